@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/design_state.h"
+
+namespace kalvorin::engine {
+
+// The single entry of the design engine. kind and approximation as the engine numbers
+// them (1..4), edges ascending (pre-warped for a digital design), dA and A0 in dB,
+// order the prototype order or 0.0 for the minimal order. Writes only into state.
+void DesignFilter(int kind, int approximation, double F1, double F2, double F3, double F4,
+                  double dA, double A0, double order, DesignState& state);
+
+}  // namespace kalvorin::engine
