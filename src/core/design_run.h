@@ -1,0 +1,77 @@
+#pragma once
+
+// One design run, the sequence both front ends call.
+//
+// New requirement (mode 1 from the table, 5 from the requirements dialog):
+//   1. the cached search results (SearchResult1..4, OptimResult1..4) := -100.0, also when
+//      the requirement is then rejected;
+//   2. the requirement is checked (requirement.h); a rejected one leaves every other field
+//      of DesignState as it was and the run ends with the message;
+//   3. the accepted requirement is stored (dA, A0 converted to dB, edges, sampling
+//      frequency), ShownToleranceSystem and the Last... fields recorded;
+//   4. DesignFilter with order 0 finds the minimal order;
+//   5. the order-box settings are reported.
+// Order only (any other mode): DesignFilter with the stored requirement and Order (set by
+// the front end from the order box beforehand, see PrototypeOrderFromBox); nothing is
+// reset, checked or recorded, so failed-search marks of earlier orders are kept.
+// Both: the variant rows are computed for the current choices.
+//
+// OrderSpinArmed is the front end's business: a run neither reads nor writes it.
+//
+// PENDING: RunDesign is declared but not yet defined (it waits for the engine's
+// DesignFilter); OrderBoxFor and PrototypeOrderFromBox are defined.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/requirement.h"
+#include "core/variant_rows.h"
+#include "engine/design_state.h"
+
+namespace kalvorin::core {
+
+enum RunMode : int { RunFromTable = 1, RunOrderOnly = 2, RunFromDialog = 5 };
+
+constexpr bool IsNewRequirement(int mode) { return mode == RunFromTable || mode == RunFromDialog; }
+
+// The order box's maximum unless the minimal order needs more.
+inline constexpr int OrderBoxMaximum = 1000;
+
+// How the order box is set up after a new-requirement run: increment and minimum first,
+// then the value. Value is the order as shown: N (lowpass, highpass) or 2N (bandpass,
+// bandstop), even when it exceeds 1000; Maximum is 1000 or Value when that is larger.
+struct OrderBoxSettings {
+  int Increment = 1;
+  int Minimum = 0;
+  int Value = 0;
+  int Maximum = OrderBoxMaximum;
+};
+
+OrderBoxSettings OrderBoxFor(int prototypeOrder, int filterKindIndex);
+
+// The prototype order for the order box's value: the value itself for lowpass and
+// highpass, value/2 truncated for bandpass and bandstop.
+int PrototypeOrderFromBox(int boxValue, int filterKindIndex);
+
+struct RunInputs {
+  RequirementTexts Texts;  // read only in a new-requirement run
+  Choices Current;         // the selectors at the moment of the run
+  char Separator = ',';
+};
+
+struct RunOutcome {
+  // True when the engine ran and Rows hold the design; false for a rejected requirement
+  // (Message is the one text to show: a check message or the conversion error; the rows
+  // on screen stay as they were).
+  bool Designed = false;
+  std::string Message;
+  // Set after a successful new-requirement run; empty after an order-only run (the order
+  // box is not touched).
+  std::optional<OrderBoxSettings> OrderBox;
+  std::vector<VariantRow> Rows;
+};
+
+RunOutcome RunDesign(int mode, const RunInputs& inputs, engine::DesignState& state);
+
+}  // namespace kalvorin::core

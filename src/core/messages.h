@@ -1,0 +1,55 @@
+#pragma once
+
+// Every fixed user-visible text of the application core, in one place, so that the
+// requirement checker, the requirements dialog, the sampling-frequency dialog and the
+// command line cannot drift apart. UTF-8.
+
+#include <string_view>
+
+namespace kalvorin::core::messages {
+
+// Requirement checks, in the order the checker applies them.
+inline constexpr std::string_view AskDA = "Задайте dA";
+inline constexpr std::string_view AskA0 = "Задайте A0";
+inline constexpr std::string_view RangeDA = "Интервал dA от 1.e-7 до 7";
+inline constexpr std::string_view RangeA0 = "Интервал A0 от 3 до 150";
+inline constexpr std::string_view RangeDp = "Интервал Dp от 1.55e-8 до 0.5533";
+inline constexpr std::string_view RangeDs = "Интервал Ds от 3.2e-8 до 0.707";
+inline constexpr std::string_view RangeD1 = "Интервал D1 от 5.7e-9 до 0.3824";
+inline constexpr std::string_view RangeD2 = "Интервал D2 от 3.2e-8 до 0.707";
+inline constexpr std::string_view RangeE1 = "Интервал E1 от 0.00015 до 2";
+inline constexpr std::string_view RangeE2 = "Интервал E2 от 0.99 до 31622776";
+inline constexpr std::string_view A0AboveDA = "A0 должно быть больше dA";
+inline constexpr std::string_view AskF1 = "Задайте F1";
+inline constexpr std::string_view F1AboveZero = "Задайте F1>0";
+inline constexpr std::string_view AskF2 = "Задайте F2";
+inline constexpr std::string_view F2AboveF1 = "F2 должно быть больше F1";
+inline constexpr std::string_view AskF3 = "Задайте F3";
+inline constexpr std::string_view F3AboveF2 = "F3 должно быть больше F2";
+inline constexpr std::string_view AskF4 = "Задайте F4";
+inline constexpr std::string_view F4AboveF3 = "F4 должно быть больше F3";
+inline constexpr std::string_view SamplingAboveZero = "Задайте частоту дискретизации>0";
+inline constexpr std::string_view F4BelowHalfSampling = "Задайте F4<частота дискретизации/2";
+inline constexpr std::string_view F2BelowHalfSampling = "Задайте F2<частота дискретизации/2";
+
+// The quick checks of the sampling-frequency dialog (a new sampling frequency against
+// the edges of the design in place).
+inline constexpr std::string_view DialogF4AboveHalfSampling = "F4>частота дискретизации/2";
+inline constexpr std::string_view DialogF2AboveHalfSampling = "F2>частота дискретизации/2";
+
+// A text that is not a number. The full message is
+//   ConversionPrefix + text + ConversionMiddle + separator + ConversionSuffix,
+// e.g. «"1.5" — не число: ожидается десятичный разделитель ","».
+inline constexpr std::string_view ConversionPrefix = "\"";
+inline constexpr std::string_view ConversionMiddle = "\" — не число: ожидается десятичный разделитель \"";
+inline constexpr std::string_view ConversionSuffix = "\"";
+
+// The mark of a variant that the engine did not produce or the approximation excludes,
+// and of a value that cannot be shown (not finite).
+inline constexpr std::string_view Unavailable = "*******";
+
+// Fixed captions of the table.
+inline constexpr std::string_view CaptionVariant = "Вариант";
+inline constexpr std::string_view CaptionRequirement = "Исходный";
+
+}  // namespace kalvorin::core::messages

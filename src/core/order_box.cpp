@@ -1,0 +1,22 @@
+#include <algorithm>
+
+#include "core/design_run.h"
+
+namespace kalvorin::core {
+
+OrderBoxSettings OrderBoxFor(int prototypeOrder, int filterKindIndex) {
+  OrderBoxSettings box;
+  const bool band = HasFourEdges(filterKindIndex);
+  // Bandpass and bandstop filters have twice the prototype order; the box steps by 2.
+  box.Increment = band ? 2 : 1;
+  box.Minimum = band ? 2 * prototypeOrder : prototypeOrder;
+  box.Value = box.Minimum;
+  box.Maximum = std::max(OrderBoxMaximum, box.Value);
+  return box;
+}
+
+int PrototypeOrderFromBox(int boxValue, int filterKindIndex) {
+  return HasFourEdges(filterKindIndex) ? boxValue / 2 : boxValue;
+}
+
+}  // namespace kalvorin::core

@@ -1,0 +1,127 @@
+#include "core/requirement.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "core/messages.h"
+#include "core/number_text.h"
+
+namespace kalvorin::core {
+
+namespace {
+
+// The accepted range of one tolerance value (both bounds allowed) and the message for a
+// value outside it. The bounds are the decibel limits 1e-7 .. 7 dB and 3 .. 150 dB
+// carried over to each system and rounded; the messages quote rounder numbers still.
+struct Range {
+  double Low;
+  double High;
+  std::string_view Message;
+};
+
+constexpr Range PassbandRanges[4] = {
+    {1e-7, 7.0, messages::RangeDA},
+    {1.55e-8, 0.55, messages::RangeDp},
+    {5.7e-9, 0.3824, messages::RangeD1},
+    {0.00015, 2.0029, messages::RangeE1},
+};
+
+constexpr Range StopbandRanges[4] = {
+    {3.0, 150.0, messages::RangeA0},
+    {3.16227e-8, 0.7079458, messages::RangeDs},
+    {3.16227e-8, 0.7079458, messages::RangeD2},
+    {0.99762283, 31622776.0, messages::RangeE2},
+};
+
+bool Inside(const Range& r, double v) { return v >= r.Low && v <= r.High; }
+
+CheckResult Reject(std::string_view message) {
+  CheckResult r;
+  r.Message = std::string(message);
+  return r;
+}
+
+}  // namespace
+
+double PreWarp(double F, double samplingFrequency) {
+  return std::tan(std::numbers::pi * F / samplingFrequency);
+}
+
+double UnWarp(double w, double samplingFrequency) {
+  if (samplingFrequency == 0.0) return w;
+  return std::atan(w) * samplingFrequency / std::numbers::pi;
+}
+
+CheckResult CheckRequirement(const RequirementTexts& texts, const Choices& choices, char separator) {
+  const int system = choices.ToleranceSystem >= 0 && choices.ToleranceSystem < 4 ? choices.ToleranceSystem : 0;
+  const bool fourEdges = HasFourEdges(choices.FilterKind);
+  const bool digital = choices.Realization != 0;
+  Requirement v;
+  try {
+    if (texts.First.Text.empty()) return Reject(messages::AskDA);
+    v.First = CellValue(texts.First, separator);
+    if (!Inside(PassbandRanges[system], v.First)) return Reject(PassbandRanges[system].Message);
+
+    if (texts.Second.Text.empty()) return Reject(messages::AskA0);
+    v.Second = CellValue(texts.Second, separator);
+    if (!Inside(StopbandRanges[system], v.Second)) return Reject(StopbandRanges[system].Message);
+
+    // Compared in dB in every system: a stopband attenuation not above the passband
+    // ripple describes no filter.
+    const DecibelPair db = ToDecibels(system, v.First, v.Second);
+    if (!(db.A0 > db.dA)) return Reject(messages::A0AboveDA);
+
+    if (texts.F1.empty()) return Reject(messages::AskF1);
+    v.F1 = ParseNumber(texts.F1, separator);
+    // Every band edge is a positive frequency; the band mapping divides by F1.
+    if (!(v.F1 > 0.0)) return Reject(messages::F1AboveZero);
+
+    if (texts.F2.empty()) return Reject(messages::AskF2);
+    v.F2 = ParseNumber(texts.F2, separator);
+    if (!(v.F2 > v.F1)) return Reject(messages::F2AboveF1);
+
+    if (fourEdges) {
+      if (texts.F3.empty()) return Reject(messages::AskF3);
+      v.F3 = ParseNumber(texts.F3, separator);
+      if (!(v.F3 > v.F2)) return Reject(messages::F3AboveF2);
+      if (texts.F4.empty()) return Reject(messages::AskF4);
+      v.F4 = ParseNumber(texts.F4, separator);
+      if (!(v.F4 > v.F3)) return Reject(messages::F4AboveF3);
+    }
+
+    if (digital) {
+      v.SamplingFrequency = ParseNumber(texts.SamplingFrequency, separator);
+      if (!(v.SamplingFrequency > 0.0)) return Reject(messages::SamplingAboveZero);
+      if (fourEdges && !(0.5 * v.SamplingFrequency > v.F4)) return Reject(messages::F4BelowHalfSampling);
+      if (!fourEdges && !(0.5 * v.SamplingFrequency > v.F2)) return Reject(messages::F2BelowHalfSampling);
+      v.F1 = PreWarp(v.F1, v.SamplingFrequency);
+      v.F2 = PreWarp(v.F2, v.SamplingFrequency);
+      if (fourEdges) {
+        v.F3 = PreWarp(v.F3, v.SamplingFrequency);
+        v.F4 = PreWarp(v.F4, v.SamplingFrequency);
+      }
+    }
+  } catch (const ConversionError& e) {
+    return Reject(e.what());
+  }
+  CheckResult r;
+  r.Accepted = true;
+  r.Value = v;
+  return r;
+}
+
+SamplingCheck CheckSamplingFrequency(std::string_view text, const Choices& choices,
+                                     const engine::DesignState& state, char separator) {
+  SamplingCheck r;
+  const double f = ParseNumber(text, separator);
+  const double F2 = UnWarp(state.F2, state.SamplingFrequency);
+  const double F4 = UnWarp(state.F4, state.SamplingFrequency);
+  if (choices.Realization == 1 && f <= 0.0) r.Messages.emplace_back(messages::SamplingAboveZero);
+  if (HasFourEdges(choices.FilterKind) && !(0.5 * f > F4)) r.Messages.emplace_back(messages::DialogF4AboveHalfSampling);
+  if (!HasFourEdges(choices.FilterKind) && !(0.5 * f > F2)) r.Messages.emplace_back(messages::DialogF2AboveHalfSampling);
+  r.Accepted = r.Messages.empty();
+  r.Value = f;
+  return r;
+}
+
+}  // namespace kalvorin::core
