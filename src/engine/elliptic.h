@@ -1,12 +1,17 @@
 #pragma once
 
 // Elliptic-function primitives of the Zolotarev-Cauer approximation. Every function
-// takes the parameter m = k² (k the modulus), never k. Iterates are kept in long double.
+// takes the parameter m = k² (k the modulus), never k. Iterates are kept in long double;
+// none of them allocates.
 
 namespace kalvorin::engine {
 
 // K(m), the complete elliptic integral of the first kind.
 long double EllipticK(double m);
+
+// K(1 − m), the complementary integral, from the same mean started at sqrt(m), so that a
+// tiny m keeps its digits (1 − (1 − m) would round them away).
+long double EllipticKComplement(double m);
 
 // sn(u | m), the Jacobi elliptic sine.
 long double JacobiSn(double u, double m);
@@ -17,5 +22,19 @@ long double JacobiCd2(double u, double m);
 // k1 of the degree equation N·K'(k)/K(k) = K'(k1)/K(k1) of the elliptic rational
 // function of order N and selectivity 1/k, k² = m.
 long double DegreeModulus(double m, int N);
+
+// K'(k)/K(k) = K(1 − k²)/K(k²), to full long double precision, from k and its
+// complement k' = sqrt(1 − k²) given separately (so that neither loses digits when the
+// other is close to 1).
+long double EllipticPeriodRatio(long double k, long double kc);
+
+// The modulus k, and its complement k', that solve N·K'(k)/K(k) = K'(k1)/K(k1) for a
+// given k1 (with k1' = sqrt(1 − k1²)), through the nome of the solution. Accurate to
+// a few units of long double rounding for every order N >= 1.
+struct ModulusPair {
+  long double k;
+  long double kc;
+};
+ModulusPair SolveDegreeEquation(long double k1, long double k1c, int N);
 
 }  // namespace kalvorin::engine
