@@ -1,0 +1,251 @@
+#include "core/variant_rows.h"
+
+#include <cfloat>
+#include <cmath>
+#include <string>
+
+#include "core/format_number.h"
+#include "core/messages.h"
+#include "core/tolerance.h"
+
+namespace kalvorin::core {
+
+namespace {
+
+using engine::DesignState;
+using engine::NoResult;
+
+enum KindIndex : int { LowpassIndex = 0, HighpassIndex = 1, BandpassIndex = 2, BandstopIndex = 3 };
+enum ApproximationIndex : int { ButterworthIndex = 0, ChebyshevIndex = 1, InverseChebyshevIndex = 2, ZolotarevCauerIndex = 3 };
+
+std::size_t CellCount(int filterKind) { return HasFourEdges(filterKind) ? 6 : 4; }
+
+VariantRow Unavailable(int number, const RowContext& ctx) {
+  VariantRow row;
+  row.Number = number;
+  row.Available = false;
+  row.Cells.assign(CellCount(ctx.FilterKind), std::string(messages::Unavailable));
+  return row;
+}
+
+// One row from its ripple R and attenuation A (dB) and its edges as stored (pre-warped for
+// a digital design): the tolerance pair in the shown system, the edges turned back to the
+// user's frequency scale, every number through FormatNumber. A row whose numbers are not
+// all finite, or whose ripple is below the normal double range (a zero or subnormal
+// ripple defines no filter), is shown as unavailable instead.
+VariantRow MakeRow(int number, double R, double A, std::vector<double> edges, const DesignState& state,
+                   const RowContext& ctx) {
+  const int code = ConversionCode(SystemDbIndex, ctx.ToleranceSystem);
+  const double first = ConvertPassbandValue(code, R);
+  const double second = ConvertStopbandValue(code, R, A);
+  if (!std::isfinite(R) || !std::isfinite(A) || !(R >= DBL_MIN) || !std::isfinite(first) || !std::isfinite(second))
+    return Unavailable(number, ctx);
+  for (double& f : edges) {
+    f = UnWarp(f, state.SamplingFrequency);
+    if (!std::isfinite(f)) return Unavailable(number, ctx);
+  }
+  VariantRow row;
+  row.Number = number;
+  row.Available = true;
+  row.Ripple_dB = R;
+  row.Attenuation_dB = A;
+  row.FirstExact = first;
+  row.SecondExact = second;
+  row.Cells.push_back(FormatNumber(first, ctx.Separator));
+  row.Cells.push_back(FormatNumber(second, ctx.Separator));
+  for (double f : edges) row.Cells.push_back(FormatNumber(f, ctx.Separator));
+  row.Edges = std::move(edges);
+  return row;
+}
+
+std::vector<double> Edges(const BandEdges& e) { return {e.F1, e.F2, e.F3, e.F4}; }
+
+// Variants 1 to 3 share their edges: the requirement's own, symmetrized for band kinds.
+std::vector<double> NominalEdges(const DesignState& s, int kind) {
+  switch (kind) {
+    case BandpassIndex: return Edges(SymmetrizeBandpass(s, s.F2, s.F3));
+    case BandstopIndex: return Edges(SymmetrizeBandstop(s, s.F1, s.F4));
+    default: return {s.F1, s.F2};
+  }
+}
+
+}  // namespace
+
+double GeometricMirror(double p, double q, double x) { return p * q / x; }
+
+BandEdges SymmetrizeBandpass(const DesignState& s, double P2, double P3) {
+  const double c = P2 * P3;
+  // Prototype frequencies of the two stopband edges, up to a common factor.
+  const double S1 = (c - s.F1 * s.F1) / s.F1;
+  const double S4 = (s.F4 * s.F4 - c) / s.F4;
+  if (S1 > S4) return {GeometricMirror(P2, P3, s.F4), P2, P3, s.F4};
+  return {s.F1, P2, P3, GeometricMirror(P2, P3, s.F1)};
+}
+
+BandEdges SymmetrizeBandstop(const DesignState& s, double P1, double P4) {
+  const double c = P1 * P4;
+  const double S2 = s.F2 / std::fabs(c - s.F2 * s.F2);
+  const double S3 = s.F3 / std::fabs(s.F3 * s.F3 - c);
+  if (S2 > S3) return {P1, GeometricMirror(P1, P4, s.F3), s.F3, P4};
+  return {P1, s.F2, GeometricMirror(P1, P4, s.F2), P4};
+}
+
+// With the passband product fixed (a·b = F2·F3 for bandpass, F1·F4 for bandstop), the
+// condition that the binding stopband edge sits at prototype frequency ON is a quadratic
+// in k, k² - 2c·k - r = 0, whose root in (0, 1] is k = c + √(c² + r). This is plain algebra
+// on the stored edges, so it holds unchanged for pre-warped (digital) edges.
+double SymmetricWideningFactor(const DesignState& s, int filterKindIndex) {
+  const double ON = s.AchievedSelectivity;
+  double c = 0.0;
+  double r = 0.0;
+  if (filterKindIndex == BandpassIndex) {
+    const double P = s.F2 * s.F3;
+    r = s.F3 / s.F2;
+    const bool f4Binds = (P - s.F1 * s.F1) / s.F1 > (s.F4 * s.F4 - P) / s.F4;
+    c = f4Binds ? (P - s.F4 * s.F4) / (2.0 * s.F2 * s.F4 * ON) : (s.F1 * s.F1 - P) / (2.0 * s.F1 * s.F2 * ON);
+  } else {
+    const double P = s.F1 * s.F4;
+    r = s.F1 / s.F4;
+    const bool f3Binds = std::fabs(s.F2 / (P - s.F2 * s.F2)) > std::fabs(s.F3 / (s.F3 * s.F3 - P));
+    c = f3Binds ? ON * (s.F3 * s.F3 - P) / (2.0 * s.F3 * s.F4) : ON * (P - s.F2 * s.F2) / (2.0 * s.F2 * s.F4);
+  }
+  return c + std::sqrt(c * c + r);
+}
+
+VariantRow ShowVariant1(const DesignState& s, const RowContext& ctx) {
+  return MakeRow(1, s.BalancedDA, s.BalancedA0, NominalEdges(s, ctx.FilterKind), s, ctx);
+}
+
+VariantRow ShowVariant2(const DesignState& s, const RowContext& ctx) {
+  return MakeRow(2, s.MinRippleDA, s.A0, NominalEdges(s, ctx.FilterKind), s, ctx);
+}
+
+VariantRow ShowVariant3(const DesignState& s, const RowContext& ctx) {
+  return MakeRow(3, s.dA, s.MaxAttenA0, NominalEdges(s, ctx.FilterKind), s, ctx);
+}
+
+// The edge limits themselves, not symmetrized: the widest passband (lowpass, highpass),
+// the narrowest transitions (bandpass, bandstop).
+VariantRow ShowVariant4(const DesignState& s, const RowContext& ctx) {
+  std::vector<double> edges;
+  switch (ctx.FilterKind) {
+    case LowpassIndex: edges = {s.EdgeLimit1, s.F2}; break;
+    case HighpassIndex: edges = {s.F1, s.EdgeLimit2}; break;
+    case BandpassIndex: edges = {s.EdgeLimit1, s.F2, s.F3, s.EdgeLimit4}; break;
+    default: edges = {s.F1, s.EdgeLimit2, s.EdgeLimit3, s.F4}; break;
+  }
+  return MakeRow(4, s.dA, s.A0, std::move(edges), s, ctx);
+}
+
+VariantRow ShowVariant5(const DesignState& s, const RowContext& ctx) {
+  std::vector<double> edges;
+  switch (ctx.FilterKind) {
+    case LowpassIndex: edges = {s.F1, s.EdgeLimit2}; break;
+    case HighpassIndex: edges = {s.EdgeLimit1, s.F2}; break;
+    case BandpassIndex: edges = Edges(SymmetrizeBandpass(s, s.EdgeLimit2, s.F3)); break;
+    default: edges = Edges(SymmetrizeBandstop(s, s.EdgeLimit1, s.F4)); break;
+  }
+  return MakeRow(5, s.dA, s.A0, std::move(edges), s, ctx);
+}
+
+VariantRow ShowVariant6(const DesignState& s, const RowContext& ctx) {
+  const bool inverse = ctx.Approximation == InverseChebyshevIndex;
+  switch (ctx.FilterKind) {
+    case LowpassIndex:
+      if (s.SearchMetric1 == NoResult || s.SearchResult1 == 0.0 || inverse) return Unavailable(6, ctx);
+      return MakeRow(6, s.SearchMetric1, s.A0, {s.SearchResult1, s.F2}, s, ctx);
+    case HighpassIndex:
+      if (s.SearchMetric1 == NoResult || s.SearchResult2 == 0.0 || inverse) return Unavailable(6, ctx);
+      return MakeRow(6, s.SearchMetric1, s.A0, {s.F1, s.SearchResult2}, s, ctx);
+    case BandpassIndex:
+      return MakeRow(6, s.dA, s.A0, Edges(SymmetrizeBandpass(s, s.F2, s.EdgeLimit3)), s, ctx);
+    default:
+      return MakeRow(6, s.dA, s.A0, Edges(SymmetrizeBandstop(s, s.F1, s.EdgeLimit4)), s, ctx);
+  }
+}
+
+VariantRow ShowVariant7(const DesignState& s, const RowContext& ctx) {
+  const bool chebyshev = ctx.Approximation == ChebyshevIndex;
+  switch (ctx.FilterKind) {
+    case LowpassIndex:
+      if (s.SearchMetric2 == NoResult || s.SearchResult2 == 0.0 || chebyshev) return Unavailable(7, ctx);
+      return MakeRow(7, s.dA, s.SearchMetric2, {s.F1, s.SearchResult2}, s, ctx);
+    case HighpassIndex:
+      if (s.SearchMetric2 == NoResult || s.SearchResult1 == 0.0 || chebyshev) return Unavailable(7, ctx);
+      return MakeRow(7, s.dA, s.SearchMetric2, {s.SearchResult1, s.F2}, s, ctx);
+    case BandpassIndex: {
+      const double k = SymmetricWideningFactor(s, ctx.FilterKind);
+      return MakeRow(7, s.dA, s.A0, Edges(SymmetrizeBandpass(s, k * s.F2, s.F3 / k)), s, ctx);
+    }
+    default: {
+      const double k = SymmetricWideningFactor(s, ctx.FilterKind);
+      return MakeRow(7, s.dA, s.A0, Edges(SymmetrizeBandstop(s, s.F1 / k, k * s.F4)), s, ctx);
+    }
+  }
+}
+
+std::optional<VariantRow> ShowVariant8(const DesignState& s, const RowContext& ctx) {
+  if (!HasFourEdges(ctx.FilterKind)) return std::nullopt;
+  const bool bandstop = ctx.FilterKind == BandstopIndex;
+  if (s.SearchMetric1 == NoResult || s.SearchResult2 == 0.0 || ctx.Approximation == InverseChebyshevIndex ||
+      (bandstop && s.SearchResult1 == 0.0))
+    return Unavailable(8, ctx);
+  if (bandstop) return MakeRow(8, s.SearchMetric1, s.A0, Edges(SymmetrizeBandstop(s, s.SearchResult1, s.F4)), s, ctx);
+  return MakeRow(8, s.SearchMetric1, s.A0, Edges(SymmetrizeBandpass(s, s.SearchResult2, s.F3)), s, ctx);
+}
+
+std::optional<VariantRow> ShowVariant9(const DesignState& s, const RowContext& ctx) {
+  if (!HasFourEdges(ctx.FilterKind)) return std::nullopt;
+  const bool bandstop = ctx.FilterKind == BandstopIndex;
+  if (s.SearchMetric3 == NoResult || ctx.Approximation == InverseChebyshevIndex ||
+      (bandstop ? s.SearchResult4 == 0.0 : s.SearchResult3 == 0.0))
+    return Unavailable(9, ctx);
+  if (bandstop) return MakeRow(9, s.SearchMetric3, s.A0, Edges(SymmetrizeBandstop(s, s.F1, s.SearchResult4)), s, ctx);
+  return MakeRow(9, s.SearchMetric3, s.A0, Edges(SymmetrizeBandpass(s, s.F2, s.SearchResult3)), s, ctx);
+}
+
+std::optional<VariantRow> ShowVariant10(const DesignState& s, const RowContext& ctx) {
+  if (!HasFourEdges(ctx.FilterKind)) return std::nullopt;
+  const bool bandstop = ctx.FilterKind == BandstopIndex;
+  if (s.OptimMetric == NoResult || ctx.Approximation == InverseChebyshevIndex ||
+      (bandstop ? (s.OptimResult3 == 0.0 || s.OptimResult4 == 0.0) : (s.OptimResult1 == 0.0 || s.OptimResult2 == 0.0)))
+    return Unavailable(10, ctx);
+  if (bandstop)
+    return MakeRow(10, s.OptimMetric, s.A0, Edges(SymmetrizeBandstop(s, s.OptimResult3, s.OptimResult4)), s, ctx);
+  return MakeRow(10, s.OptimMetric, s.A0, Edges(SymmetrizeBandpass(s, s.OptimResult1, s.OptimResult2)), s, ctx);
+}
+
+// The engine has chosen the binding edge; the sign of SearchResult1 (bandpass) or
+// SearchResult2 (bandstop) tells which, and the other stopband edge is its mirror about
+// the fixed passband's geometric centre.
+std::optional<VariantRow> ShowVariant11(const DesignState& s, const RowContext& ctx) {
+  if (!HasFourEdges(ctx.FilterKind)) return std::nullopt;
+  const bool bandstop = ctx.FilterKind == BandstopIndex;
+  if (s.SearchMetric2 == NoResult || ctx.Approximation == ChebyshevIndex ||
+      (bandstop ? (s.SearchResult4 == 0.0 || s.SearchResult3 == 0.0 || s.SearchResult2 == 0.0)
+                : (s.SearchResult4 == 0.0 || s.SearchResult1 == 0.0)))
+    return Unavailable(11, ctx);
+  std::vector<double> edges;
+  if (bandstop) {
+    if (s.SearchResult2 >= 0.0)
+      edges = {s.F1, s.SearchResult2, GeometricMirror(s.F1, s.F4, s.SearchResult2), s.F4};
+    else
+      edges = {s.F1, GeometricMirror(s.F1, s.F4, s.SearchResult3), s.SearchResult3, s.F4};
+  } else {
+    if (s.SearchResult1 >= 0.0)
+      edges = {s.SearchResult1, s.F2, s.F3, GeometricMirror(s.F2, s.F3, s.SearchResult1)};
+    else
+      edges = {GeometricMirror(s.F2, s.F3, s.SearchResult4), s.F2, s.F3, s.SearchResult4};
+  }
+  return MakeRow(11, s.dA, s.SearchMetric2, std::move(edges), s, ctx);
+}
+
+std::vector<VariantRow> ShowVariants(const DesignState& s, const RowContext& ctx) {
+  std::vector<VariantRow> rows{ShowVariant1(s, ctx), ShowVariant2(s, ctx), ShowVariant3(s, ctx), ShowVariant4(s, ctx),
+                               ShowVariant5(s, ctx), ShowVariant6(s, ctx), ShowVariant7(s, ctx)};
+  for (auto* show : {&ShowVariant8, &ShowVariant9, &ShowVariant10, &ShowVariant11})
+    if (std::optional<VariantRow> row = show(s, ctx)) rows.push_back(std::move(*row));
+  return rows;
+}
+
+}  // namespace kalvorin::core
