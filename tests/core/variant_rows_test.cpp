@@ -1,0 +1,359 @@
+#include "core/variant_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace kalvorin::core;
+using kalvorin::engine::DesignState;
+using kalvorin::engine::NoResult;
+using Cells = std::vector<std::string>;
+
+enum Kind { LP = 0, HP = 1, BP = 2, BS = 3 };
+enum Approx { Butterworth = 0, Chebyshev = 1, InverseChebyshev = 2, ZolotarevCauer = 3 };
+
+const Cells kBlank4(4, "*******");
+const Cells kBlank6(6, "*******");
+
+// A state as a design run leaves it: every result present and distinct, so that a row
+// showing the wrong field is caught.
+DesignState BandState(double F1, double F2, double F3, double F4, double ON) {
+  DesignState s;
+  s.dA = 1.0;
+  s.A0 = 40.0;
+  s.F1 = F1;
+  s.F2 = F2;
+  s.F3 = F3;
+  s.F4 = F4;
+  s.AchievedSelectivity = ON;
+  s.BalancedDA = 0.5;
+  s.BalancedA0 = 45.0;
+  s.MinRippleDA = 0.25;
+  s.MaxAttenA0 = 50.0;
+  s.EdgeLimit1 = 0.9 * F1;
+  s.EdgeLimit2 = 0.95 * F2;
+  s.EdgeLimit3 = 1.05 * F3;
+  s.EdgeLimit4 = 1.1 * F4;
+  s.SearchResult1 = 1.01 * F1;
+  s.SearchResult2 = 1.02 * F2;
+  s.SearchResult3 = 0.98 * F3;
+  s.SearchResult4 = 0.97 * F4;
+  s.SearchMetric1 = 0.3;
+  s.SearchMetric2 = 42.0;
+  s.SearchMetric3 = 0.35;
+  s.OptimResult1 = 1.03 * F2;
+  s.OptimResult2 = 0.96 * F3;
+  s.OptimResult3 = 1.04 * F1;
+  s.OptimResult4 = 0.99 * F4;
+  s.OptimMetric = 0.4;
+  return s;
+}
+
+RowContext Ctx(int kind, int approx = ZolotarevCauer, int system = 0) { return RowContext{kind, approx, system, ','}; }
+
+// ---- Worked examples ----------------------------------------------------------------
+
+// Bandpass 1, 2, 3, 5: F4 binds, so the lower stopband edge becomes 2·3/5.
+TEST(VariantRows, BandpassWorkedExample) {
+  const DesignState s = BandState(1, 2, 3, 5, 1.5);
+  const RowContext ctx = Ctx(BP);
+  for (const VariantRow& row : {ShowVariant1(s, ctx), ShowVariant2(s, ctx), ShowVariant3(s, ctx)})
+    EXPECT_EQ(Cells(row.Cells.begin() + 2, row.Cells.end()), (Cells{"1,2", "2", "3", "5"})) << row.Number;
+  EXPECT_NEAR(SymmetricWideningFactor(s, BP), 0.7454745, 5e-8);
+  const VariantRow v7 = ShowVariant7(s, ctx);
+  EXPECT_EQ(v7.Cells, (Cells{"1", "40", "1,2", "1,4909491", "4,0242824", "5"}));
+}
+
+// Bandstop 1, 1.8, 2.2, 4: F2 binds, so the upper stopband edge becomes 1·4/1.8.
+TEST(VariantRows, BandstopWorkedExample) {
+  const DesignState s = BandState(1, 1.8, 2.2, 4, 5);
+  const RowContext ctx = Ctx(BS);
+  for (const VariantRow& row : {ShowVariant1(s, ctx), ShowVariant2(s, ctx), ShowVariant3(s, ctx)})
+    EXPECT_EQ(Cells(row.Cells.begin() + 2, row.Cells.end()), (Cells{"1", "1,8", "2,2222222", "4"})) << row.Number;
+  EXPECT_NEAR(SymmetricWideningFactor(s, BS), 0.8292537, 5e-8);
+  EXPECT_EQ(ShowVariant7(s, ctx).Cells, (Cells{"1", "40", "1,2059036", "1,8", "2,2222222", "3,3170147"}));
+}
+
+TEST(VariantRows, TolerancePairsInTheShownSystem) {
+  DesignState s = BandState(1, 2, 3, 5, 1.5);
+  EXPECT_EQ(Cells(ShowVariant4(s, Ctx(LP, ZolotarevCauer, 1)).Cells).at(0), "0,1087491");
+  EXPECT_EQ(Cells(ShowVariant4(s, Ctx(LP, ZolotarevCauer, 1)).Cells).at(1), "0,01");
+  const VariantRow v1 = ShowVariant1(s, Ctx(BP, ZolotarevCauer, 0));
+  EXPECT_EQ(v1.Cells[0], "0,5");
+  EXPECT_EQ(v1.Cells[1], "45");
+  EXPECT_EQ(ShowVariant2(s, Ctx(BP)).Cells[0], "0,25");
+  EXPECT_EQ(ShowVariant2(s, Ctx(BP)).Cells[1], "40");
+  EXPECT_EQ(ShowVariant3(s, Ctx(BP)).Cells[1], "50");
+  // Variant 6 of a lowpass under E1,E2: E1 from SearchMetric1, E2 from A0.
+  s.SearchResult1 = 1.1;
+  const VariantRow v6 = ShowVariant6(s, Ctx(LP, ZolotarevCauer, 3));
+  ASSERT_TRUE(v6.Available);
+  EXPECT_DOUBLE_EQ(*v6.FirstExact, ConvertPassbandValue(14, 0.3));
+  EXPECT_DOUBLE_EQ(*v6.SecondExact, ConvertStopbandValue(14, 0.3, 40.0));
+  EXPECT_EQ(v6.Ripple_dB, 0.3);
+  EXPECT_EQ(v6.Attenuation_dB, 40.0);
+}
+
+struct EdgeCase {
+  const char* name;
+  int kind;
+  int variant;
+  std::vector<double> edges;
+};
+
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
+
+// Which fields each row shows as its edges, per filter kind (from BandState(1, 2, 3, 5)).
+const EdgeCase kEdges[] = {
+    {"lowpassV4WidestPassband",    LP, 4, {0.9, 2}},
+    {"lowpassV5NarrowTransition",  LP, 5, {1, 1.9}},
+    {"highpassV4WidestPassband",   HP, 4, {1, 1.9}},
+    {"highpassV5NarrowTransition", HP, 5, {0.9, 2}},
+    {"lowpassV6",                  LP, 6, {1.01, 2}},
+    {"highpassV6",                 HP, 6, {1, 2.04}},
+    {"lowpassV7",                  LP, 7, {1, 2.04}},
+    {"highpassV7",                 HP, 7, {1.01, 2}},
+    {"bandpassV4NotSymmetrized",   BP, 4, {0.9, 2, 3, 5.5}},
+    {"bandstopV4NotSymmetrized",   BS, 4, {1, 1.9, 3.15, 5}},
+    {"bandpassV11MovedF1",         BP, 11, {1.01, 2, 3, 6 / 1.01}},
+    {"bandstopV11MovedF2",         BS, 11, {1, 2.04, 5 / 2.04, 5}},
+};
+
+class VariantEdges : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(VariantEdges, FieldsShown) {
+  const EdgeCase& c = GetParam();
+  const DesignState s = BandState(1, 2, 3, 5, 1.5);
+  const std::vector<VariantRow> rows = ShowVariants(s, Ctx(c.kind));
+  const VariantRow& row = rows.at(static_cast<std::size_t>(c.variant - 1));
+  ASSERT_TRUE(row.Available);
+  ASSERT_EQ(row.Edges.size(), c.edges.size());
+  for (std::size_t i = 0; i < c.edges.size(); ++i) EXPECT_NEAR(row.Edges[i], c.edges[i], 1e-12) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, VariantEdges, ::testing::ValuesIn(kEdges),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(VariantRows, BandpassTieKeepsF1) {
+  // c = 2·3 = 6; S1 = (6 - 4)/2 = 1 and S4 = (9 - 6)/3 = 1.
+  const DesignState s = BandState(2, 2, 3, 3, 1.5);
+  const BandEdges e = SymmetrizeBandpass(s, 2, 3);
+  EXPECT_EQ(e.F1, 2.0);
+  EXPECT_EQ(e.F4, 3.0);
+  // The same tie in a bandpass row: F1 kept, F4 := F2·F3/F1.
+  const DesignState t = BandState(2, 2, 3, 3, 1.5);
+  EXPECT_EQ(ShowVariant1(t, Ctx(BP)).Cells, (Cells{"0,5", "45", "2", "2", "3", "3"}));
+}
+
+TEST(VariantRows, Variant11UsesTheOppositeEdgeWhenTheFirstWasNotMoved) {
+  DesignState s = BandState(1, 2, 3, 5, 1.5);
+  s.SearchResult1 = NoResult;
+  const std::optional<VariantRow> bp = ShowVariant11(s, Ctx(BP));
+  ASSERT_TRUE(bp && bp->Available);
+  EXPECT_NEAR(bp->Edges[0], 6 / (0.97 * 5), 1e-12);
+  EXPECT_NEAR(bp->Edges[3], 0.97 * 5, 1e-12);
+  s.SearchResult2 = NoResult;
+  const std::optional<VariantRow> bs = ShowVariant11(s, Ctx(BS));
+  ASSERT_TRUE(bs && bs->Available);
+  EXPECT_NEAR(bs->Edges[1], 5 / (0.98 * 3), 1e-12);
+  EXPECT_NEAR(bs->Edges[2], 0.98 * 3, 1e-12);
+}
+
+TEST(VariantRows, DigitalEdgesAreUnWarpedForDisplay) {
+  DesignState s = BandState(1, 2, 3, 5, 1.5);
+  s.SamplingFrequency = 8.0;
+  s.F1 = std::tan(std::numbers::pi * 1.0 / 8.0);
+  s.F2 = 1.0;  // the pre-warped value of 2 at Fs = 8
+  const VariantRow v1 = ShowVariant1(s, Ctx(LP));
+  EXPECT_EQ(v1.Cells[2], "1");
+  EXPECT_EQ(v1.Cells[3], "2");
+  EXPECT_NEAR(v1.Edges[1], 2.0, 1e-14);
+}
+
+// ---- "*******" rules ----------------------------------------------------------------
+
+struct BlankCase {
+  const char* name;
+  int kind;
+  int approx;
+  std::vector<int> blank;  // the variants shown as "*******"
+};
+
+void PrintTo(const BlankCase& c, std::ostream* os) { *os << c.name; }
+
+// Which rows each approximation excludes (every result of the state present).
+const BlankCase kBlanks[] = {
+    {"lowpassZolotarev",          LP, ZolotarevCauer,   {}},
+    {"lowpassChebyshev",          LP, Chebyshev,        {7}},
+    {"highpassInverseChebyshev",  HP, InverseChebyshev, {6}},
+    {"bandpassZolotarev",         BP, ZolotarevCauer,   {}},
+    {"bandpassChebyshev",         BP, Chebyshev,        {11}},
+    {"bandstopInverseChebyshev",  BS, InverseChebyshev, {8, 9, 10}},
+};
+
+class VariantBlanks : public ::testing::TestWithParam<BlankCase> {};
+
+TEST_P(VariantBlanks, ExcludedByTheApproximation) {
+  const BlankCase& c = GetParam();
+  const std::vector<VariantRow> rows = ShowVariants(BandState(1, 2, 3, 5, 1.5), Ctx(c.kind, c.approx));
+  ASSERT_EQ(rows.size(), HasFourEdges(c.kind) ? 11u : 7u);
+  for (const VariantRow& row : rows) {
+    const bool blank = std::find(c.blank.begin(), c.blank.end(), row.Number) != c.blank.end();
+    EXPECT_EQ(row.Available, !blank) << "variant " << row.Number;
+    if (blank) {
+      EXPECT_EQ(row.Cells, HasFourEdges(c.kind) ? kBlank6 : kBlank4) << "variant " << row.Number;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, VariantBlanks, ::testing::ValuesIn(kBlanks),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// Butterworth: the engine marks all four metrics absent.
+TEST(VariantRows, ButterworthShowsOnlyTheCommonVariants) {
+  DesignState s = BandState(1, 2, 3, 5, 1.5);
+  s.SearchMetric1 = s.SearchMetric2 = s.SearchMetric3 = s.OptimMetric = NoResult;
+  for (int kind : {LP, HP, BP, BS}) {
+    for (const VariantRow& row : ShowVariants(s, Ctx(kind, Butterworth))) {
+      const bool expected = HasFourEdges(kind) ? row.Number <= 7 : row.Number <= 5;
+      EXPECT_EQ(row.Available, expected) << "kind " << kind << " variant " << row.Number;
+    }
+  }
+}
+
+struct MarkCase {
+  const char* name;
+  int kind;
+  int variant;
+  double DesignState::*field;
+  double value;
+};
+
+void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
+
+// Each absent-result condition alone blanks its row.
+const MarkCase kMarks[] = {
+    {"lpV6Metric",     LP, 6,  &DesignState::SearchMetric1, NoResult},
+    {"lpV6Edge",       LP, 6,  &DesignState::SearchResult1, 0.0},
+    {"hpV6Edge",       HP, 6,  &DesignState::SearchResult2, 0.0},
+    {"lpV7Metric",     LP, 7,  &DesignState::SearchMetric2, NoResult},
+    {"lpV7Edge",       LP, 7,  &DesignState::SearchResult2, 0.0},
+    {"hpV7Edge",       HP, 7,  &DesignState::SearchResult1, 0.0},
+    {"bpV8Metric",     BP, 8,  &DesignState::SearchMetric1, NoResult},
+    {"bpV8Edge",       BP, 8,  &DesignState::SearchResult2, 0.0},
+    {"bsV8EdgeF1",     BS, 8,  &DesignState::SearchResult1, 0.0},
+    {"bsV8EdgeF2",     BS, 8,  &DesignState::SearchResult2, 0.0},
+    {"bpV9Metric",     BP, 9,  &DesignState::SearchMetric3, NoResult},
+    {"bpV9Edge",       BP, 9,  &DesignState::SearchResult3, 0.0},
+    {"bsV9Edge",       BS, 9,  &DesignState::SearchResult4, 0.0},
+    {"bpV10Metric",    BP, 10, &DesignState::OptimMetric,   NoResult},
+    {"bpV10Edge1",     BP, 10, &DesignState::OptimResult1,  0.0},
+    {"bpV10Edge2",     BP, 10, &DesignState::OptimResult2,  0.0},
+    {"bsV10Edge3",     BS, 10, &DesignState::OptimResult3,  0.0},
+    {"bsV10Edge4",     BS, 10, &DesignState::OptimResult4,  0.0},
+    {"bpV11Metric",    BP, 11, &DesignState::SearchMetric2, NoResult},
+    {"bpV11Edge4",     BP, 11, &DesignState::SearchResult4, 0.0},
+    {"bpV11Edge1",     BP, 11, &DesignState::SearchResult1, 0.0},
+    {"bsV11Edge3",     BS, 11, &DesignState::SearchResult3, 0.0},
+    {"bsV11Edge2",     BS, 11, &DesignState::SearchResult2, 0.0},
+    {"bsV11Edge4",     BS, 11, &DesignState::SearchResult4, 0.0},
+};
+
+class VariantMarks : public ::testing::TestWithParam<MarkCase> {};
+
+TEST_P(VariantMarks, BlankTheRow) {
+  const MarkCase& c = GetParam();
+  DesignState s = BandState(1, 2, 3, 5, 1.5);
+  const auto before = ShowVariants(s, Ctx(c.kind)).at(static_cast<std::size_t>(c.variant - 1));
+  ASSERT_TRUE(before.Available);
+  s.*c.field = c.value;
+  const auto after = ShowVariants(s, Ctx(c.kind)).at(static_cast<std::size_t>(c.variant - 1));
+  EXPECT_FALSE(after.Available);
+  EXPECT_EQ(after.Cells, HasFourEdges(c.kind) ? kBlank6 : kBlank4);
+  EXPECT_FALSE(after.FirstExact.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, VariantMarks, ::testing::ValuesIn(kMarks),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(VariantRows, LowpassHasNoVariantsEightToEleven) {
+  const DesignState s = BandState(1, 2, 3, 5, 1.5);
+  EXPECT_FALSE(ShowVariant8(s, Ctx(LP)).has_value());
+  EXPECT_FALSE(ShowVariant11(s, Ctx(HP)).has_value());
+  for (const VariantRow& row : ShowVariants(s, Ctx(HP))) EXPECT_EQ(row.Cells.size(), 4u);
+}
+
+// ---- Values that cannot be shown ----------------------------------------------------
+
+TEST(VariantRows, NonFiniteValuesAndVanishingRipplesAreNeverShown) {
+  DesignState s = BandState(1, 2, 3, 5, 1.5);
+  s.MinRippleDA = 1e-310;  // subnormal: a ripple this small defines no filter
+  s.BalancedDA = std::nan("");
+  s.EdgeLimit4 = INFINITY;
+  EXPECT_FALSE(ShowVariant1(s, Ctx(BP)).Available);
+  EXPECT_FALSE(ShowVariant2(s, Ctx(BP)).Available);
+  EXPECT_FALSE(ShowVariant4(s, Ctx(BP)).Available);
+  EXPECT_TRUE(ShowVariant3(s, Ctx(BP)).Available);
+  s.MinRippleDA = 0.0;
+  EXPECT_FALSE(ShowVariant2(s, Ctx(BP)).Available);
+  s.MinRippleDA = 1e-300;  // tiny but normal: shown
+  EXPECT_TRUE(ShowVariant2(s, Ctx(BP, ZolotarevCauer, 2)).Available);
+}
+
+// A bandstop whose passband product equals F2² (1, 2, 3, 4): whatever the rows divide by,
+// no cell shows "nan" or "inf".
+TEST(VariantRows, BandstopWithPassbandProductAtAStopbandEdgeSquared) {
+  DesignState s = BandState(1, 2, 3, 4, 1.2);
+  s.SearchResult1 = 1.0;  // variant 8: product 1·4 = F2²
+  s.OptimResult3 = 1.0;
+  s.OptimResult4 = 4.0;
+  for (int system = 0; system < 4; ++system)
+    for (const VariantRow& row : ShowVariants(s, Ctx(BS, ZolotarevCauer, system)))
+      for (const std::string& cell : row.Cells) {
+        EXPECT_EQ(cell.find("nan"), std::string::npos) << row.Number;
+        EXPECT_EQ(cell.find("inf"), std::string::npos) << row.Number;
+      }
+}
+
+// ---- The symmetric widening factor --------------------------------------------------
+
+// g(k): the binding stopband edge's prototype frequency with both passband edges widened
+// by k, less ON; zero at the factor.
+double WideningResidual(const DesignState& s, int kind, double k) {
+  if (kind == BP) {
+    const double a = k * s.F2, b = s.F3 / k, P = s.F2 * s.F3;
+    const bool f4 = (P - s.F1 * s.F1) / s.F1 > (s.F4 * s.F4 - P) / s.F4;
+    return (f4 ? (s.F4 * s.F4 - a * b) / ((b - a) * s.F4) : (a * b - s.F1 * s.F1) / ((b - a) * s.F1)) -
+           s.AchievedSelectivity;
+  }
+  const double a = k * s.F4, b = s.F1 / k, P = s.F1 * s.F4;
+  const bool f3 = std::fabs(s.F2 / (P - s.F2 * s.F2)) > std::fabs(s.F3 / (s.F3 * s.F3 - P));
+  return (f3 ? std::fabs((a - b) * s.F3 / (s.F3 * s.F3 - a * b)) : std::fabs((a - b) * s.F2 / (a * b - s.F2 * s.F2))) -
+         s.AchievedSelectivity;
+}
+
+// The closed form holds for pre-warped edges too: at the factor the binding edge sits at
+// ON to rounding, including ON close to 1 where a bisection on g stopped early.
+TEST(SymmetricWideningFactor, BindingEdgeMeetsTheAchievedSelectivity) {
+  const double Fs = 8000.0;
+  const double bands[][4] = {{1000, 1500, 2000, 3000}, {500, 1800, 2200, 3900}, {1000, 1900, 2000, 2500}};
+  for (const auto& f : bands) {
+    for (int kind : {BP, BS}) {
+      for (double ON : {1.0000001, 1.01, 1.3, 2.0}) {
+        DesignState s = BandState(PreWarp(f[0], Fs), PreWarp(f[1], Fs), PreWarp(f[2], Fs), PreWarp(f[3], Fs), ON);
+        s.SamplingFrequency = Fs;
+        const double k = SymmetricWideningFactor(s, kind);
+        EXPECT_NEAR(WideningResidual(s, kind, k), 0.0, 1e-11 * ON) << kind << " " << f[0] << " ON " << ON;
+      }
+    }
+  }
+}
+
+}  // namespace
