@@ -12,8 +12,6 @@
 // (below the normal double range).
 //
 // Lowpass and highpass have variants 1..7, bandpass and bandstop 1..11.
-//
-// PENDING: declared, definitions land shortly.
 
 #include <optional>
 #include <string>
