@@ -51,5 +51,6 @@ inline constexpr std::string_view Unavailable = "*******";
 // Fixed captions of the table.
 inline constexpr std::string_view CaptionVariant = "Вариант";
 inline constexpr std::string_view CaptionRequirement = "Исходный";
+inline constexpr std::string_view CaptionEdges[4] = {"F1", "F2", "F3", "F4"};
 
 }  // namespace kalvorin::core::messages
