@@ -1,0 +1,193 @@
+#include "engine/attenuation.h"
+
+#include <cmath>
+
+#include "engine/design_state.h"
+#include "engine/elliptic.h"
+#include "engine/hyperbolic.h"
+
+namespace kalvorin::engine {
+
+namespace {
+
+constexpr long double kLn2 = 0.693147180559945309417232121458176568L;
+// 10 / ln 10: turns a natural logarithm of a power ratio into decibels.
+constexpr long double kDbPerNeper = 4.34294481903251827651128918916605082L;
+
+bool IsChebyshevFamily(int approximation) {
+  return approximation == Chebyshev || approximation == InverseChebyshev;
+}
+
+// The logarithms of the two products that the elliptic rational function of order N and
+// selectivity 1/k (k² = m) is made of, summed from one sn value per factor:
+//   lnP2 = ln of the squared product over i of k (X - s_i) / (1 - X m s_i),
+//   lnK1 = ln k1 of the degree equation (the logarithm of DegreeModulus(m, N)),
+// with X = Omega_x² and s_i = sn² at the odd multiples (2i - 1) K/N for even N, the even
+// multiples 2i K/N for odd N. The degree modulus uses sn⁴ of the same arguments for even N
+// and cd² = (1 - sn²)/(1 - m sn²) of them for odd N, so one sn serves both sums.
+// lnM is ln m, passed separately so that m below the double range still has a logarithm.
+// The loop runs floor(N/2) times.
+void ZolotarevLogs(double m, long double lnM, int N, long double X, bool withProduct,
+                   long double& lnP2, long double& lnK1) {
+  lnP2 = 0.0L;
+  lnK1 = 0.0L;
+  if (N <= 0) return;
+  const long double Kq = EllipticK(m);
+  const long double lnK = 0.5L * lnM;
+  const long double mL = static_cast<long double>(m);
+  const int half = N / 2;
+  const bool even = N % 2 == 0;
+  long double sumChar = 0.0L;
+  long double sumDegree = 0.0L;
+  for (int i = 1; i <= half; ++i) {
+    const long double multiple = even ? static_cast<long double>(2 * i - 1)
+                                      : static_cast<long double>(2 * i);
+    const double u = static_cast<double>(multiple * Kq / static_cast<long double>(N));
+    const long double sn = JacobiSn(u, m);
+    const long double s = sn * sn;
+    if (withProduct) {
+      sumChar += lnK + std::log(std::fabs(X - s)) - std::log(std::fabs(1.0L - X * mL * s));
+    }
+    if (even) {
+      sumDegree += 4.0L * std::log(std::fabs(sn));
+    } else {
+      sumDegree += 2.0L * std::log((1.0L - s) / (1.0L - mL * s));
+    }
+  }
+  lnP2 = 2.0L * sumChar;
+  lnK1 = static_cast<long double>(half) * lnM + sumDegree;
+  if (!even) lnK1 += 0.5L * lnM;
+}
+
+}  // namespace
+
+long double LogCosh(long double y) {
+  if (y < 0.0L) y = -y;
+  return y - kLn2 + std::log1p(std::exp(-2.0L * y));
+}
+
+long double DecibelsOfOnePlusExp(long double z) {
+  if (z > 0.0L) return kDbPerNeper * (z + std::log1p(std::exp(-z)));
+  return kDbPerNeper * std::log1p(std::exp(z));
+}
+
+double PrototypeFrequency(int kind, double f, double E1, double E2, double E3, double E4) {
+  switch (kind) {
+    case Lowpass:
+      return f / E1;
+    case Highpass:
+      return E2 / f;
+    case Bandpass:
+      return std::fabs((f * f - E2 * E3) / ((E3 - E2) * f));
+    default:
+      return (E4 - E1) * f / std::fabs(f * f - E1 * E4);
+  }
+}
+
+double CharacteristicSquared(int kind, int approximation, int N, int mode, double f,
+                             double E1, double E2, double E3, double E4, double omegaSel) {
+  const double omegaX = PrototypeFrequency(kind, f, E1, E2, E3, E4);
+  double r = 0.0;
+  if (IsChebyshevFamily(approximation)) {
+    if (mode == InverseForm) {
+      const double top = Cosh(N * Arccosh(omegaSel));
+      const double bottom = Cosh(N * Arccosh(omegaSel / omegaX));
+      r = (top * top) / (bottom * bottom);
+    } else {
+      const double c = Cosh(N * Arccosh(omegaX));
+      r = c * c;
+    }
+  } else {
+    const double k = 1.0 / omegaSel;
+    const double m = k * k;
+    const long double X = static_cast<long double>(omegaX) * omegaX;
+    const long double Kq = EllipticK(m);
+    const bool even = N % 2 == 0;
+    long double P = 1.0L;
+    for (int i = 1; i <= N / 2; ++i) {
+      const long double multiple = even ? static_cast<long double>(2 * i - 1)
+                                        : static_cast<long double>(2 * i);
+      const double u = static_cast<double>(multiple * Kq / static_cast<long double>(N));
+      const long double sn = JacobiSn(u, m);
+      const long double s = sn * sn;
+      P = P * k * (X - s) / (1.0L - X * m * s);
+    }
+    const long double k1 = DegreeModulus(m, N);
+    const long double rL = even ? P * P / k1 : (X * k / k1) * P * P;
+    r = static_cast<double>(rL);
+  }
+  if (!(r < CharacteristicOverflow)) return OverflowSentinel;  // also catches nan
+  return r;
+}
+
+long double LogCharacteristicSquared(int kind, int approximation, int N, int mode, double f,
+                                     double E1, double E2, double E3, double E4,
+                                     double omegaSel) {
+  const double omegaX = PrototypeFrequency(kind, f, E1, E2, E3, E4);
+  const long double n = static_cast<long double>(N);
+  if (IsChebyshevFamily(approximation)) {
+    if (mode == InverseForm) {
+      return 2.0L * LogCosh(n * Arccosh(omegaSel)) -
+             2.0L * LogCosh(n * Arccosh(omegaSel / omegaX));
+    }
+    return 2.0L * LogCosh(n * Arccosh(omegaX));
+  }
+  const double k = 1.0 / omegaSel;
+  const long double lnK = std::log(static_cast<long double>(k));
+  const long double X = static_cast<long double>(omegaX) * omegaX;
+  long double lnP2 = 0.0L;
+  long double lnK1 = 0.0L;
+  ZolotarevLogs(k * k, 2.0L * lnK, N, X, true, lnP2, lnK1);
+  if (N % 2 == 0) return lnP2 - lnK1;
+  return std::log(X) + lnK - lnK1 + lnP2;
+}
+
+double AttenuationMarginInverse(int kind, int approximation, int N, double f, double E1,
+                                double E2, double E3, double E4, double Aref, double e2,
+                                double omegaSel) {
+  const long double lnR =
+      LogCharacteristicSquared(kind, approximation, N, InverseForm, f, E1, E2, E3, E4, omegaSel);
+  if (std::isnan(lnR) || lnR == HUGE_VALL) return OverflowSentinel;
+  const long double z = std::log(static_cast<long double>(e2)) + lnR;
+  const double margin = static_cast<double>(DecibelsOfOnePlusExp(z) - Aref);
+  return std::isfinite(margin) ? margin : OverflowSentinel;
+}
+
+double AttenuationMarginDirectLog(int kind, int approximation, int N, double f, double E1,
+                                  double E2, double E3, double E4, double Aref, double e2,
+                                  double omegaSel, long double lnS) {
+  const long double lnR =
+      LogCharacteristicSquared(kind, approximation, N, DirectForm, f, E1, E2, E3, E4, omegaSel);
+  if (std::isnan(lnR) || lnR == HUGE_VALL || !std::isfinite(lnS)) return OverflowSentinel;
+  const long double z = std::log(static_cast<long double>(e2)) + lnR - 2.0L * lnS;
+  const double margin = static_cast<double>(DecibelsOfOnePlusExp(z) - Aref);
+  return std::isfinite(margin) ? margin : OverflowSentinel;
+}
+
+double AttenuationMarginDirect(int kind, int approximation, int N, double f, double E1,
+                               double E2, double E3, double E4, double Aref, double e2,
+                               double omegaSel, double s) {
+  return AttenuationMarginDirectLog(kind, approximation, N, f, E1, E2, E3, E4, Aref, e2,
+                                    omegaSel, std::log(static_cast<long double>(s)));
+}
+
+long double LogDegreeModulus(double m, int N) {
+  long double lnP2 = 0.0L;
+  long double lnK1 = 0.0L;
+  ZolotarevLogs(m, std::log(static_cast<long double>(m)), N, 0.0L, false, lnP2, lnK1);
+  return lnK1;
+}
+
+long double LogDiscrimination(int approximation, int N, double omega) {
+  const long double n = static_cast<long double>(N);
+  if (approximation == Butterworth) return n * std::log(static_cast<long double>(omega));
+  if (IsChebyshevFamily(approximation)) return LogCosh(n * Arccosh(omega));
+  const double m = 1.0 / (omega * omega);
+  long double lnP2 = 0.0L;
+  long double lnK1 = 0.0L;
+  ZolotarevLogs(m, -2.0L * std::log(static_cast<long double>(omega)), N, 0.0L, false, lnP2,
+                lnK1);
+  return -lnK1;
+}
+
+}  // namespace kalvorin::engine

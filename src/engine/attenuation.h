@@ -1,0 +1,91 @@
+#pragma once
+
+// Attenuation of the lowpass prototype at a real frequency, for the Chebyshev family and
+// the Zolotarev-Cauer approximation, and the attenuation margins that the edge searches
+// drive to zero.
+//
+// Symbols used throughout:
+//   kind           filter kind 1..4 (lowpass, highpass, bandpass, bandstop)
+//   approximation  1..4 (Butterworth, Chebyshev, inverse Chebyshev, Zolotarev-Cauer)
+//   N              prototype order
+//   f              real frequency, in the unit of the edges
+//   E1..E4         band edges in the roles of F1..F4 (required or moved edges)
+//   omegaSel       prototype stopband edge (selectivity) of the design, >= 1
+//   Omega_x        prototype frequency of f (passband edge of the prototype at 1)
+//   r              squared characteristic value at f: attenuation = 10 log10(1 + e2 r)
+//
+// The characteristic grows like Omega_x^(2N) and passes the double range long before the
+// attenuation in dB stops being meaningful, so the margins are formed from ln r, which is
+// finite wherever r is a number at all.
+
+namespace kalvorin::engine {
+
+// Mode of the characteristic: the inverse Chebyshev form normalised to 1 at the passband
+// edge, or the direct (Chebyshev) form.
+inline constexpr int InverseForm = 1;
+inline constexpr int DirectForm = 2;
+
+// Returned instead of a characteristic value of 1e299 or more, and by the margins for a
+// value that is not a finite number at all.
+inline constexpr double OverflowSentinel = -111111111.0;
+
+// Characteristic values from this size on are reported as OverflowSentinel.
+inline constexpr double CharacteristicOverflow = 1e299;
+
+// ln cosh(y) for y >= 0 without overflow: y - ln 2 + log1p(e^(-2y)).
+long double LogCosh(long double y);
+
+// 10 log10(1 + e^z) in dB, for any z (z = -inf gives 0). Neither overflows nor loses
+// the digits of small results.
+long double DecibelsOfOnePlusExp(long double z);
+
+// Prototype frequency of f for the filter kind: lowpass f/E1, highpass E2/f, bandpass
+// |f² - E2 E3| / ((E3 - E2) f), bandstop (E4 - E1) f / |f² - E1 E4|.
+double PrototypeFrequency(int kind, double f, double E1, double E2, double E3, double E4);
+
+// The squared characteristic at f, or OverflowSentinel from 1e299 on (and for a value
+// that is not finite). Chebyshev family: InverseForm cosh²(N acosh omegaSel) /
+// cosh²(N acosh(omegaSel / Omega_x)), DirectForm cosh²(N acosh Omega_x), with the clamped
+// arccosh (0 below 1), so each form gives its worst-case level inside its equiripple band.
+// Zolotarev-Cauer (either mode): the squared elliptic rational function of order N and
+// selectivity omegaSel normalised to 1 at Omega_x = 1; equal to 1/k1² at omegaSel.
+double CharacteristicSquared(int kind, int approximation, int N, int mode, double f,
+                             double E1, double E2, double E3, double E4, double omegaSel);
+
+// ln r of CharacteristicSquared, in a form that never overflows: the Chebyshev forms
+// through LogCosh, the Zolotarev-Cauer product as a sum of logarithms. -inf at a zero of
+// the characteristic; not finite otherwise only when r itself is not a number (a pole
+// hit exactly, an argument outside the domain).
+long double LogCharacteristicSquared(int kind, int approximation, int N, int mode, double f,
+                                     double E1, double E2, double E3, double E4,
+                                     double omegaSel);
+
+// 10 log10(e2 r + 1) - Aref in dB with r = CharacteristicSquared(InverseForm): the
+// attenuation at f of a design whose stopband starts at omegaSel and whose passband edge
+// has the attenuation given by e2, minus Aref. Computed from ln r, so it is finite and has
+// its true sign however large r is; OverflowSentinel only when ln r is not finite.
+double AttenuationMarginInverse(int kind, int approximation, int N, double f, double E1,
+                                double E2, double E3, double E4, double Aref, double e2,
+                                double omegaSel);
+
+// 10 log10(e2 r / s² + 1) - Aref in dB with r = CharacteristicSquared(DirectForm).
+double AttenuationMarginDirect(int kind, int approximation, int N, double f, double E1,
+                               double E2, double E3, double E4, double Aref, double e2,
+                               double omegaSel, double s);
+
+// The same with ln s in place of s, for a discrimination s that may pass the double range.
+double AttenuationMarginDirectLog(int kind, int approximation, int N, double f, double E1,
+                                  double E2, double E3, double E4, double Aref, double e2,
+                                  double omegaSel, long double lnS);
+
+// ln k1 of the degree equation of the elliptic rational function of order N and
+// selectivity 1/k, k² = m: the logarithm of DegreeModulus(m, N), summed from the logs of
+// its factors so that it does not underflow at high orders. 0 for N = 0.
+long double LogDegreeModulus(double m, int N);
+
+// ln L, L the discrimination eps_s/eps_p that order N reaches at selectivity omega:
+// Butterworth N ln omega, Chebyshev family ln cosh(N acosh omega), Zolotarev-Cauer
+// -ln DegreeModulus(1/omega², N). Finite where L overflows.
+long double LogDiscrimination(int approximation, int N, double omega);
+
+}  // namespace kalvorin::engine
