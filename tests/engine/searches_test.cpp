@@ -1,0 +1,258 @@
+#include "engine/searches.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/design_state.h"
+#include "engine/narrowing.h"
+
+namespace kalvorin::engine {
+namespace {
+
+double EpsSquared(double dB) { return std::expm1(0.1 * dB * std::log(10.0)); }
+
+enum class Search { StopDown, StopUp, PassDown, PassUp };
+
+struct SearchCase {
+  const char* name;
+  Search search;
+  int kind;
+  int approximation;
+  int N;
+  double F1, F2, F3, F4;
+  double dA, A0;
+  double expected;  // 0 where only the property below is checked
+  double relTol;
+};
+
+double RunSearch(const SearchCase& c) {
+  switch (c.search) {
+    case Search::StopDown:
+      return SearchStopEdgeDown(c.kind, c.approximation, c.N, c.F1, c.F2, c.F3, c.F4,
+                                EpsSquared(c.dA), c.A0);
+    case Search::StopUp:
+      return SearchStopEdgeUp(c.kind, c.approximation, c.N, c.F1, c.F2, c.F3, c.F4,
+                              EpsSquared(c.dA), c.A0);
+    case Search::PassDown:
+      return SearchPassEdgeDown(c.kind, c.approximation, c.N, c.F1, c.F2, c.F3, c.F4,
+                                EpsSquared(c.A0), c.dA);
+    default:
+      return SearchPassEdgeUp(c.kind, c.approximation, c.N, c.F1, c.F2, c.F3, c.F4,
+                              EpsSquared(c.A0), c.dA);
+  }
+}
+
+double Margin(const SearchCase& c, double x) {
+  switch (c.search) {
+    case Search::StopDown:
+      return StopEdgeMarginDown(c.kind, c.approximation, c.N, c.F1, c.F2, c.F3, c.F4,
+                                EpsSquared(c.dA), c.A0, x);
+    case Search::StopUp:
+      return StopEdgeMarginUp(c.kind, c.approximation, c.N, c.F1, c.F2, c.F3, c.F4,
+                              EpsSquared(c.dA), c.A0, x);
+    case Search::PassDown:
+      return PassEdgeMarginDown(c.kind, c.approximation, c.N, c.F1, c.F2, c.F3, c.F4,
+                                EpsSquared(c.A0), c.dA, x);
+    default:
+      return PassEdgeMarginUp(c.kind, c.approximation, c.N, c.F1, c.F2, c.F3, c.F4,
+                              EpsSquared(c.A0), c.dA, x);
+  }
+}
+
+double Tolerance(const SearchCase& c) {
+  return c.search == Search::StopDown || c.search == Search::StopUp
+             ? StopMarginTolerance
+             : PassMarginTolerance(c.dA);
+}
+
+// Reference values: the worked Chebyshev examples (lowpass and highpass 1000/2000 Hz,
+// bandpass 1000..4000 Hz, 1 dB / 40 dB, prototype order 5), and requirements on which
+// earlier forms of the searches gave up although a solution exists.
+const SearchCase kSearchCases[] = {
+    {"LowpassPassEdge", Search::PassDown, Lowpass, Chebyshev, 5, 1000, 2000, 0, 0, 1, 40, 955.68, 5e-6},
+    {"LowpassStopEdge", Search::StopUp, Lowpass, Chebyshev, 5, 1000, 2000, 0, 0, 1, 40, 2092.74, 5e-6},
+    {"HighpassStopEdge", Search::StopDown, Highpass, Chebyshev, 5, 1000, 2000, 0, 0, 1, 40, 955.68, 5e-6},
+    {"HighpassPassEdge", Search::PassUp, Highpass, Chebyshev, 5, 1000, 2000, 0, 0, 1, 40, 2092.74, 5e-6},
+    {"BandpassLowerPassEdge", Search::PassUp, Bandpass, Chebyshev, 5, 1000, 2000, 3000, 4000, 1, 40, 2059.93, 5e-6},
+    {"BandpassUpperPassEdge", Search::PassDown, Bandpass, Chebyshev, 5, 1000, 2000, 3000, 4000, 1, 40, 2872.59, 5e-6},
+    {"BandpassUpperStopEdge", Search::StopUp, Bandpass, Chebyshev, 5, 1000, 2000, 3000, 4000, 1, 40, 4772.41, 5e-6},
+    // The characteristic passes 1e299 at the first trial point 1e-9 (order 22).
+    {"PassSearchKeptWhenCharacteristicOverflows", Search::PassDown, Lowpass, Chebyshev, 22, 1000, 1100, 0, 0, 0.1, 60, 0, 0},
+    // The margin dips between F4 and 665 before it crosses near 703.
+    {"SteppingKeptWhenMarginDipsBeforeCrossing", Search::PassUp, Bandstop, ZolotarevCauer, 7, 45.3647, 119.867, 248.199, 364.872, 0.0373487, 52.1059, 0, 0},
+    // The band centre sqrt(F1 F4) lies inside (F2, F3); beyond it the margin turns back.
+    {"BandstopUpwardRangeEndsBeforeCentre", Search::StopUp, Bandstop, Chebyshev, 11, 0.0592884, 0.154512, 0.471703, 1.27154, 0.00288255, 122.497, 0, 0},
+    {"BandstopDownwardRangeEndsAboveCentre", Search::StopDown, Bandstop, Chebyshev, 11, 0.0592884, 0.154512, 0.471703, 1.27154, 0.00288255, 122.497, 0, 0},
+    // 1500 unit steps of 1 Hz do not reach the root at 209 kHz.
+    {"StepsContinueBeyondFifteenHundredUnits", Search::StopUp, Lowpass, Chebyshev, 5, 100000, 200000, 0, 0, 1, 40, 209274.28, 5e-6},
+    {"PassStepsContinueBeyondFifteenHundredUnits", Search::PassUp, Highpass, Chebyshev, 5, 100000, 200000, 0, 0, 1, 40, 209274.28, 5e-6},
+    // A ripple tolerance as small as the absolute 1e-7 dB.
+    {"TinyRippleMetWithinItsOwnTolerance", Search::PassDown, Lowpass, Chebyshev, 14, 1000, 2000, 0, 0, 1e-7, 40, 0, 0},
+    {"TinyRippleMetWithinItsOwnToleranceUpward", Search::PassUp, Highpass, Chebyshev, 14, 1000, 2000, 0, 0, 1e-9, 40, 0, 0},
+    {"ZolotarevLowpassStopEdge", Search::StopUp, Lowpass, ZolotarevCauer, 4, 1000, 2000, 0, 0, 1, 40, 0, 0},
+    {"InverseBandstopLowerPassEdge", Search::PassDown, Bandstop, InverseChebyshev, 7, 800, 1000, 2000, 2500, 1, 40, 0, 0},
+};
+
+class SearchTest : public ::testing::TestWithParam<SearchCase> {};
+
+// Each found edge is a root of its margin: the moved design meets the requirement at the
+// required edge to within the search tolerance.
+TEST_P(SearchTest, FindsRootOfItsMargin) {
+  const SearchCase& c = GetParam();
+  const double x = RunSearch(c);
+  ASSERT_GT(x, 0.0);
+  if (c.expected > 0.0) {
+    EXPECT_NEAR(x, c.expected, c.relTol * c.expected);
+  }
+  EXPECT_LE(std::fabs(Margin(c, x)), Tolerance(c));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SearchTest, ::testing::ValuesIn(kSearchCases),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(SearchMargins, WorkedValues) {
+  const double epsP2 = EpsSquared(1.0);
+  const double epsS2 = EpsSquared(40.0);
+  EXPECT_NEAR(StopEdgeMarginUp(Lowpass, Chebyshev, 5, 1000, 2000, 0, 0, epsP2, 40, 2000), 5.306,
+              1e-3);
+  EXPECT_NEAR(PassEdgeMarginDown(Lowpass, Chebyshev, 5, 1000, 2000, 0, 0, epsS2, 1, 1000),
+              -0.6807, 1e-4);
+  EXPECT_NEAR(PassEdgeMarginDown(Lowpass, Chebyshev, 5, 1000, 2000, 0, 0, epsS2, 1, 1e-9), 9.32,
+              1e-2);
+  EXPECT_NEAR(PassEdgeMarginUp(Highpass, Chebyshev, 5, 1000, 2000, 0, 0, epsS2, 1, 2000),
+              -0.6807, 1e-4);
+  // Order 22, 0.1 dB / 60 dB: finite on both sides of the root, with their true signs.
+  const double eps60 = EpsSquared(60.0);
+  EXPECT_NEAR(PassEdgeMarginDown(Lowpass, Chebyshev, 22, 1000, 1100, 0, 0, eps60, 0.1, 990),
+              1.98, 1e-2);
+  EXPECT_NEAR(PassEdgeMarginDown(Lowpass, Chebyshev, 22, 1000, 1100, 0, 0, eps60, 0.1, 999.9),
+              -0.037, 1e-3);
+  EXPECT_GT(PassEdgeMarginDown(Lowpass, Chebyshev, 22, 1000, 1100, 0, 0, eps60, 0.1, 1e-9), 0.0);
+}
+
+TEST(UpperBracket, UnitStepsOfTheWorkedLowpass) {
+  const double epsP2 = EpsSquared(1.0);
+  const auto G = [&](double x) {
+    return StopEdgeMarginUp(Lowpass, Chebyshev, 5, 1000, 2000, 0, 0, epsP2, 40, x);
+  };
+  const UpperBracket b = FindUpperBracket(G, 2000.0, G(2000.0));
+  ASSERT_TRUE(b.found);
+  EXPECT_EQ(b.x, 2093.0);
+  EXPECT_EQ(b.unitSteps, 92);
+  EXPECT_LT(b.g, 0.0);
+  EXPECT_GT(G(2092.0), 0.0);
+}
+
+TEST(UpperBracket, DoublingContinuationFindsDistantSignChange) {
+  // Sign change at 5000 units above E: beyond the unit steps, found by doubling steps.
+  const auto G = [](double x) { return 6000.0 - x; };
+  const UpperBracket b = FindUpperBracket(G, 1000.0, G(1000.0));
+  ASSERT_TRUE(b.found);
+  EXPECT_EQ(b.unitSteps, UnitStepLimit);
+  EXPECT_LT(b.g, 0.0);
+  EXPECT_GT(b.x, 6000.0);
+  EXPECT_LT(b.x, 2.0 * 6000.0);
+}
+
+TEST(UpperBracket, GivesUpBeyondTheContinuationLimit) {
+  int evaluations = 0;
+  const auto G = [&](double) {
+    ++evaluations;
+    return 1.0;
+  };
+  EXPECT_FALSE(FindUpperBracket(G, 1000.0, 1.0).found);
+  EXPECT_LT(evaluations, UnitStepLimit + 64);
+  // An evaluation that is not a number ends the continuation at once.
+  const auto H = [](double x) { return x < 4000.0 ? 1.0 : OverflowSentinel; };
+  EXPECT_FALSE(FindUpperBracket(H, 1000.0, 1.0).found);
+}
+
+TEST(UpperBracket, SignChangeOnTheLastUnitStepIsKept) {
+  const double last = 1000.0 + 1.0 + UnitStepLimit;
+  const auto G = [&](double x) { return x < last ? 1.0 : -1.0; };
+  const UpperBracket b = FindUpperBracket(G, 1000.0, 1.0);
+  ASSERT_TRUE(b.found);
+  EXPECT_EQ(b.x, last);
+  EXPECT_EQ(b.unitSteps, UnitStepLimit);
+}
+
+TEST(Searches, NoSignChangeIsNoSolution) {
+  // Below the minimal order (5) the required edges cannot even be kept.
+  const double epsP2 = EpsSquared(1.0);
+  const double epsS2 = EpsSquared(40.0);
+  EXPECT_EQ(SearchStopEdgeUp(Lowpass, Chebyshev, 3, 1000, 2000, 0, 0, epsP2, 40), 0.0);
+  EXPECT_EQ(SearchPassEdgeDown(Lowpass, Chebyshev, 3, 1000, 2000, 0, 0, epsS2, 1), 0.0);
+  EXPECT_EQ(SearchPassEdgeUp(Bandpass, Chebyshev, 3, 1000, 2000, 3000, 4000, epsS2, 1), 0.0);
+  // So much slack that the harder stopband edge reaches the band centre with A0 kept.
+  EXPECT_EQ(SearchStopEdgeUp(Bandstop, Chebyshev, 30, 1000, 2000, 3000, 4000, epsP2, 40), 0.0);
+}
+
+TEST(Searches, BisectionThatCannotMeetItsToleranceEndsWithNoSolution) {
+  // A ripple of 1e-300 dB sets a tolerance no double bracket can reach: the bisection ends
+  // when its midpoint equals an end.
+  EXPECT_EQ(SearchPassEdgeDown(Lowpass, Chebyshev, 14, 1000, 2000, 0, 0, EpsSquared(40.0), 1e-300),
+            0.0);
+}
+
+TEST(PassMarginTolerance, RelativeForTinyRipple) {
+  EXPECT_EQ(PassMarginTolerance(1.0), 1e-7);
+  EXPECT_EQ(PassMarginTolerance(1e-3), 1e-7);
+  EXPECT_DOUBLE_EQ(PassMarginTolerance(1e-7), 1e-11);
+}
+
+TEST(NarrowPassbandSymmetric, WorkedBandpass) {
+  const double epsS2 = EpsSquared(40.0);
+  EXPECT_NEAR(NarrowingMargin(Bandpass, Chebyshev, 5, 1000, 2000, 3000, 4000, epsS2, 1, 1.0),
+              -0.9728, 1e-4);
+  EXPECT_NEAR(NarrowingMargin(Bandpass, Chebyshev, 5, 1000, 2000, 3000, 4000, epsS2, 1,
+                              std::sqrt(2.0 / 3.0) + 1e-9),
+              2.114, 1e-3);
+  DesignState s;
+  s.OptimResult1 = s.OptimResult2 = SearchNotComputed;
+  NarrowPassbandSymmetric(Bandpass, Chebyshev, 5, 1000, 2000, 3000, 4000, epsS2, 1, s);
+  EXPECT_NEAR(s.OptimResult1, 2119.57, 5e-6 * 2119.57);
+  EXPECT_NEAR(s.OptimResult2, 2830.77, 5e-6 * 2830.77);
+  EXPECT_NEAR(2000.0 / s.OptimResult1, 0.943589, 1e-6);
+  EXPECT_NEAR(s.OptimResult1 * s.OptimResult2, 6e6, 1e-6);
+  EXPECT_NEAR(s.OptimMetric, 0.000726, 1e-6);
+  const double m = 2000.0 / s.OptimResult1;
+  EXPECT_LE(std::fabs(NarrowingMargin(Bandpass, Chebyshev, 5, 1000, 2000, 3000, 4000, epsS2, 1, m)),
+            1e-7);
+}
+
+TEST(NarrowPassbandSymmetric, BandstopKeepsTheProductOfThePassbandEdges) {
+  const double epsS2 = EpsSquared(40.0);
+  DesignState s;
+  s.OptimResult3 = s.OptimResult4 = SearchNotComputed;
+  NarrowPassbandSymmetric(Bandstop, ZolotarevCauer, 5, 800, 1000, 2000, 2500, epsS2, 1, s);
+  ASSERT_GT(s.OptimResult3, 0.0);
+  EXPECT_LT(s.OptimResult3, 800.0);
+  EXPECT_GT(s.OptimResult4, 2500.0);
+  EXPECT_NEAR(s.OptimResult3 * s.OptimResult4, 800.0 * 2500.0, 1e-6);
+  EXPECT_GT(s.OptimMetric, 0.0);
+  EXPECT_LT(s.OptimMetric, 1.0);
+}
+
+TEST(NarrowPassbandSymmetric, MarksOfFailureAndSkip) {
+  const double epsS2 = EpsSquared(40.0);
+  DesignState s;
+  s.OptimResult1 = s.OptimResult2 = SearchNotComputed;
+  // Order 3 is below the minimal order: no narrowing helps.
+  NarrowPassbandSymmetric(Bandpass, Chebyshev, 3, 1000, 2000, 3000, 4000, epsS2, 1, s);
+  EXPECT_EQ(s.OptimResult1, SearchFailedAt(3));
+  EXPECT_EQ(s.OptimResult2, SearchFailedAt(3));
+  EXPECT_EQ(s.OptimMetric, NoResult);
+  // At order 5 the mark of order 3 suppresses the search; at order 2 it does not.
+  s.OptimMetric = 7.0;
+  NarrowPassbandSymmetric(Bandpass, Chebyshev, 5, 1000, 2000, 3000, 4000, epsS2, 1, s);
+  EXPECT_EQ(s.OptimResult1, SearchFailedAt(3));
+  EXPECT_EQ(s.OptimMetric, NoResult);
+  NarrowPassbandSymmetric(Bandpass, Chebyshev, 2, 1000, 2000, 3000, 4000, epsS2, 1, s);
+  EXPECT_EQ(s.OptimResult1, SearchFailedAt(2));
+  EXPECT_EQ(s.OptimResult2, SearchFailedAt(2));
+}
+
+}  // namespace
+}  // namespace kalvorin::engine

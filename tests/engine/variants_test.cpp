@@ -1,0 +1,235 @@
+#include "engine/variants.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/design_state.h"
+#include "engine/searches.h"
+
+namespace kalvorin::engine {
+namespace {
+
+double EpsSquared(double dB) { return std::expm1(0.1 * dB * std::log(10.0)); }
+
+// A state as a new requirement leaves it: every cached search result reset.
+DesignState Fresh() {
+  DesignState s;
+  s.OptimResult1 = s.OptimResult2 = s.OptimResult3 = s.OptimResult4 = SearchNotComputed;
+  return s;
+}
+
+void ExpectRel(double actual, double expected, double rel) {
+  EXPECT_NEAR(actual, expected, rel * std::fabs(expected));
+}
+
+// Reference values of the whole section: Chebyshev, 1 dB / 40 dB, prototype order 5.
+TEST(VariantsLowpass, WorkedChebyshev) {
+  DesignState s = Fresh();
+  VariantsLowpass(Chebyshev, 5, 1000, 2000, 40, 1, s);
+  ExpectRel(s.SearchResult1, 955.68, 5e-6);
+  ExpectRel(s.SearchMetric1, 0.19274, 5e-5);
+  ExpectRel(s.SearchResult2, 2092.74, 5e-6);
+  ExpectRel(s.SearchMetric2, 47.563, 1e-5);
+}
+
+TEST(VariantsHighpass, WorkedChebyshevMirrorsTheLowpass) {
+  DesignState s = Fresh();
+  VariantsHighpass(Chebyshev, 5, 1000, 2000, 40, 1, s);
+  ExpectRel(s.SearchResult1, 955.68, 5e-6);
+  ExpectRel(s.SearchMetric2, 47.563, 1e-5);
+  ExpectRel(s.SearchResult2, 2092.74, 5e-6);
+  ExpectRel(s.SearchMetric1, 0.19274, 5e-5);
+  // Two different searches, each inside its own tolerance: a mirror to about 3e-9 only.
+  DesignState lp = Fresh();
+  VariantsLowpass(Chebyshev, 5, 1000, 2000, 40, 1, lp);
+  ExpectRel(s.SearchResult1 * lp.SearchResult2, 1000.0 * 2000.0, 1e-8);
+  ExpectRel(s.SearchResult2 * lp.SearchResult1, 1000.0 * 2000.0, 1e-8);
+}
+
+TEST(VariantsBandpass, WorkedChebyshev) {
+  DesignState s = Fresh();
+  VariantsBandpass(Chebyshev, 5, 1000, 2000, 3000, 4000, 40, 1, s);
+  // Omega1 = 5 > Omega4 = 2.5: the upper stopband edge is the harder one and is moved.
+  EXPECT_EQ(s.SearchResult1, NoResult);
+  ExpectRel(s.SearchResult4, 4772.41, 5e-6);
+  ExpectRel(s.SearchMetric2, 71.90, 1e-4);
+  ExpectRel(s.SearchResult2, 2059.93, 5e-6);
+  ExpectRel(s.SearchMetric1, 0.01692, 2e-4);
+  ExpectRel(s.SearchResult3, 2872.59, 5e-6);
+  ExpectRel(s.SearchMetric3, 0.00479, 2e-3);
+  ExpectRel(s.OptimResult1, 2119.57, 5e-6);
+  ExpectRel(s.OptimResult2, 2830.77, 5e-6);
+  EXPECT_NEAR(s.OptimMetric, 0.000726, 1e-6);
+}
+
+TEST(VariantsBandpass, TieOfStopbandEdgesMovesTheLowerOne) {
+  // F1·F4 = F2·F3 gives Omega1 = Omega4 = 5 exactly.
+  DesignState s = Fresh();
+  VariantsBandpass(Chebyshev, 3, 1000, 2000, 3000, 6000, 40, 1, s);
+  EXPECT_EQ(s.SearchResult4, NoResult);
+  EXPECT_GT(s.SearchResult1, 0.0);
+  EXPECT_LT(s.SearchResult1, 1000.0);
+}
+
+TEST(VariantsBandstop, TieOfStopbandEdgesMovesTheLowerOne) {
+  // F1·F4 = F2·F3 gives Omega2 = Omega3 = 5 exactly.
+  DesignState s = Fresh();
+  VariantsBandstop(Chebyshev, 3, 1000, 2000, 3000, 6000, 40, 1, s);
+  EXPECT_EQ(s.SearchResult3, NoResult);
+  EXPECT_GT(s.SearchResult2, 2000.0);
+  EXPECT_LT(s.SearchResult2, 3000.0);
+}
+
+TEST(VariantsBandstop, HarderUpperStopbandEdgeIsMovedDown) {
+  DesignState s = Fresh();
+  // Omega2 = 1000·1800/|1.75e6 - 1e6| = 2.4 > Omega3 = 2000·1800/|4e6 - 1.75e6| = 1.6.
+  VariantsBandstop(ZolotarevCauer, 5, 700, 1000, 2000, 2500, 40, 1, s);
+  EXPECT_EQ(s.SearchResult2, NoResult);
+  EXPECT_GT(s.SearchResult3, 1000.0);
+  EXPECT_LT(s.SearchResult3, 2000.0);
+  EXPECT_GT(s.SearchMetric2, 40.0);
+  EXPECT_GT(s.SearchResult1, 0.0);
+  EXPECT_LT(s.SearchResult1, 700.0);
+  EXPECT_GT(s.SearchResult4, 2500.0);
+}
+
+TEST(VariantsLowpass, LeavesTheBandFieldsAlone) {
+  DesignState s = Fresh();
+  s.SearchResult3 = 11.0;
+  s.SearchResult4 = 12.0;
+  s.SearchMetric3 = 13.0;
+  s.OptimResult1 = 14.0;
+  s.OptimResult2 = 15.0;
+  s.OptimResult3 = 16.0;
+  s.OptimResult4 = 17.0;
+  s.OptimMetric = 18.0;
+  VariantsLowpass(InverseChebyshev, 5, 1000, 2000, 40, 1, s);
+  VariantsHighpass(ZolotarevCauer, 4, 1000, 2000, 40, 1, s);
+  EXPECT_EQ(s.SearchResult3, 11.0);
+  EXPECT_EQ(s.SearchResult4, 12.0);
+  EXPECT_EQ(s.SearchMetric3, 13.0);
+  EXPECT_EQ(s.OptimResult1, 14.0);
+  EXPECT_EQ(s.OptimResult2, 15.0);
+  EXPECT_EQ(s.OptimResult3, 16.0);
+  EXPECT_EQ(s.OptimResult4, 17.0);
+  EXPECT_EQ(s.OptimMetric, 18.0);
+}
+
+// The marks of a failed search, across order-only runs of one requirement.
+TEST(GuardedSearch, FailureMarkSkipsTheSameAndHigherOrders) {
+  DesignState s = Fresh();
+  s.SearchResult1 = SearchFailedAt(6);
+  s.SearchMetric1 = 3.0;
+  VariantsLowpass(Chebyshev, 6, 1000, 2000, 40, 1, s);
+  EXPECT_EQ(s.SearchResult1, -106.0);
+  EXPECT_EQ(s.SearchMetric1, NoResult);
+  EXPECT_GT(s.SearchResult2, 2000.0);  // the other edge is searched as usual
+  VariantsLowpass(Chebyshev, 7, 1000, 2000, 40, 1, s);
+  EXPECT_EQ(s.SearchResult1, -106.0);
+  EXPECT_EQ(s.SearchMetric1, NoResult);
+  VariantsLowpass(Chebyshev, 5, 1000, 2000, 40, 1, s);
+  ExpectRel(s.SearchResult1, 955.68, 5e-6);
+  ExpectRel(s.SearchMetric1, 0.19274, 5e-5);
+}
+
+TEST(GuardedSearch, ResetValueIsNotAMark) {
+  DesignState s = Fresh();
+  ASSERT_EQ(s.SearchResult2, SearchNotComputed);
+  VariantsLowpass(Chebyshev, 5, 1000, 2000, 40, 1, s);
+  EXPECT_GT(s.SearchResult2, 0.0);
+}
+
+TEST(GuardedSearch, FailureWritesTheMarkOfItsOrder) {
+  DesignState s = Fresh();
+  // Order 3 is below the minimal order 5: neither edge can move.
+  VariantsLowpass(Chebyshev, 3, 1000, 2000, 40, 1, s);
+  EXPECT_EQ(s.SearchResult1, SearchFailedAt(3));
+  EXPECT_EQ(s.SearchResult2, SearchFailedAt(3));
+  EXPECT_EQ(s.SearchMetric1, NoResult);
+  EXPECT_EQ(s.SearchMetric2, NoResult);
+  // A lower order searches again (and fails again, with its own mark).
+  VariantsLowpass(Chebyshev, 2, 1000, 2000, 40, 1, s);
+  EXPECT_EQ(s.SearchResult1, SearchFailedAt(2));
+  // A higher one does not: the mark of order 2 stays.
+  VariantsLowpass(Chebyshev, 5, 1000, 2000, 40, 1, s);
+  EXPECT_EQ(s.SearchResult1, SearchFailedAt(2));
+  EXPECT_EQ(s.SearchMetric1, NoResult);
+}
+
+TEST(GuardedSearch, StopbandEdgeNotChosenIsSearchedWhenItBecomesTheHarderOne) {
+  DesignState s = Fresh();
+  s.SearchResult1 = NoResult;  // left by a run in which F4 was the harder edge
+  VariantsBandpass(Chebyshev, 3, 1000, 2000, 3000, 6000, 40, 1, s);
+  EXPECT_GT(s.SearchResult1, 0.0);
+}
+
+// A variant meets the requirement at its binding edge: the achieved value of a moved
+// passband edge is the ripple of a design that has exactly A0 at the harder stopband
+// edge, and the required passband edge still has exactly dA.
+TEST(AchievedValues, DescribeTheMovedDesign) {
+  const double epsS2 = EpsSquared(40.0);
+  const double epsP2 = EpsSquared(1.0);
+  DesignState s = Fresh();
+  VariantsLowpass(ZolotarevCauer, 4, 1000, 2000, 40, 1, s);
+  ASSERT_GT(s.SearchResult1, 0.0);
+  EXPECT_LT(s.SearchMetric1, 1.0);
+  EXPECT_NEAR(s.SearchMetric1,
+              AchievedPassRipple(Lowpass, ZolotarevCauer, 4, s.SearchResult1, 2000, 0, 0, epsS2),
+              1e-15);
+  EXPECT_GT(s.SearchMetric2, 40.0);
+  EXPECT_NEAR(s.SearchMetric2, AchievedStopAttenuation(Lowpass, ZolotarevCauer, 4, 0, 1000,
+                                                       s.SearchResult2, 0, 0, epsP2),
+              1e-12);
+  // At the required edges the achieved values are the order's own one-sided improvements:
+  // above dA when the order is too low, below it when it has slack.
+  EXPECT_LT(AchievedPassRipple(Lowpass, Chebyshev, 5, 1000, 2000, 0, 0, epsS2), 1.0);
+  EXPECT_GT(AchievedPassRipple(Lowpass, Chebyshev, 4, 1000, 2000, 0, 0, epsS2), 1.0);
+  EXPECT_GT(AchievedStopAttenuation(Bandpass, Chebyshev, 5, 2, 1000, 2000, 3000, 4000, epsP2),
+            40.0);
+}
+
+TEST(AchievedValues, FiniteAtOrdersWhereTheDiscriminationOverflows) {
+  const double epsS2 = EpsSquared(40.0);
+  const double epsP2 = EpsSquared(1.0);
+  const double ripple = AchievedPassRipple(Lowpass, Chebyshev, 1000, 1000, 2000, 0, 0, epsS2);
+  EXPECT_GE(ripple, 0.0);
+  EXPECT_LT(ripple, 1e-200);
+  const double attenuation =
+      AchievedStopAttenuation(Lowpass, ZolotarevCauer, 1000, 0, 1000, 2000, 0, 0, epsP2);
+  EXPECT_TRUE(std::isfinite(attenuation));
+  EXPECT_GT(attenuation, 1e4);
+}
+
+// The unit steps of the open upward ranges must not make a variant depend on the unit in
+// which the edges are given.
+TEST(VariantsUnits, SameVariantsInHzKiloHertzAndMegaHertz) {
+  for (double base : {1000.0, 100000.0}) {
+    DesignState hz = Fresh();
+    DesignState khz = Fresh();
+    DesignState mhz = Fresh();
+    VariantsLowpass(Chebyshev, 5, base, 2.0 * base, 40, 1, hz);
+    VariantsLowpass(Chebyshev, 5, base * 1e-3, 2.0 * base * 1e-3, 40, 1, khz);
+    VariantsLowpass(Chebyshev, 5, base * 1e-6, 2.0 * base * 1e-6, 40, 1, mhz);
+    for (const DesignState* s : {&khz, &mhz}) {
+      const double scale = s == &khz ? 1e3 : 1e6;
+      ASSERT_GT(s->SearchResult1, 0.0) << base;
+      ASSERT_GT(s->SearchResult2, 0.0) << base;
+      ExpectRel(s->SearchResult1 * scale, hz.SearchResult1, 1e-6);
+      ExpectRel(s->SearchResult2 * scale, hz.SearchResult2, 1e-6);
+      EXPECT_NEAR(s->SearchMetric1, hz.SearchMetric1, 1e-6);
+      EXPECT_NEAR(s->SearchMetric2, hz.SearchMetric2, 1e-6);
+    }
+    DesignState bhz = Fresh();
+    DesignState bmhz = Fresh();
+    VariantsBandstop(InverseChebyshev, 7, 0.8 * base, base, 2.0 * base, 2.5 * base, 40, 1, bhz);
+    VariantsBandstop(InverseChebyshev, 7, 0.8e-6 * base, 1e-6 * base, 2e-6 * base,
+                     2.5e-6 * base, 40, 1, bmhz);
+    ASSERT_GT(bhz.SearchResult4, 0.0) << base;
+    ExpectRel(bmhz.SearchResult4 * 1e6, bhz.SearchResult4, 1e-6);
+    EXPECT_NEAR(bmhz.SearchMetric3, bhz.SearchMetric3, 1e-6);
+  }
+}
+
+}  // namespace
+}  // namespace kalvorin::engine
