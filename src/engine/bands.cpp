@@ -1,0 +1,91 @@
+#include "engine/bands.h"
+
+#include <cmath>
+
+namespace kalvorin::engine {
+namespace {
+
+double Square(double x) { return std::pow(x, 2.0); }
+
+// Of two candidates for the limit of a passband edge, one per stopband edge: a
+// candidate on the wrong side of the edge belongs to a stopband edge that does not
+// restrict this move, so the other is taken; when both lie on the right side, the
+// nearer one (the first on a tie).
+//
+// For an edge that moves up (the limit lies above it): the smaller candidate.
+double LimitAboveEdge(double a, double b, double edge) {
+  if (b < edge) return a;
+  if (a < edge) return b;
+  return a <= b ? a : b;
+}
+// For an edge that moves down (the limit lies below it): the larger candidate.
+double LimitBelowEdge(double a, double b, double edge) {
+  if (b > edge) return a;
+  if (a > edge) return b;
+  return a >= b ? a : b;
+}
+
+}  // namespace
+
+double LowHighSelectivity(double F1, double F2) { return F2 / F1; }
+
+// Bandpass: X = (F4² − F2F3)/((F3 − F2)F4) and Y = (F2F3 − F1²)/((F3 − F2)F1), the
+// prototype frequencies of F4 and F1; the smaller (X on a tie).
+// Bandstop: P = (F3² − F1F4)/((F4 − F1)F3) and R = (F1F4 − F2²)/((F4 − F1)F2), whose
+// reciprocals are the prototype frequencies of F3 and F2; the smaller of those.
+double BandSelectivity(double F1, double F2, double F3, double F4, int kind) {
+  if (kind == Bandpass) {
+    const double X = (Square(F4) - F2 * F3) / ((F3 - F2) * F4);
+    const double Y = (F2 * F3 - Square(F1)) / ((F3 - F2) * F1);
+    return Y < X ? Y : X;
+  }
+  const double P = (Square(F3) - F1 * F4) / ((F4 - F1) * F3);
+  const double R = (F1 * F4 - Square(F2)) / ((F4 - F1) * F2);
+  return P >= R ? 1.0 / P : 1.0 / R;
+}
+
+// Lowpass: highest passband edge F2/ΩN (F2 kept), lowest stopband edge F1·ΩN (F1 kept);
+// highpass the same two numbers for its stopband and passband edges.
+void MapEdgesLowHigh(double omegaN, double F1, double F2, DesignState& state) {
+  state.EdgeLimit1 = F2 / omegaN;
+  state.EdgeLimit2 = F1 * omegaN;
+}
+
+// s ∓ h, h = (F3 − F2)ΩN/2, s = sqrt(h² + F2F3), are the two frequencies whose prototype
+// frequency is ΩN for the passband F2..F3: the limits of the stopband edges. The
+// passband edges have one candidate per stopband edge: X1 (from F4), X2 (from F1) for
+// F2 with F3 kept, X3 (from F4), X4 (from F1) for F3 with F2 kept.
+void MapEdgesBandpass(double omegaN, double F1, double F2, double F3, double F4,
+                      DesignState& state) {
+  const double h = (F3 - F2) * omegaN * 0.5;
+  const double s = std::sqrt(Square(h) + F2 * F3);
+  const double X1 = (F3 * omegaN - F4) * F4 / (F4 * omegaN - F3);
+  const double X2 = (F3 * omegaN + F1) * F1 / (F1 * omegaN + F3);
+  const double X3 = (F2 * omegaN + F4) * F4 / (F4 * omegaN + F2);
+  const double X4 = (F1 - F2 * omegaN) * F1 / (F2 - F1 * omegaN);
+  state.EdgeLimit1 = s - h;
+  state.EdgeLimit2 = LimitBelowEdge(X1, X2, F2);
+  state.EdgeLimit3 = LimitAboveEdge(X3, X4, F3);
+  state.EdgeLimit4 = s + h;
+}
+
+// s ∓ h, h = (F4 − F1)/(2ΩN), s = sqrt(h² + F1F4), are the two frequencies whose
+// prototype frequency is ΩN for the passband edges F1 and F4: the limits of the
+// stopband edges. Candidates: Y1 (from F3), Y2 (from F2) for F1 with F4 kept, Y3 (from
+// F3), Y4 (from F2) for F4 with F1 kept. Both passband rules take the candidate beyond
+// the edge when the other is not, so a limit never lands on the wrong side of its edge.
+void MapEdgesBandstop(double omegaN, double F1, double F2, double F3, double F4,
+                      DesignState& state) {
+  const double h = (F4 - F1) / (2.0 * omegaN);
+  const double s = std::sqrt(Square(h) + F1 * F4);
+  const double Y1 = (F4 / omegaN - F3) * F3 / (F3 / omegaN - F4);
+  const double Y2 = (F4 / omegaN + F2) * F2 / (F2 / omegaN + F4);
+  const double Y3 = (F1 / omegaN + F3) * F3 / (F3 / omegaN + F1);
+  const double Y4 = (F2 - F1 / omegaN) * F2 / (F1 - F2 / omegaN);
+  state.EdgeLimit1 = LimitAboveEdge(Y1, Y2, F1);
+  state.EdgeLimit2 = s - h;
+  state.EdgeLimit3 = s + h;
+  state.EdgeLimit4 = LimitBelowEdge(Y3, Y4, F4);
+}
+
+}  // namespace kalvorin::engine

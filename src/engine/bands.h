@@ -1,0 +1,34 @@
+#pragma once
+
+// Selectivity and band mapping between the band edges F1 < F2 < F3 < F4 of a
+// requirement and the lowpass prototype whose passband edge is 1.
+//
+// Edge roles: lowpass F1 passband, F2 stopband; highpass F1 stopband, F2 passband;
+// bandpass F1, F4 stopband and F2, F3 passband; bandstop F1, F4 passband and F2, F3
+// stopband. The prototype frequency of f is f/F1 (lowpass), F2/f (highpass),
+// |f² − F2F3| / ((F3 − F2) f) (bandpass) and (F4 − F1) f / |f² − F1F4| (bandstop).
+// Edges are in any one frequency scale (pre-warped for a digital design); limits come
+// out in the same scale.
+
+#include "engine/design_state.h"
+
+namespace kalvorin::engine {
+
+// Ωs of a lowpass or highpass requirement: F2 / F1.
+double LowHighSelectivity(double F1, double F2);
+
+// Ωs of a bandpass (kind 3) or bandstop (any other kind) requirement: the prototype
+// frequency of the stopband edge that is harder to meet.
+double BandSelectivity(double F1, double F2, double F3, double F4, int kind);
+
+// The limits to which each band edge can move, the others kept, at the selectivity ΩN
+// that the design order reaches: the edge value whose prototype frequency (or, for a
+// passband edge, that of the stopband edge restricting it) equals ΩN. They write
+// EdgeLimit1, EdgeLimit2 (lowpass and highpass) or EdgeLimit1..EdgeLimit4.
+void MapEdgesLowHigh(double omegaN, double F1, double F2, DesignState& state);
+void MapEdgesBandpass(double omegaN, double F1, double F2, double F3, double F4,
+                      DesignState& state);
+void MapEdgesBandstop(double omegaN, double F1, double F2, double F3, double F4,
+                      DesignState& state);
+
+}  // namespace kalvorin::engine
