@@ -1,11 +1,22 @@
 #include "engine/order.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "engine/elliptic.h"
 #include "engine/hyperbolic.h"
 
 namespace kalvorin::engine {
+namespace {
+
+// A long double result as a double: infinite (of its sign) beyond the double range,
+// where the plain conversion would be undefined.
+double ToDouble(long double value) {
+  if (std::fabs(value) > DBL_MAX) return value > 0 ? INFINITY : -INFINITY;
+  return static_cast<double>(value);
+}
+
+}  // namespace
 
 // Exact order e, then trunc(e) + 1:
 //   t = 1: e = ln(εs/εp) / ln Ωs
@@ -34,7 +45,7 @@ int MinimalOrder(int t, double epsS2, double epsP2, double omegaS) {
 double AchievableDiscrimination(int N, int t, double omega) {
   if (t == ButterworthFamily) return std::exp(N * std::log(omega));
   if (t == ChebyshevFamily) return Cosh(N * Arccosh(omega));
-  return static_cast<double>(1.0L / DegreeModulus(1.0 / (omega * omega), N));
+  return ToDouble(1.0L / DegreeModulus(1.0 / (omega * omega), N));
 }
 
 // ΩN at order N for the ratio εs/εp: exp(ln(εs/εp)/N), cosh(arccosh(εs/εp)/N), or, for
@@ -48,7 +59,7 @@ double AchievableSelectivity(double epsP2, double epsS2, int N, int t) {
   const long double k1 = std::sqrt(epsP2 / s2);
   const long double k1c = std::sqrt((s2 - epsP2) / s2);
   const ModulusPair solution = SolveDegreeEquation(k1, k1c, N);
-  return static_cast<double>(1.0L / solution.k);
+  return ToDouble(1.0L / solution.k);
 }
 
 // Bisection of h on [0, 1], continued until the midpoint equals an end of the bracket:

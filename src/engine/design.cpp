@@ -1,0 +1,111 @@
+#include "engine/design.h"
+
+#include <cfloat>
+#include <cmath>
+#include <numbers>
+
+#include "engine/attenuation.h"
+#include "engine/bands.h"
+#include "engine/order.h"
+
+namespace kalvorin::engine {
+namespace {
+
+constexpr long double Ln10 = std::numbers::ln10_v<long double>;
+
+// 10^(d/10) − 1, the squared ripple factor of an attenuation of d dB, without the
+// cancellation of the difference (a ripple of 1e-16 dB would come out as 0).
+double RippleFactorSquared(double dB) { return std::expm1(0.1 * dB * std::numbers::ln10); }
+
+// 10·log10(1 + y) in dB, without the cancellation of the sum for small y.
+long double DecibelsOfOnePlus(long double y) { return 10.0L * std::log1p(y) / Ln10; }
+
+// A result that left the double range, or came from a value that did, is stored as
+// the overflow mark: the table shows such a result as absent, never as inf or nan.
+double Checked(long double value) {
+  if (!(std::fabs(value) <= DBL_MAX)) return OverflowSentinel;  // also a NaN
+  return static_cast<double>(value);
+}
+
+// As Checked, for a result derived from an intermediate value that may itself have left
+// the double range.
+double CheckedFrom(long double value, bool intermediateFinite) {
+  return intermediateFinite ? Checked(value) : OverflowSentinel;
+}
+
+// The order argument as the prototype order N: truncated toward zero, clamped into int.
+int TruncatedOrder(double order) {
+  if (!(order > -MaxExactOrder)) return 0;  // also a NaN
+  if (order > MaxExactOrder) return static_cast<int>(MaxExactOrder);
+  return static_cast<int>(order);
+}
+
+}  // namespace
+
+// The common results of a requirement at its minimal order (order = 0.0) or at a given
+// order, in this order: the family t, the squared ripple factors εp², εs², the
+// selectivity Ωs, the order N, the discrimination W that N reaches at Ωs, the one-sided
+// improvements of each tolerance, the selectivity ΩN that N reaches, the edge limits,
+// and the balanced tolerances: with ρ = 10^(−A0/20) / (1 − 10^(−dA/20)), the ratio of
+// stopband bound to passband deviation of the requirement, x = BalancedDeviation(ρ, W)
+// is the passband deviation and ρx the stopband bound of the design of discrimination
+// exactly W that keeps that ratio.
+void DesignFilter(int kind, int approximation, double F1, double F2, double F3, double F4,
+                  double dA, double A0, double order, DesignState& state) {
+  const int t = FamilyOf(approximation);
+  const double epsP2 = RippleFactorSquared(dA);
+  const double epsS2 = RippleFactorSquared(A0);
+  const double omegaS =
+      kind > Highpass ? BandSelectivity(F1, F2, F3, F4, kind) : LowHighSelectivity(F1, F2);
+
+  int N = 0;
+  if (order == 0.0) {
+    N = MinimalOrder(t, epsS2, epsP2, omegaS);
+    state.Order = N;
+  } else {
+    N = TruncatedOrder(order);
+  }
+
+  const double W = AchievableDiscrimination(N, t, omegaS);
+  const bool discriminationFinite = std::isfinite(W);
+  const long double W2 = static_cast<long double>(W) * W;  // no overflow in long double
+  state.MinRippleDA = CheckedFrom(DecibelsOfOnePlus(epsS2 / W2), discriminationFinite);
+  state.MaxAttenA0 = CheckedFrom(DecibelsOfOnePlus(W2 * epsP2), discriminationFinite);
+
+  const double omegaN = AchievableSelectivity(epsP2, epsS2, N, t);
+  state.AchievedSelectivity = Checked(omegaN);
+
+  if (kind == Lowpass || kind == Highpass) {
+    MapEdgesLowHigh(omegaN, F1, F2, state);
+  } else if (kind == Bandpass) {
+    MapEdgesBandpass(omegaN, F1, F2, F3, F4, state);
+  } else {
+    MapEdgesBandstop(omegaN, F1, F2, F3, F4, state);
+  }
+  const bool selectivityFinite = std::isfinite(omegaN);
+  state.EdgeLimit1 = CheckedFrom(state.EdgeLimit1, selectivityFinite);
+  state.EdgeLimit2 = CheckedFrom(state.EdgeLimit2, selectivityFinite);
+  if (kind == Bandpass || kind == Bandstop) {
+    state.EdgeLimit3 = CheckedFrom(state.EdgeLimit3, selectivityFinite);
+    state.EdgeLimit4 = CheckedFrom(state.EdgeLimit4, selectivityFinite);
+  }
+
+  const double rho = std::pow(10.0, -0.05 * A0) / -std::expm1(-0.05 * dA * std::numbers::ln10);
+  const bool balancedInputsFinite = discriminationFinite && std::isfinite(rho);
+  const long double x = balancedInputsFinite ? BalancedDeviation(rho, W) : 0.5L;
+  state.BalancedDA = CheckedFrom(-20.0L * std::log1p(-x) / Ln10, balancedInputsFinite);
+  state.BalancedA0 = CheckedFrom(-20.0L * std::log10(rho * x), balancedInputsFinite);
+
+  if (t == ButterworthFamily) {
+    // No variant set for Butterworth: its part-of-band results are absent.
+    state.SearchMetric1 = NoResult;
+    state.SearchMetric2 = NoResult;
+    state.SearchMetric3 = NoResult;
+    state.OptimMetric = NoResult;
+    return;
+  }
+
+  // The variant set of the filter kind runs here, at order N.
+}
+
+}  // namespace kalvorin::engine
