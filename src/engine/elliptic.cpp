@@ -28,6 +28,13 @@ constexpr int LandenSteps = 64;
 // that stalls the test.
 constexpr int FullPrecisionMeanSteps = 100;
 
+// s⁴ as (s²)²: within a unit of long double rounding of the general power function,
+// and a tenth of its cost (which would dominate the degree modulus).
+long double FourthPower(long double s) {
+  const long double s2 = s * s;
+  return s2 * s2;
+}
+
 // Each square root of the means is taken of its argument rounded to double; the
 // result is kept in long double.
 long double SqrtOfDouble(long double x) { return std::sqrt(static_cast<double>(x)); }
@@ -118,7 +125,7 @@ long double JacobiSn(double u, double m) {
     ++n;
   }
   const int L = n;
-  long double phi = std::pow(2.0L, static_cast<long double>(L)) * a[L] * u;
+  long double phi = std::ldexp(1.0L, L) * a[L] * u;  // 2^L, exact
   for (int j = L; j >= 1; --j) {
     const long double sinPhi = std::sin(static_cast<double>(phi));
     phi = (std::asin(static_cast<double>(c[j] * sinPhi / a[j])) + phi) * 0.5L;
@@ -146,12 +153,13 @@ long double DegreeModulus(double m, int N) {
   if (N % 2 == 0) {
     for (int i = 1; i <= N / 2 && P != 0.0L; ++i) {
       const long double u = (static_cast<long double>(2 * i - 1) * Kq) / N;
-      P = std::pow(JacobiSn(static_cast<double>(u), m), 4.0L) * (P * m);
+      P = FourthPower(JacobiSn(static_cast<double>(u), m)) * (P * m);
     }
   } else {
     for (int i = 1; i <= (N - 1) / 2 && P != 0.0L; ++i) {
       const long double u = (static_cast<long double>(2 * i) * Kq) / N;
-      P = std::pow(JacobiCd2(static_cast<double>(u), m), 2.0L) * (P * m);
+      const long double cd2 = JacobiCd2(static_cast<double>(u), m);
+      P = cd2 * cd2 * (P * m);
     }
     P = SqrtOfDouble(m) * P;
   }
