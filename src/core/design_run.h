@@ -17,9 +17,6 @@
 // Both: the variant rows are computed for the current choices.
 //
 // OrderSpinArmed is the front end's business: a run neither reads nor writes it.
-//
-// PENDING: RunDesign is declared but not yet defined (it waits for the engine's
-// DesignFilter); OrderBoxFor and PrototypeOrderFromBox are defined.
 
 #include <optional>
 #include <string>

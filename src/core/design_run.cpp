@@ -1,0 +1,74 @@
+#include "core/design_run.h"
+
+#include "core/tolerance.h"
+#include "engine/design.h"
+
+namespace kalvorin::core {
+
+namespace {
+
+using engine::DesignState;
+using engine::SearchNotComputed;
+
+// A new requirement invalidates what the variant searches cached for the old one, also
+// when the new requirement is then rejected.
+void ResetCachedSearches(DesignState& s) {
+  s.SearchResult1 = s.SearchResult2 = s.SearchResult3 = s.SearchResult4 = SearchNotComputed;
+  s.OptimResult1 = s.OptimResult2 = s.OptimResult3 = s.OptimResult4 = SearchNotComputed;
+}
+
+// Stores an accepted requirement as a whole, the tolerances in dB. F3 and F4 belong to
+// bandpass and bandstop; the other kinds leave them as they were.
+void Store(const Requirement& r, const Choices& ch, DesignState& s) {
+  const DecibelPair db = ToDecibels(ch.ToleranceSystem, r.First, r.Second);
+  s.dA = db.dA;
+  s.A0 = db.A0;
+  s.F1 = r.F1;
+  s.F2 = r.F2;
+  if (HasFourEdges(ch.FilterKind)) {
+    s.F3 = r.F3;
+    s.F4 = r.F4;
+  }
+  s.SamplingFrequency = r.SamplingFrequency;
+  s.ShownToleranceSystem = ch.ToleranceSystem + 1;
+  s.LastFilterKind = ch.FilterKind;
+  s.LastApproximation = ch.Approximation;
+  s.LastRealization = ch.Realization;
+}
+
+// An order-only run needs a requirement accepted before: ascending positive edges (what
+// the checker guarantees). Before the first one the state holds zeros, which define no
+// filter.
+bool HoldsARequirement(const DesignState& s, const Choices& ch) {
+  const bool lowHigh = s.F1 > 0.0 && s.F2 > s.F1;
+  if (!HasFourEdges(ch.FilterKind)) return lowHigh;
+  return lowHigh && s.F3 > s.F2 && s.F4 > s.F3;
+}
+
+}  // namespace
+
+RunOutcome RunDesign(int mode, const RunInputs& in, DesignState& s) {
+  RunOutcome out;
+  const Choices& ch = in.Current;
+  const int kind = ch.FilterKind + 1;
+  const int approximation = ch.Approximation + 1;
+  if (IsNewRequirement(mode)) {
+    ResetCachedSearches(s);
+    const CheckResult checked = CheckRequirement(in.Texts, ch, in.Separator);
+    if (!checked.Accepted) {
+      out.Message = checked.Message;
+      return out;
+    }
+    Store(checked.Value, ch, s);
+    engine::DesignFilter(kind, approximation, s.F1, s.F2, s.F3, s.F4, s.dA, s.A0, 0.0, s);
+    out.OrderBox = OrderBoxFor(s.Order, ch.FilterKind);
+  } else {
+    if (!HoldsARequirement(s, ch)) return out;
+    engine::DesignFilter(kind, approximation, s.F1, s.F2, s.F3, s.F4, s.dA, s.A0, static_cast<double>(s.Order), s);
+  }
+  out.Designed = true;
+  out.Rows = ShowVariants(s, RowContext{ch.FilterKind, ch.Approximation, ch.ToleranceSystem, in.Separator});
+  return out;
+}
+
+}  // namespace kalvorin::core

@@ -1,0 +1,236 @@
+#include "core/design_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "core/format_number.h"
+#include "core/messages.h"
+#include "core/number_text.h"
+#include "core/tolerance.h"
+
+namespace {
+
+using namespace kalvorin::core;
+using kalvorin::engine::DesignState;
+using kalvorin::engine::NoResult;
+using kalvorin::engine::SearchFailedAt;
+using kalvorin::engine::SearchNotComputed;
+
+enum Kind { LP = 0, HP = 1, BP = 2, BS = 3 };
+enum Approx { Butterworth = 0, Chebyshev = 1, InverseChebyshev = 2, ZolotarevCauer = 3 };
+
+RunInputs Inputs(int kind, int approx, int realization, int system, const char* first, const char* second,
+                 const char* f1, const char* f2, const char* f3 = "", const char* f4 = "", const char* fs = "0") {
+  RunInputs in;
+  in.Current = Choices{kind, approx, realization, system};
+  in.Texts.First.Text = first;
+  in.Texts.Second.Text = second;
+  in.Texts.F1 = f1;
+  in.Texts.F2 = f2;
+  in.Texts.F3 = f3;
+  in.Texts.F4 = f4;
+  in.Texts.SamplingFrequency = fs;
+  in.Separator = ',';
+  return in;
+}
+
+struct OrderCase {
+  const char* name;
+  int approx;
+  int order;
+};
+
+// Lowpass 1000 / 2000 Hz, 1 dB / 40 dB: exact orders 7.62, 4.54 and 3.32.
+TEST(DesignRun, LowpassMinimalOrderPerApproximation) {
+  const OrderCase cases[] = {{"butterworth", Butterworth, 8}, {"chebyshev", Chebyshev, 5},
+                             {"inverse", InverseChebyshev, 5}, {"zolotarev", ZolotarevCauer, 4}};
+  for (const OrderCase& c : cases) {
+    DesignState s;
+    const RunOutcome out = RunDesign(RunFromTable, Inputs(LP, c.approx, 0, 0, "1", "40", "1000", "2000"), s);
+    ASSERT_TRUE(out.Designed) << c.name << ": " << out.Message;
+    EXPECT_EQ(s.Order, c.order) << c.name;
+    ASSERT_TRUE(out.OrderBox) << c.name;
+    EXPECT_EQ(out.OrderBox->Increment, 1);
+    EXPECT_EQ(out.OrderBox->Minimum, c.order);
+    EXPECT_EQ(out.OrderBox->Value, c.order);
+    EXPECT_EQ(out.OrderBox->Maximum, 1000);
+    ASSERT_EQ(out.Rows.size(), 7u) << c.name;
+    // Variants 1 to 5 are always shown, with the requirement's own edges in variants 1 to 3.
+    for (int v = 0; v < 5; ++v) EXPECT_TRUE(out.Rows[static_cast<std::size_t>(v)].Available) << c.name << v + 1;
+    EXPECT_EQ(out.Rows[0].Cells[2], "1000");
+    EXPECT_EQ(out.Rows[0].Cells[3], "2000");
+    if (c.approx == Butterworth) {
+      EXPECT_EQ(s.SearchMetric1, NoResult);
+      EXPECT_FALSE(out.Rows[5].Available);
+      EXPECT_FALSE(out.Rows[6].Available);
+    }
+  }
+}
+
+// One design per filter kind: the order box, the rows, and the one-sided results on the
+// right side of the requirement at the minimal order.
+TEST(DesignRun, EndToEndPerFilterKind) {
+  const RunInputs inputs[] = {
+      Inputs(LP, ZolotarevCauer, 0, 0, "1", "40", "1000", "2000"),
+      Inputs(HP, ZolotarevCauer, 0, 0, "1", "40", "1000", "2000"),
+      Inputs(BP, ZolotarevCauer, 0, 0, "1", "40", "1", "2", "3", "5"),
+      Inputs(BS, ZolotarevCauer, 0, 0, "1", "40", "1", "1,8", "2,2", "4"),
+  };
+  for (const RunInputs& in : inputs) {
+    DesignState s;
+    const RunOutcome out = RunDesign(RunFromTable, in, s);
+    const int kind = in.Current.FilterKind;
+    ASSERT_TRUE(out.Designed) << kind << ": " << out.Message;
+    ASSERT_TRUE(out.OrderBox);
+    const bool band = HasFourEdges(kind);
+    EXPECT_EQ(out.OrderBox->Increment, band ? 2 : 1);
+    EXPECT_EQ(out.OrderBox->Value, band ? 2 * s.Order : s.Order);
+    EXPECT_EQ(out.OrderBox->Minimum, out.OrderBox->Value);
+    EXPECT_GT(s.Order, 0);
+    EXPECT_LE(s.MinRippleDA, s.dA + 1e-12);
+    EXPECT_GE(s.MaxAttenA0, s.A0 - 1e-9);
+    ASSERT_EQ(out.Rows.size(), band ? 11u : 7u);
+    for (const VariantRow& row : out.Rows) {
+      EXPECT_EQ(row.Cells.size(), band ? 6u : 4u);
+      for (const std::string& cell : row.Cells) {
+        EXPECT_EQ(cell.find("nan"), std::string::npos);
+        EXPECT_EQ(cell.find("inf"), std::string::npos);
+      }
+    }
+    for (int v = 0; v < 5; ++v) EXPECT_TRUE(out.Rows[static_cast<std::size_t>(v)].Available) << kind << " " << v + 1;
+  }
+}
+
+TEST(DesignRun, NewRequirementStoresDecibelsAndRecordsTheChoices) {
+  DesignState s;
+  const RunOutcome out = RunDesign(RunFromDialog, Inputs(BS, Chebyshev, 0, SystemD1D2Index, "0,1", "0,01", "1", "1,8",
+                                                          "2,2", "4"), s);
+  ASSERT_TRUE(out.Designed) << out.Message;
+  EXPECT_NEAR(s.A0, -20.0 * std::log10(0.01 / 1.1), 1e-12);
+  EXPECT_NEAR(s.dA, -20.0 * std::log10(0.9 / 1.1), 1e-12);
+  EXPECT_EQ(s.ShownToleranceSystem, 3);
+  EXPECT_EQ(s.LastFilterKind, BS);
+  EXPECT_EQ(s.LastApproximation, Chebyshev);
+  EXPECT_EQ(s.LastRealization, 0);
+  EXPECT_EQ(s.SamplingFrequency, 0.0);
+  EXPECT_EQ(s.F2, 1.8);
+  // The rows are shown in the system of the requirement.
+  EXPECT_EQ(out.Rows[3].Cells[0], "0,1");
+  EXPECT_EQ(out.Rows[3].Cells[1], "0,01");
+  EXPECT_EQ(out.OrderBox->Increment, 2);
+}
+
+TEST(DesignRun, DigitalDesignWarpsTheEdgesAndShowsThemBack) {
+  DesignState s;
+  const RunOutcome out =
+      RunDesign(RunFromTable, Inputs(BP, ZolotarevCauer, 1, 0, "1", "40", "1000", "2000", "3000", "3900", "8000"), s);
+  ASSERT_TRUE(out.Designed) << out.Message;
+  EXPECT_EQ(s.SamplingFrequency, 8000.0);
+  EXPECT_DOUBLE_EQ(s.F1, std::tan(std::numbers::pi * 1000.0 / 8000.0));
+  EXPECT_EQ(out.Rows[3].Cells[3], "2000");  // variant 4 keeps the passband edges
+  EXPECT_EQ(out.Rows[3].Cells[4], "3000");
+}
+
+// The exact number behind a re-expressed requirement cell is what the run designs with.
+TEST(DesignRun, ReadsTheExactNumberBehindAnUnchangedCell) {
+  DesignState s;
+  RunInputs in = Inputs(LP, ZolotarevCauer, 0, SystemDpDsIndex, "0,1087491", "0,01", "1000", "2000");
+  in.Texts.First.Exact = ConvertPassbandValue(12, 1.0);
+  ASSERT_TRUE(RunDesign(RunFromTable, in, s).Designed);
+  EXPECT_NEAR(s.dA, 1.0, 1e-15);
+}
+
+// A rejected requirement clears the cached searches but leaves the last accepted
+// requirement whole, so an order change afterwards still designs from it.
+TEST(DesignRun, RejectedRequirementKeepsTheLastAcceptedOne) {
+  DesignState s;
+  ASSERT_TRUE(RunDesign(RunFromTable, Inputs(BP, ZolotarevCauer, 0, 0, "1", "40", "1", "2", "3", "5"), s).Designed);
+  const DesignState accepted = s;
+  // dA, A0, F1 and F2 would be read before the fault at F3.
+  RunOutcome out = RunDesign(RunFromTable, Inputs(BP, ZolotarevCauer, 0, 0, "2", "60", "1,5", "2,5", "2", "5"), s);
+  EXPECT_FALSE(out.Designed);
+  EXPECT_EQ(out.Message, messages::F3AboveF2);
+  EXPECT_FALSE(out.OrderBox);
+  EXPECT_TRUE(out.Rows.empty());
+  EXPECT_EQ(s.dA, accepted.dA);
+  EXPECT_EQ(s.A0, accepted.A0);
+  EXPECT_EQ(s.F1, accepted.F1);
+  EXPECT_EQ(s.F2, accepted.F2);
+  EXPECT_EQ(s.Order, accepted.Order);
+  EXPECT_EQ(s.MinRippleDA, accepted.MinRippleDA);
+  for (double v : {s.SearchResult1, s.SearchResult2, s.SearchResult3, s.SearchResult4, s.OptimResult1,
+                   s.OptimResult2, s.OptimResult3, s.OptimResult4})
+    EXPECT_EQ(v, SearchNotComputed);
+  // A conversion error is the message of the run too, and stores nothing either.
+  out = RunDesign(RunFromTable, Inputs(BP, ZolotarevCauer, 0, 0, "2", "60", "1.5", "2,5", "3", "5"), s);
+  EXPECT_FALSE(out.Designed);
+  EXPECT_EQ(out.Message, ConversionErrorText("1.5", ','));
+  EXPECT_EQ(s.dA, accepted.dA);
+}
+
+// An order-only run designs the stored requirement at Order: nothing is reset, checked or
+// recorded, and marks of failed searches stay (Butterworth runs no variant search, so
+// they stay exactly).
+TEST(DesignRun, OrderOnlyKeepsRequirementAndFailedSearchMarks) {
+  DesignState s;
+  const RunOutcome first = RunDesign(RunFromTable, Inputs(LP, Butterworth, 0, 0, "1", "40", "1000", "2000"), s);
+  ASSERT_TRUE(first.Designed);
+  ASSERT_EQ(s.Order, 8);
+  s.SearchResult1 = SearchFailedAt(8);
+  s.SearchResult2 = SearchNotComputed;
+  const double minRipple8 = s.MinRippleDA;
+  s.Order = PrototypeOrderFromBox(10, LP);
+  // The texts of an order-only run are not read.
+  RunInputs in = Inputs(LP, Butterworth, 0, SystemE1E2Index, "", "x", "", "");
+  const RunOutcome out = RunDesign(RunOrderOnly, in, s);
+  ASSERT_TRUE(out.Designed);
+  EXPECT_FALSE(out.OrderBox);
+  EXPECT_EQ(s.Order, 10);
+  EXPECT_LT(s.MinRippleDA, minRipple8);
+  EXPECT_EQ(s.dA, 1.0);
+  EXPECT_EQ(s.ShownToleranceSystem, 1);
+  EXPECT_EQ(s.SearchResult1, SearchFailedAt(8));
+  EXPECT_EQ(s.SearchResult2, SearchNotComputed);
+  // The rows follow the selector shown now.
+  EXPECT_EQ(out.Rows[3].Cells[0], FormatNumber(ConvertPassbandValue(14, 1.0), ','));
+  // A new requirement clears the marks again.
+  ASSERT_TRUE(RunDesign(RunFromTable, Inputs(LP, Butterworth, 0, 0, "1", "40", "1000", "2000"), s).Designed);
+  EXPECT_EQ(s.SearchResult1, SearchNotComputed);
+}
+
+TEST(DesignRun, OrderBoxOfABandpassAndAnOrderChangeByTwo) {
+  DesignState s;
+  const RunOutcome first = RunDesign(RunFromTable, Inputs(BP, ZolotarevCauer, 0, 0, "1", "40", "1", "2", "3", "5"), s);
+  ASSERT_TRUE(first.Designed);
+  const int N = s.Order;
+  EXPECT_EQ(first.OrderBox->Value, 2 * N);
+  EXPECT_EQ(first.OrderBox->Minimum, 2 * N);
+  EXPECT_EQ(first.OrderBox->Increment, 2);
+  s.Order = PrototypeOrderFromBox(first.OrderBox->Value + 2, BP);
+  EXPECT_EQ(s.Order, N + 1);
+  const double selectivityN = s.AchievedSelectivity;
+  ASSERT_TRUE(RunDesign(RunOrderOnly, Inputs(BP, ZolotarevCauer, 0, 0, "", "", "", ""), s).Designed);
+  EXPECT_EQ(s.Order, N + 1);
+  EXPECT_LT(s.AchievedSelectivity, selectivityN);
+}
+
+TEST(DesignRun, OrderZeroFindsTheMinimalOrderAgain) {
+  DesignState s;
+  ASSERT_TRUE(RunDesign(RunFromTable, Inputs(LP, Chebyshev, 0, 0, "1", "40", "1000", "2000"), s).Designed);
+  s.Order = 0;
+  ASSERT_TRUE(RunDesign(RunOrderOnly, Inputs(LP, Chebyshev, 0, 0, "", "", "", ""), s).Designed);
+  EXPECT_EQ(s.Order, 5);
+}
+
+TEST(DesignRun, OrderOnlyBeforeAnyRequirementDoesNothing) {
+  DesignState s;
+  const RunOutcome out = RunDesign(RunOrderOnly, Inputs(BP, ZolotarevCauer, 1, 0, "", "", "", ""), s);
+  EXPECT_FALSE(out.Designed);
+  EXPECT_TRUE(out.Message.empty());
+  EXPECT_EQ(s.Order, 0);
+}
+
+}  // namespace
