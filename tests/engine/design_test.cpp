@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "engine/attenuation.h"
@@ -43,6 +44,7 @@ struct LowpassCase {
   int order;
   double omegaN, minRipple, maxAtten, balancedDA, balancedA0;
 };
+void PrintTo(const LowpassCase& c, std::ostream* os) { *os << c.name; }
 
 // Reference values: lowpass F1 = 1000, F2 = 2000, dA = 1 dB, A0 = 40 dB of the design
 // tables of this program (orders 8, 5, 5, 4; W = 256, 362, 362, 773.978), every number
@@ -107,6 +109,7 @@ struct Requirement {
   int kind;
   double F1, F2, F3, F4, dA, A0;
 };
+void PrintTo(const Requirement& c, std::ostream* os) { *os << c.name; }
 
 const Requirement kRequirements[] = {
     {"lowpass", Lowpass, 1000, 2000, 0, 0, 1.0, 40.0},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 namespace kalvorin::engine {
@@ -20,6 +21,7 @@ struct KCase {
   double m;
   double expected;
 };
+void PrintTo(const KCase& c, std::ostream* os) { *os << c.name; }
 
 // Reference values: the design tables of this program (ten-digit π, so K(0) is
 // 1.570796327 and K(0.5) differs from the exact 1.8540746773 in the tenth digit).
@@ -68,6 +70,7 @@ struct SnCase {
   double m;
   double expected;
 };
+void PrintTo(const SnCase& c, std::ostream* os) { *os << c.name; }
 
 // Reference values: the design tables of this program (u = 0.7, m = 0.3) and a
 // multi-precision evaluation of the Jacobi sine (the others).
@@ -146,6 +149,7 @@ struct DegreeCase {
   int N;
   double expected;
 };
+void PrintTo(const DegreeCase& c, std::ostream* os) { *os << c.name; }
 
 // Reference values: the design tables of this program, selectivity 1.5 (m = 1/1.5²).
 const DegreeCase kDegreeCases[] = {

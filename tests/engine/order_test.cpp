@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <ostream>
 #include <string>
 
 namespace kalvorin::engine {
@@ -19,6 +20,7 @@ struct OrderCase {
   double dA, A0, omegaS;
   int expected;
 };
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 
 // Reference values: the design tables of this program (the lowpass 1000/2000 Hz,
 // 1 dB / 40 dB requirement, exact orders 7.62, 4.54, 3.32) and, for the far-apart
@@ -117,6 +119,7 @@ struct SelectivityCase {
   int N;
   double expected;
 };
+void PrintTo(const SelectivityCase& c, std::ostream* os) { *os << c.name; }
 
 // Reference values: lowpass 1 dB / 40 dB of the design tables of this program; ΩN of
 // Zolotarev-Cauer is the exact solution of the degree equation, 1.51548407432 (a
@@ -213,6 +216,7 @@ struct BalancedCase {
   double rho;
   double W;
 };
+void PrintTo(const BalancedCase& c, std::ostream* os) { *os << c.name; }
 
 const BalancedCase kBalancedCases[] = {
     {"ordinary", 0.0818, 362.0},
