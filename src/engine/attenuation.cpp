@@ -18,13 +18,37 @@ bool IsChebyshevFamily(int approximation) {
   return approximation == Chebyshev || approximation == InverseChebyshev;
 }
 
+// Steps of the descending Landen recurrence kept for the ascent back to sn, the bound
+// that JacobiSn uses (quadratic convergence needs about 6 for 0 < m < 1, m = 1 needs 34).
+constexpr int kLandenSteps = 64;
+constexpr long double kLandenTolerance = 1e-10L;
+
+// A product of many factors kept as mantissa · 2^exponent, so that it neither overflows
+// nor underflows the extended range however many factors it has; ln of it at the end.
+struct ScaledProduct {
+  long double mantissa = 1.0L;
+  long long exponent = 0;
+  void Multiply(long double factor) {
+    mantissa *= factor;
+    if (std::isfinite(mantissa) && mantissa != 0.0L &&
+        (std::fabs(mantissa) > 1e300L || std::fabs(mantissa) < 1e-300L)) {
+      int e = 0;
+      mantissa = std::frexp(mantissa, &e);
+      exponent += e;
+    }
+  }
+  long double Log() const {
+    return std::log(std::fabs(mantissa)) + static_cast<long double>(exponent) * kLn2;
+  }
+};
+
 // The logarithms of the two products that the elliptic rational function of order N and
-// selectivity 1/k (k² = m) is made of, summed from one sn value per factor:
+// selectivity 1/k (k² = m) is made of, from one sn value per factor:
 //   lnP2 = ln of the squared product over i of k (X - s_i) / (1 - X m s_i),
 //   lnK1 = ln k1 of the degree equation (the logarithm of DegreeModulus(m, N)),
 // with X = Omega_x² and s_i = sn² at the odd multiples (2i - 1) K/N for even N, the even
 // multiples 2i K/N for odd N. The degree modulus uses sn⁴ of the same arguments for even N
-// and cd² = (1 - sn²)/(1 - m sn²) of them for odd N, so one sn serves both sums.
+// and cd² = (1 - sn²)/(1 - m sn²) of them for odd N, so one sn serves both products.
 // lnM is ln m, passed separately so that m below the double range still has a logarithm.
 // The loop runs floor(N/2) times.
 void ZolotarevLogs(double m, long double lnM, int N, long double X, bool withProduct,
@@ -32,34 +56,59 @@ void ZolotarevLogs(double m, long double lnM, int N, long double X, bool withPro
   lnP2 = 0.0L;
   lnK1 = 0.0L;
   if (N <= 0) return;
+  const LandenTable landen(m);
   const long double Kq = EllipticK(m);
-  const long double lnK = 0.5L * lnM;
+  const long double k = std::exp(0.5L * lnM);
   const long double mL = static_cast<long double>(m);
   const int half = N / 2;
   const bool even = N % 2 == 0;
-  long double sumChar = 0.0L;
-  long double sumDegree = 0.0L;
+  ScaledProduct characteristic;
+  ScaledProduct degree;
   for (int i = 1; i <= half; ++i) {
     const long double multiple = even ? static_cast<long double>(2 * i - 1)
                                       : static_cast<long double>(2 * i);
     const double u = static_cast<double>(multiple * Kq / static_cast<long double>(N));
-    const long double sn = JacobiSn(u, m);
+    const long double sn = landen.Sn(u);
     const long double s = sn * sn;
-    if (withProduct) {
-      sumChar += lnK + std::log(std::fabs(X - s)) - std::log(std::fabs(1.0L - X * mL * s));
-    }
+    if (withProduct) characteristic.Multiply(k * (X - s) / (1.0L - X * mL * s));
     if (even) {
-      sumDegree += 4.0L * std::log(std::fabs(sn));
+      degree.Multiply(s * s);
     } else {
-      sumDegree += 2.0L * std::log((1.0L - s) / (1.0L - mL * s));
+      const long double cd2 = (1.0L - s) / (1.0L - mL * s);
+      degree.Multiply(cd2 * cd2);
     }
   }
-  lnP2 = 2.0L * sumChar;
-  lnK1 = static_cast<long double>(half) * lnM + sumDegree;
+  if (withProduct) lnP2 = 2.0L * characteristic.Log();
+  lnK1 = static_cast<long double>(half) * lnM + degree.Log();
   if (!even) lnK1 += 0.5L * lnM;
 }
 
 }  // namespace
+
+LandenTable::LandenTable(double m) {
+  a[0] = 1.0L;
+  long double b = std::sqrt(static_cast<double>(1.0L - m));
+  c[0] = std::sqrt(m);
+  int n = 0;
+  while (c[n] > kLandenTolerance && n < kLandenSteps) {
+    const long double bNext = std::sqrt(static_cast<double>(a[n] * b));
+    a[n + 1] = (a[n] + b) * 0.5L;
+    c[n + 1] = (a[n] - b) * 0.5L;
+    b = bNext;
+    ++n;
+  }
+  steps = n;
+  scale = std::pow(2.0L, static_cast<long double>(n)) * a[n];
+}
+
+long double LandenTable::Sn(double u) const {
+  long double phi = scale * u;
+  for (int j = steps; j >= 1; --j) {
+    const long double sinPhi = std::sin(static_cast<double>(phi));
+    phi = (std::asin(static_cast<double>(c[j] * sinPhi / a[j])) + phi) * 0.5L;
+  }
+  return std::sin(static_cast<double>(phi));
+}
 
 long double LogCosh(long double y) {
   if (y < 0.0L) y = -y;

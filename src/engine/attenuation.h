@@ -32,6 +32,20 @@ inline constexpr double OverflowSentinel = -111111111.0;
 // Characteristic values from this size on are reported as OverflowSentinel.
 inline constexpr double CharacteristicOverflow = 1e299;
 
+// sn(u | m) for many u at one m. The descending Landen recurrence a, c of the
+// arithmetic-geometric-mean method depends on m only, so it is run once here; Sn(u) then
+// only ascends (phi = 2^L a_L u, phi <- (asin(c_j sin phi / a_j) + phi)/2, sn = sin phi).
+// The arithmetic is that of JacobiSn step for step, so the values are the same. The
+// recurrence stops when c <= 1e-10, after at most 64 steps.
+struct LandenTable {
+  explicit LandenTable(double m);
+  long double Sn(double u) const;
+  long double a[65];
+  long double c[65];
+  int steps = 0;
+  long double scale = 0.0L;  // 2^L a_L
+};
+
 // ln cosh(y) for y >= 0 without overflow: y - ln 2 + log1p(e^(-2y)).
 long double LogCosh(long double y);
 

@@ -72,13 +72,39 @@ struct UpperBracket {
   int unitSteps = 0;   // unit steps taken after the first trial point E + 1
 };
 
-// From E + 1 upward in unit steps, at most UnitStepLimit of them; if they end on the sign
-// of gE = G(E), steps of 2, 4, 8, ... follow until the sign changes, an evaluation is not
-// finite (the overflow sentinel) or x exceeds ContinuationLimit·E. The unit steps end
-// after UnitStepLimit evaluations and the doubling steps after about
-// log2(ContinuationLimit·E) more, so the search ends.
+namespace detail {
+
+// After the unit steps end on the sign of gE at x: steps of 2, 4, 8, ... until the sign
+// changes, an evaluation is not finite (the overflow sentinel) or x exceeds
+// ContinuationLimit·E; about log2(ContinuationLimit·E) evaluations at most.
 template <class Margin>
-UpperBracket FindUpperBracket(const Margin& G, double E, double gE) {
+UpperBracket ContinueByDoubling(const Margin& G, double E, double gE, double x) {
+  UpperBracket b;
+  b.unitSteps = UnitStepLimit;
+  const double limit = ContinuationLimit * E;
+  double step = 1.0;
+  for (;;) {
+    step *= 2.0;
+    x = x + step;
+    if (!(x <= limit) || !std::isfinite(x)) return b;
+    const double g = G(x);
+    if (g == OverflowSentinel) return b;
+    if (!SameSign(g, gE)) {
+      b.found = true;
+      b.x = x;
+      b.g = g;
+      return b;
+    }
+  }
+}
+
+}  // namespace detail
+
+// From E + 1 upward in unit steps, at most UnitStepLimit of them, evaluating every unit
+// step; if they end on the sign of gE = G(E), the doubling continuation follows. Ends
+// after at most UnitStepLimit + 1 evaluations plus the continuation.
+template <class Margin>
+UpperBracket FindUpperBracketByUnitSteps(const Margin& G, double E, double gE) {
   UpperBracket b;
   double x = E + 1.0;
   double g = G(x);
@@ -89,22 +115,62 @@ UpperBracket FindUpperBracket(const Margin& G, double E, double gE) {
     g = G(x);
     ++k;
   }
-  b.unitSteps = k;
-  if (SameSign(g, gE)) {
-    const double limit = ContinuationLimit * E;
-    double step = 1.0;
-    for (;;) {
-      step *= 2.0;
-      x = x + step;
-      if (!(x <= limit) || !std::isfinite(x)) return b;
-      g = G(x);
-      if (g == OverflowSentinel) return b;
-      if (!SameSign(g, gE)) break;
-    }
-  }
+  if (SameSign(g, gE)) return detail::ContinueByDoubling(G, E, gE, x);
   b.found = true;
   b.x = x;
   b.g = g;
+  b.unitSteps = k;
+  return b;
+}
+
+// The same bracket with a few dozen evaluations instead of one per unit step, wherever the
+// margin changes sign at most once over the unit steps (it moves monotonically towards
+// its root): the step index grows by doubling up to the first sign change, then the
+// first unit step with the changed sign is found by halving. The trial edges are formed
+// by the same repeated additions of 1 as in the plain stepping, so the bracket ends on
+// the same double.
+template <class Margin>
+UpperBracket FindUpperBracket(const Margin& G, double E, double gE) {
+  UpperBracket b;
+  double xs[UnitStepLimit + 1];  // xs[k]: the trial edge after k unit steps
+  xs[0] = E + 1.0;
+  int filled = 0;
+  const auto at = [&](int k) {
+    for (; filled < k; ++filled) xs[filled + 1] = xs[filled] + 1.0;
+    return xs[k];
+  };
+  double g = G(xs[0]);
+  if (g == OverflowSentinel) return b;
+  int lo = 0;  // last step index known to keep the sign of gE
+  int hi = 0;  // first step index known to have changed it (0: none yet)
+  double gHi = g;
+  if (SameSign(g, gE)) {
+    for (int k = 1;; k *= 2) {
+      if (k > UnitStepLimit) k = UnitStepLimit;
+      const double gk = G(at(k));
+      if (!SameSign(gk, gE)) {
+        hi = k;
+        gHi = gk;
+        break;
+      }
+      lo = k;
+      if (k == UnitStepLimit) return detail::ContinueByDoubling(G, E, gE, at(UnitStepLimit));
+    }
+    while (hi - lo > 1) {
+      const int mid = lo + (hi - lo) / 2;
+      const double gm = G(at(mid));
+      if (SameSign(gm, gE)) {
+        lo = mid;
+      } else {
+        hi = mid;
+        gHi = gm;
+      }
+    }
+  }
+  b.found = true;
+  b.x = at(hi);
+  b.g = gHi;
+  b.unitSteps = hi;
   return b;
 }
 

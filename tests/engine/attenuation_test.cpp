@@ -200,3 +200,20 @@ TEST(LogDiscrimination, AgreesWithTheLinearForms) {
 
 }  // namespace
 }  // namespace kalvorin::engine
+
+namespace kalvorin::engine {
+namespace {
+
+// The recurrence computed once per m gives exactly the values of JacobiSn.
+TEST(LandenTable, SameValuesAsJacobiSn) {
+  for (double m : {0.0, 1e-12, 0.01, 0.3, 1.0 / 2.25, 0.9, 0.999999, 1.0}) {
+    const LandenTable table(m);
+    const double K = static_cast<double>(EllipticK(m));
+    for (double u : {0.0, 0.1, 0.7, 1.3, 0.5 * K, K, 2.5}) {
+      EXPECT_EQ(table.Sn(u), JacobiSn(u, m)) << "m = " << m << ", u = " << u;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kalvorin::engine

@@ -178,6 +178,56 @@ TEST(UpperBracket, SignChangeOnTheLastUnitStepIsKept) {
   EXPECT_EQ(b.unitSteps, UnitStepLimit);
 }
 
+// The growing-and-halving search for the first unit step with a sign change ends on the
+// same bracket as evaluating every unit step, over a grid of the open upward ranges.
+TEST(UpperBracket, SameBracketAsEveryUnitStep) {
+  struct Open {
+    Search search;
+    int kind;
+    double F1, F2, F3, F4;
+  };
+  const Open opens[] = {
+      {Search::StopUp, Lowpass, 1000, 2000, 0, 0},
+      {Search::StopUp, Lowpass, 333.3, 401.7, 0, 0},
+      {Search::StopUp, Bandpass, 1000, 2000, 3000, 4000},
+      {Search::StopUp, Bandpass, 12.5, 80.25, 95.5, 170.125},
+      {Search::PassUp, Highpass, 1000, 2000, 0, 0},
+      {Search::PassUp, Highpass, 0.37, 0.81, 0, 0},
+      {Search::PassUp, Bandstop, 800, 1000, 2000, 2500},
+      {Search::PassUp, Bandstop, 45.3647, 119.867, 248.199, 364.872},
+  };
+  int compared = 0;
+  int stepped = 0;    // brackets found inside the unit steps, beyond the first two
+  int continued = 0;  // brackets found by the doubling continuation
+  for (const Open& o : opens) {
+    for (int approximation : {Chebyshev, InverseChebyshev, ZolotarevCauer}) {
+      for (double dA : {0.01, 1.0, 3.0}) {
+        for (double A0 : {30.0, 60.0, 100.0}) {
+          for (int N : {2, 5, 9, 16}) {
+            const SearchCase c{"grid", o.search, o.kind, approximation, N, o.F1, o.F2, o.F3,
+                               o.F4, dA, A0, 0, 0};
+            const double E = o.kind == Lowpass || o.kind == Highpass ? o.F2 : o.F4;
+            const auto G = [&](double x) { return Margin(c, x); };
+            const double gE = G(E);
+            const UpperBracket fast = FindUpperBracket(G, E, gE);
+            const UpperBracket plain = FindUpperBracketByUnitSteps(G, E, gE);
+            ASSERT_EQ(fast.found, plain.found);
+            EXPECT_EQ(fast.x, plain.x);
+            EXPECT_EQ(fast.unitSteps, plain.unitSteps);
+            EXPECT_EQ(fast.g, plain.g);
+            ++compared;
+            if (plain.found && plain.unitSteps > 1 && plain.unitSteps < UnitStepLimit) ++stepped;
+            if (plain.found && plain.unitSteps == UnitStepLimit) ++continued;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(compared, 8 * 3 * 3 * 3 * 4);
+  EXPECT_GT(stepped, 100);
+  EXPECT_GT(continued, 5);
+}
+
 TEST(Searches, NoSignChangeIsNoSolution) {
   // Below the minimal order (5) the required edges cannot even be kept.
   const double epsP2 = EpsSquared(1.0);
