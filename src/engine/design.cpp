@@ -7,6 +7,7 @@
 #include "engine/attenuation.h"
 #include "engine/bands.h"
 #include "engine/order.h"
+#include "engine/variants.h"
 
 namespace kalvorin::engine {
 namespace {
@@ -105,7 +106,7 @@ void DesignFilter(int kind, int approximation, double F1, double F2, double F3, 
     return;
   }
 
-  // The variant set of the filter kind runs here, at order N.
+  RunVariantSet(kind, approximation, N, F1, F2, F3, F4, A0, dA, state);
 }
 
 }  // namespace kalvorin::engine

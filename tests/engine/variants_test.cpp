@@ -233,3 +233,232 @@ TEST(VariantsUnits, SameVariantsInHzKiloHertzAndMegaHertz) {
 
 }  // namespace
 }  // namespace kalvorin::engine
+
+#include <random>
+#include <vector>
+
+#include "engine/attenuation.h"
+#include "engine/design.h"
+#include "engine/narrowing.h"
+
+namespace kalvorin::engine {
+namespace {
+
+// The driver runs the variant set of the kind after its own results.
+TEST(DesignFilterVariants, LowpassAtTheMinimalOrder) {
+  DesignState s = Fresh();
+  DesignFilter(Lowpass, Chebyshev, 1000, 2000, 0, 0, 1, 40, 0.0, s);
+  ASSERT_EQ(s.Order, 5);
+  ExpectRel(s.SearchResult1, 955.68, 5e-6);
+  ExpectRel(s.SearchResult2, 2092.74, 5e-6);
+  ExpectRel(s.SearchMetric2, 47.563, 1e-5);
+}
+
+// The bandpass examples are at prototype order 5, one above the minimal order 4.
+TEST(DesignFilterVariants, BandpassAtOrderFive) {
+  DesignState s = Fresh();
+  DesignFilter(Bandpass, Chebyshev, 1000, 2000, 3000, 4000, 1, 40, 5.0, s);
+  EXPECT_EQ(s.SearchResult1, NoResult);
+  ExpectRel(s.SearchResult2, 2059.93, 5e-6);
+  ExpectRel(s.SearchResult3, 2872.59, 5e-6);
+  ExpectRel(s.SearchResult4, 4772.41, 5e-6);
+  ExpectRel(s.OptimResult1, 2119.57, 5e-6);
+  ExpectRel(s.OptimResult2, 2830.77, 5e-6);
+  EXPECT_NEAR(s.OptimMetric, 0.000726, 1e-6);
+  DesignState minimal = Fresh();
+  DesignFilter(Bandpass, Chebyshev, 1000, 2000, 3000, 4000, 1, 40, 0.0, minimal);
+  EXPECT_EQ(minimal.Order, 4);
+}
+
+TEST(DesignFilterVariants, ButterworthRunsNoSearch) {
+  DesignState s = Fresh();
+  DesignFilter(Bandstop, Butterworth, 800, 1000, 2000, 2500, 1, 40, 0.0, s);
+  EXPECT_EQ(s.SearchResult1, SearchNotComputed);
+  EXPECT_EQ(s.SearchResult2, SearchNotComputed);
+  EXPECT_EQ(s.OptimResult3, SearchNotComputed);
+  EXPECT_EQ(s.SearchMetric1, NoResult);
+  EXPECT_EQ(s.OptimMetric, NoResult);
+}
+
+TEST(DesignFilterVariants, OrderOnlyRunsReuseFailureMarks) {
+  DesignState s = Fresh();
+  // Order 3 is below the minimal 5 (an order typed into the order box).
+  DesignFilter(Lowpass, ZolotarevCauer, 1000, 1300, 0, 0, 1, 40, 3.0, s);
+  EXPECT_EQ(s.SearchResult2, SearchFailedAt(3));
+  DesignFilter(Lowpass, ZolotarevCauer, 1000, 1300, 0, 0, 1, 40, 6.0, s);
+  EXPECT_EQ(s.SearchResult2, SearchFailedAt(3));
+  EXPECT_EQ(s.SearchMetric2, NoResult);
+  // A new requirement resets the cache; then the same order finds the edge.
+  s.SearchResult1 = s.SearchResult2 = s.SearchResult3 = s.SearchResult4 = SearchNotComputed;
+  DesignFilter(Lowpass, ZolotarevCauer, 1000, 1300, 0, 0, 1, 40, 6.0, s);
+  EXPECT_GT(s.SearchResult2, 1300.0);
+}
+
+// Orders at which the characteristic at the first trial points passes 1e299: the
+// passband variants and the narrowing must still be found.
+TEST(DesignFilterVariants, BandpassVariantsAtOrdersWhereTheCharacteristicOverflows) {
+  for (int N = 13; N <= 18; ++N) {
+    // At the first trial point of the upper passband edge, F2 + 1e-9, the prototype
+    // frequency of F3 is about 1.7e12: its characteristic passes the double range.
+    const double x = 2000.0 + FirstTrialOffset;
+    ASSERT_EQ(CharacteristicSquared(Bandpass, Chebyshev, N, DirectForm, 3000.0, 1000, 2000, x,
+                                    4000, 3e12),
+              OverflowSentinel);
+    DesignState s = Fresh();
+    DesignFilter(Bandpass, Chebyshev, 1000, 2000, 3000, 4000, 0.1, 150, N, s);
+    EXPECT_GT(s.SearchResult2, 2000.0) << N;
+    EXPECT_LT(s.SearchResult3, 3000.0) << N;
+    EXPECT_GT(s.SearchResult3, 2000.0) << N;
+    EXPECT_GT(s.OptimResult1, 2000.0) << N;
+    EXPECT_GE(s.OptimMetric, 0.0) << N;
+  }
+  for (int N : {22, 30}) {
+    DesignState s = Fresh();
+    DesignFilter(Lowpass, Chebyshev, 1000, 1100, 0, 0, 0.1, 60, N, s);
+    EXPECT_GT(s.SearchResult1, 900.0) << N;
+    EXPECT_LT(s.SearchResult1, 1000.0) << N;
+  }
+}
+
+// Where each moved edge must lie, and the margin whose root it is.
+struct MovedEdge {
+  const char* field;
+  double value;
+  double lo;
+  double hi;
+  double margin;
+  double tolerance;
+};
+
+std::vector<MovedEdge> MovedEdges(int kind, int approximation, int N, double F1, double F2,
+                                  double F3, double F4, double dA, double A0,
+                                  const DesignState& s) {
+  const double epsP2 = EpsSquared(dA);
+  const double epsS2 = EpsSquared(A0);
+  const double pass = PassMarginTolerance(dA);
+  const double stop = StopMarginTolerance;
+  const auto sd = [&](double x) {
+    return StopEdgeMarginDown(kind, approximation, N, F1, F2, F3, F4, epsP2, A0, x);
+  };
+  const auto su = [&](double x) {
+    return StopEdgeMarginUp(kind, approximation, N, F1, F2, F3, F4, epsP2, A0, x);
+  };
+  const auto pd = [&](double x) {
+    return PassEdgeMarginDown(kind, approximation, N, F1, F2, F3, F4, epsS2, dA, x);
+  };
+  const auto pu = [&](double x) {
+    return PassEdgeMarginUp(kind, approximation, N, F1, F2, F3, F4, epsS2, dA, x);
+  };
+  std::vector<MovedEdge> edges;
+  const auto add = [&](const char* name, double v, double lo, double hi, auto margin,
+                       double tol) {
+    if (v > 0.0) edges.push_back({name, v, lo, hi, margin(v), tol});
+  };
+  const double big = 1e6 * (F4 > F2 ? F4 : F2) * 2.0;
+  switch (kind) {
+    case Lowpass:
+      add("SearchResult1", s.SearchResult1, 0.0, F1, pd, pass);
+      add("SearchResult2", s.SearchResult2, F2, big, su, stop);
+      break;
+    case Highpass:
+      add("SearchResult1", s.SearchResult1, 0.0, F1, sd, stop);
+      add("SearchResult2", s.SearchResult2, F2, big, pu, pass);
+      break;
+    case Bandpass:
+      add("SearchResult1", s.SearchResult1, 0.0, F1, sd, stop);
+      add("SearchResult2", s.SearchResult2, F2, F3, pu, pass);
+      add("SearchResult3", s.SearchResult3, F2, F3, pd, pass);
+      add("SearchResult4", s.SearchResult4, F4, big, su, stop);
+      break;
+    default:
+      add("SearchResult1", s.SearchResult1, 0.0, F1, pd, pass);
+      add("SearchResult2", s.SearchResult2, F2, F3, su, stop);
+      add("SearchResult3", s.SearchResult3, F2, F3, sd, stop);
+      add("SearchResult4", s.SearchResult4, F4, big, pu, pass);
+      break;
+  }
+  return edges;
+}
+
+bool IsSearchMark(double v, int N) {
+  return v == SearchNotComputed || v == NoResult || (v < SearchNotComputed && v >= SearchFailedAt(N));
+}
+
+// A seeded grid of requirements: every kind and approximation, analog and pre-warped
+// digital edges, tolerances across the accepted ranges (1e-7..7 dB, 3..150 dB), orders
+// from the minimal one up to 1000. Every run returns, every field is a finite number, and
+// every moved edge lies in its range and is a root of its margin: the variant keeps the
+// requirement exactly at its binding edge.
+TEST(DesignFilterVariants, RobustOverSeededGrid) {
+  std::mt19937_64 rng(20261230);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const auto logUniform = [&](double lo, double hi) {
+    return std::exp(std::log(lo) + unit(rng) * (std::log(hi) - std::log(lo)));
+  };
+  int runs = 0;
+  int found = 0;
+  for (int trial = 0; trial < 240; ++trial) {
+    const int kind = 1 + trial % 4;
+    const int approximation = 1 + (trial / 4) % 4;
+    const bool digital = (trial / 16) % 2 == 1;
+    double dA = logUniform(1e-7, 7.0);
+    double A0 = logUniform(3.0, 150.0);
+    if (A0 <= dA) A0 = dA + 3.0;
+    // Ascending edges over a few decades, spread between close and wide.
+    double F[4];
+    F[0] = logUniform(1e-3, 1e5);
+    for (int i = 1; i < 4; ++i) F[i] = F[i - 1] * (1.0 + logUniform(1e-4, 3.0));
+    if (digital) {
+      const double Fs = 2.0 * (kind <= Highpass ? F[1] : F[3]) * (1.0 + logUniform(1e-3, 5.0));
+      for (double& f : F) f = std::tan(3.141592653589793 * f / Fs);
+    }
+    DesignState s = Fresh();
+    DesignFilter(kind, approximation, F[0], F[1], F[2], F[3], dA, A0, 0.0, s);
+    const int minimal = s.Order;
+    std::vector<int> orders = {minimal, minimal + 1 + static_cast<int>(unit(rng) * 20)};
+    if (trial % 10 == 0) orders.push_back(1000);
+    if (trial % 10 == 5) orders.push_back(200 + static_cast<int>(unit(rng) * 300));
+    for (int N : orders) {
+      if (N != minimal) DesignFilter(kind, approximation, F[0], F[1], F[2], F[3], dA, A0, N, s);
+      ++runs;
+      const double fields[] = {s.MinRippleDA,   s.MaxAttenA0,    s.EdgeLimit1,    s.EdgeLimit2,
+                               s.EdgeLimit3,    s.EdgeLimit4,    s.SearchResult1, s.SearchResult2,
+                               s.SearchResult3, s.SearchResult4, s.SearchMetric1, s.SearchMetric2,
+                               s.SearchMetric3, s.OptimResult1,  s.OptimResult2,  s.OptimMetric,
+                               s.OptimResult3,  s.OptimResult4,  s.AchievedSelectivity,
+                               s.BalancedDA,    s.BalancedA0};
+      for (double v : fields) ASSERT_TRUE(std::isfinite(v)) << "trial " << trial << " N " << N;
+      if (approximation == Butterworth) continue;
+      for (double v : {s.SearchResult1, s.SearchResult2, s.SearchResult3, s.SearchResult4}) {
+        EXPECT_TRUE(v > 0.0 || IsSearchMark(v, N)) << v << " trial " << trial;
+      }
+      for (double v : {s.SearchMetric1, s.SearchMetric2, s.SearchMetric3, s.OptimMetric}) {
+        EXPECT_TRUE(v >= 0.0 || v == NoResult) << v << " trial " << trial;
+      }
+      for (const MovedEdge& e :
+           MovedEdges(kind, approximation, N, F[0], F[1], F[2], F[3], dA, A0, s)) {
+        ++found;
+        EXPECT_GE(e.value, e.lo) << e.field << " trial " << trial << " N " << N;
+        EXPECT_LE(e.value, e.hi) << e.field << " trial " << trial << " N " << N;
+        EXPECT_LE(std::fabs(e.margin), e.tolerance) << e.field << " trial " << trial << " N " << N;
+      }
+      const bool band = kind == Bandpass || kind == Bandstop;
+      const double narrowed = kind == Bandpass ? s.OptimResult1 : s.OptimResult4;
+      if (band && narrowed > 0.0) {
+        ++found;
+        const double m = kind == Bandpass ? F[1] / narrowed : F[3] / narrowed;
+        EXPECT_GT(m, 0.0);
+        EXPECT_LE(m, 1.0);
+        EXPECT_LE(std::fabs(NarrowingMargin(kind, approximation, N, F[0], F[1], F[2], F[3],
+                                            EpsSquared(A0), dA, m)),
+                  PassMarginTolerance(dA))
+            << "narrowing trial " << trial << " N " << N;
+      }
+    }
+  }
+  EXPECT_GT(runs, 480);
+  EXPECT_GT(found, 400);
+}
+
+}  // namespace
+}  // namespace kalvorin::engine
