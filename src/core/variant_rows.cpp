@@ -7,6 +7,7 @@
 #include "core/format_number.h"
 #include "core/messages.h"
 #include "core/tolerance.h"
+#include "engine/attenuation.h"
 
 namespace kalvorin::core {
 
@@ -14,6 +15,7 @@ namespace {
 
 using engine::DesignState;
 using engine::NoResult;
+using engine::OverflowSentinel;
 
 enum KindIndex : int { LowpassIndex = 0, HighpassIndex = 1, BandpassIndex = 2, BandstopIndex = 3 };
 enum ApproximationIndex : int { ButterworthIndex = 0, ChebyshevIndex = 1, InverseChebyshevIndex = 2, ZolotarevCauerIndex = 3 };
@@ -31,16 +33,21 @@ VariantRow Unavailable(int number, const RowContext& ctx) {
 // One row from its ripple R and attenuation A (dB) and its edges as stored (pre-warped for
 // a digital design): the tolerance pair in the shown system, the edges turned back to the
 // user's frequency scale, every number through FormatNumber. A row whose numbers are not
-// all finite, or whose ripple is below the normal double range (a zero or subnormal
-// ripple defines no filter), is shown as unavailable instead.
+// all finite, that carries the engine's overflow sentinel (a result that left the double
+// range at a high order), whose ripple is below the normal double range (a zero or
+// subnormal ripple defines no filter), or with an edge that is not a positive frequency
+// (one of the marks -1, -100, -100 - N of a search not made or failed), is shown as
+// unavailable instead.
 VariantRow MakeRow(int number, double R, double A, std::vector<double> edges, const DesignState& state,
                    const RowContext& ctx) {
   const int code = ConversionCode(SystemDbIndex, ctx.ToleranceSystem);
   const double first = ConvertPassbandValue(code, R);
   const double second = ConvertStopbandValue(code, R, A);
-  if (!std::isfinite(R) || !std::isfinite(A) || !(R >= DBL_MIN) || !std::isfinite(first) || !std::isfinite(second))
+  if (!std::isfinite(R) || !std::isfinite(A) || !(R >= DBL_MIN) || A == OverflowSentinel ||
+      !std::isfinite(first) || !std::isfinite(second))
     return Unavailable(number, ctx);
   for (double& f : edges) {
+    if (!(f > 0.0)) return Unavailable(number, ctx);
     f = UnWarp(f, state.SamplingFrequency);
     if (!std::isfinite(f)) return Unavailable(number, ctx);
   }

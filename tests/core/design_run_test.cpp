@@ -225,6 +225,30 @@ TEST(DesignRun, OrderZeroFindsTheMinimalOrderAgain) {
   EXPECT_EQ(s.Order, 5);
 }
 
+// At orders of several hundred the discrimination leaves the double range and ripples
+// underflow; the rows then show "*******", never a sentinel, "nan" or "inf".
+TEST(DesignRun, HighOrdersShowOnlyFiniteNumbersOrTheMark) {
+  for (int approx : {Butterworth, Chebyshev, InverseChebyshev, ZolotarevCauer}) {
+    for (int order : {300, 600, 1000}) {
+      DesignState s;
+      ASSERT_TRUE(RunDesign(RunFromTable, Inputs(LP, approx, 0, 0, "1", "40", "1000", "2000"), s).Designed);
+      s.Order = order;
+      for (int system = 0; system < 4; ++system) {
+        RunInputs in = Inputs(LP, approx, 0, system, "", "", "", "");
+        const RunOutcome out = RunDesign(RunOrderOnly, in, s);
+        ASSERT_TRUE(out.Designed);
+        for (const VariantRow& row : out.Rows)
+          for (const std::string& cell : row.Cells) {
+            EXPECT_EQ(cell.find("111111"), std::string::npos) << approx << " " << order << " v" << row.Number;
+            EXPECT_EQ(cell.find("nan"), std::string::npos) << approx << " " << order << " v" << row.Number;
+            EXPECT_EQ(cell.find("inf"), std::string::npos) << approx << " " << order << " v" << row.Number;
+            EXPECT_NE(cell.front(), '-') << approx << " " << order << " v" << row.Number << " " << cell;
+          }
+      }
+    }
+  }
+}
+
 TEST(DesignRun, OrderOnlyBeforeAnyRequirementDoesNothing) {
   DesignState s;
   const RunOutcome out = RunDesign(RunOrderOnly, Inputs(BP, ZolotarevCauer, 1, 0, "", "", "", ""), s);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/attenuation.h"
+
 namespace {
 
 using namespace kalvorin::core;
@@ -305,6 +307,33 @@ TEST(VariantRows, NonFiniteValuesAndVanishingRipplesAreNeverShown) {
   EXPECT_FALSE(ShowVariant2(s, Ctx(BP)).Available);
   s.MinRippleDA = 1e-300;  // tiny but normal: shown
   EXPECT_TRUE(ShowVariant2(s, Ctx(BP, ZolotarevCauer, 2)).Available);
+}
+
+// Results that left the double range at a high order carry the engine's overflow
+// sentinel; a row never shows it as a number.
+TEST(VariantRows, OverflowSentinelIsNeverShownAsANumber) {
+  DesignState s = BandState(1, 2, 3, 5, 1.5);
+  s.MaxAttenA0 = kalvorin::engine::OverflowSentinel;
+  s.BalancedDA = kalvorin::engine::OverflowSentinel;
+  s.EdgeLimit2 = kalvorin::engine::OverflowSentinel;
+  EXPECT_FALSE(ShowVariant3(s, Ctx(LP)).Available);
+  EXPECT_FALSE(ShowVariant1(s, Ctx(LP)).Available);
+  EXPECT_FALSE(ShowVariant5(s, Ctx(LP)).Available);
+  EXPECT_TRUE(ShowVariant4(s, Ctx(LP)).Available);
+}
+
+// The marks of a search not made (-100) or failed (-100 - N) are not frequencies: a row
+// whose edge holds one is unavailable even if its metric looks present.
+TEST(VariantRows, EdgeHoldingASearchMarkIsNeverShown) {
+  DesignState s = BandState(1, 2, 3, 5, 1.5);
+  s.SearchResult2 = kalvorin::engine::SearchNotComputed;
+  EXPECT_FALSE(ShowVariant7(s, Ctx(LP)).Available);
+  s.SearchResult2 = kalvorin::engine::SearchFailedAt(6);
+  EXPECT_FALSE(ShowVariant7(s, Ctx(LP)).Available);
+  EXPECT_FALSE(ShowVariant6(s, Ctx(HP)).Available);
+  // Variant 11 of a bandpass reads the sign of SearchResult1 and uses SearchResult4 then.
+  s.SearchResult1 = NoResult;
+  EXPECT_TRUE(ShowVariant11(s, Ctx(BP))->Available);
 }
 
 // A bandstop whose passband product equals F2² (1, 2, 3, 4): whatever the rows divide by,
