@@ -10,6 +10,7 @@
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "core/tolerance.h"
+#include "engine/bands.h"
 
 namespace {
 
@@ -246,6 +247,53 @@ TEST(DesignRun, HighOrdersShowOnlyFiniteNumbersOrTheMark) {
           }
       }
     }
+  }
+}
+
+// A bandstop whose passband product equals F2² (1, 2, 3, 4): the rows divide by
+// F1·F4 - F2²; whatever they show is a number or the mark.
+TEST(DesignRun, BandstopWithPassbandProductAtF2Squared) {
+  for (int approx : {Butterworth, Chebyshev, InverseChebyshev, ZolotarevCauer}) {
+    DesignState s;
+    const RunOutcome out = RunDesign(RunFromTable, Inputs(BS, approx, 0, 0, "1", "40", "1", "2", "3", "4"), s);
+    ASSERT_TRUE(out.Designed) << out.Message;
+    for (const VariantRow& row : out.Rows)
+      for (const std::string& cell : row.Cells) {
+        EXPECT_EQ(cell.find("nan"), std::string::npos) << approx << " v" << row.Number;
+        EXPECT_EQ(cell.find("inf"), std::string::npos) << approx << " v" << row.Number;
+        EXPECT_NE(cell.front(), '-') << approx << " v" << row.Number << " " << cell;
+      }
+  }
+}
+
+// Variant 7 of a digital band design widens the passband symmetrically (in the pre-warped
+// domain) until the stopband edges sit exactly at the selectivity the order reaches, so
+// its binding edge gets A0 exactly, also when that selectivity is close to 1.
+TEST(DesignRun, DigitalVariant7MeetsTheAchievedSelectivity) {
+  struct Band {
+    int kind;
+    const char* f[4];
+    int orderAbove;  // prototype orders above the minimal one (more slack, ON nearer 1)
+  };
+  const Band bands[] = {
+      {BP, {"1000", "1500", "2000", "3000"}, 0}, {BP, {"1000", "1500", "2000", "3000"}, 4},
+      {BP, {"1900", "2000", "2100", "2300"}, 0}, {BS, {"1000", "1800", "2200", "3900"}, 0},
+      {BS, {"1000", "1800", "2200", "3900"}, 5}, {BS, {"500", "1980", "2020", "3000"}, 2},
+  };
+  const double Fs = 8000.0;
+  for (const Band& b : bands) {
+    DesignState s;
+    ASSERT_TRUE(RunDesign(RunFromTable, Inputs(b.kind, ZolotarevCauer, 1, 0, "1", "40", b.f[0], b.f[1], b.f[2],
+                                               b.f[3], "8000"), s).Designed);
+    s.Order += b.orderAbove;
+    const RunOutcome out = RunDesign(RunOrderOnly, Inputs(b.kind, ZolotarevCauer, 1, 0, "", "", "", ""), s);
+    const VariantRow& v7 = out.Rows.at(6);
+    ASSERT_TRUE(v7.Available);
+    double w[4];
+    for (int i = 0; i < 4; ++i) w[i] = PreWarp(v7.Edges[static_cast<std::size_t>(i)], Fs);
+    const double selectivity = kalvorin::engine::BandSelectivity(w[0], w[1], w[2], w[3], b.kind + 1);
+    EXPECT_NEAR(selectivity, s.AchievedSelectivity, 1e-10 * s.AchievedSelectivity)
+        << b.kind << " " << b.f[0] << " +" << b.orderAbove << " ON " << s.AchievedSelectivity;
   }
 }
 
