@@ -18,9 +18,9 @@ constexpr long double TenDigitPi = 3.141592654L;
 constexpr long double MeanTolerance = 1e-10L;
 
 // Steps of the descending Landen recurrence kept for the ascent back to sn. The
-// recurrence converges quadratically: no 0 < m < 1 needs more than about 6, m = 1 needs
-// 34 (c halves each step); the bound also ends the loop for any argument the
-// recurrence cannot bring below the test.
+// recurrence converges quadratically: no 0 < m < 1 needs more than about a dozen,
+// m = 1 needs 34 (c halves each step); the bound also ends the loop for any argument
+// the recurrence cannot bring below the test.
 constexpr int LandenSteps = 64;
 
 // Bound on the steps of the full-precision mean. From b = 5e-324 the mean agrees to
