@@ -1,6 +1,7 @@
 // Speed of the design engine: one DesignFilter call for the lowpass 1000/2000,
-// 1 dB / 40 dB requirement at its minimal order, per approximation, and the degree
-// modulus of the Zolotarev-Cauer approximation at three orders.
+// 1 dB / 40 dB requirement at its minimal order, per approximation, as a new-requirement
+// run makes it (cached search results reset first, so every variant search runs), and
+// the degree modulus of the Zolotarev-Cauer approximation at three orders.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,9 @@ void BM_DesignFilterMinimalOrder(benchmark::State& bench) {
   const int approximation = static_cast<int>(bench.range(0));
   DesignState state;
   for (auto _ : bench) {
+    state = DesignState{};
+    state.OptimResult1 = state.OptimResult2 = kalvorin::engine::SearchNotComputed;
+    state.OptimResult3 = state.OptimResult4 = kalvorin::engine::SearchNotComputed;
     kalvorin::engine::DesignFilter(kalvorin::engine::Lowpass, approximation, 1000.0, 2000.0,
                                    0.0, 0.0, 1.0, 40.0, 0.0, state);
     benchmark::DoNotOptimize(state);
