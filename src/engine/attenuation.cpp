@@ -1,6 +1,7 @@
 #include "engine/attenuation.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "engine/design_state.h"
 #include "engine/elliptic.h"
@@ -11,8 +12,6 @@ namespace kalvorin::engine {
 namespace {
 
 constexpr long double kLn2 = 0.693147180559945309417232121458176568L;
-// 10 / ln 10: turns a natural logarithm of a power ratio into decibels.
-constexpr long double kDbPerNeper = 4.34294481903251827651128918916605082L;
 
 bool IsChebyshevFamily(int approximation) {
   return approximation == Chebyshev || approximation == InverseChebyshev;
@@ -110,14 +109,20 @@ long double LandenTable::Sn(double u) const {
   return std::sin(static_cast<double>(phi));
 }
 
+// Both in double arithmetic: the margins need their results to about 1e-13 relative, and
+// the extended-precision transcendental functions would cost several times more in the
+// inner loops of the searches.
 long double LogCosh(long double y) {
-  if (y < 0.0L) y = -y;
-  return y - kLn2 + std::log1p(std::exp(-2.0L * y));
+  double yd = static_cast<double>(y);
+  if (yd < 0.0) yd = -yd;
+  return yd - std::numbers::ln2 + std::log1p(std::exp(-2.0 * yd));
 }
 
 long double DecibelsOfOnePlusExp(long double z) {
-  if (z > 0.0L) return kDbPerNeper * (z + std::log1p(std::exp(-z)));
-  return kDbPerNeper * std::log1p(std::exp(z));
+  const double zd = static_cast<double>(z);
+  constexpr double dbPerNeper = 10.0 / std::numbers::ln10;
+  if (zd > 0.0) return dbPerNeper * (zd + std::log1p(std::exp(-zd)));
+  return dbPerNeper * std::log1p(std::exp(zd));
 }
 
 double PrototypeFrequency(int kind, double f, double E1, double E2, double E3, double E4) {
@@ -197,7 +202,7 @@ double AttenuationMarginInverse(int kind, int approximation, int N, double f, do
   const long double lnR =
       LogCharacteristicSquared(kind, approximation, N, InverseForm, f, E1, E2, E3, E4, omegaSel);
   if (std::isnan(lnR) || lnR == HUGE_VALL) return OverflowSentinel;
-  const long double z = std::log(static_cast<long double>(e2)) + lnR;
+  const long double z = std::log(e2) + lnR;
   const double margin = static_cast<double>(DecibelsOfOnePlusExp(z) - Aref);
   return std::isfinite(margin) ? margin : OverflowSentinel;
 }
@@ -208,7 +213,7 @@ double AttenuationMarginDirectLog(int kind, int approximation, int N, double f, 
   const long double lnR =
       LogCharacteristicSquared(kind, approximation, N, DirectForm, f, E1, E2, E3, E4, omegaSel);
   if (std::isnan(lnR) || lnR == HUGE_VALL || !std::isfinite(lnS)) return OverflowSentinel;
-  const long double z = std::log(static_cast<long double>(e2)) + lnR - 2.0L * lnS;
+  const long double z = std::log(e2) + lnR - 2.0L * lnS;
   const double margin = static_cast<double>(DecibelsOfOnePlusExp(z) - Aref);
   return std::isfinite(margin) ? margin : OverflowSentinel;
 }
@@ -218,6 +223,35 @@ double AttenuationMarginDirect(int kind, int approximation, int N, double f, dou
                                double omegaSel, double s) {
   return AttenuationMarginDirectLog(kind, approximation, N, f, E1, E2, E3, E4, Aref, e2,
                                     omegaSel, std::log(static_cast<long double>(s)));
+}
+
+double PassbandMargin(int kind, int approximation, int N, double f, double E1, double E2,
+                      double E3, double E4, double Aref, double e2, double omegaSel) {
+  long double lnRatio = 0.0L;  // ln(r / L²)
+  if (IsChebyshevFamily(approximation)) {
+    const double omegaX = PrototypeFrequency(kind, f, E1, E2, E3, E4);
+    const long double n = static_cast<long double>(N);
+    lnRatio = 2.0L * LogCosh(n * Arccosh(omegaX)) - 2.0L * LogCosh(n * Arccosh(omegaSel));
+  } else if (approximation == ZolotarevCauer) {
+    // The characteristic of selectivity omegaSel and the discrimination at omegaSel share
+    // the degree modulus k1 = 1/L: r = P²/k1 (even N) or X k P²/k1 (odd N), so
+    // r/L² = P² k1, or X k P² k1.
+    const double omegaX = PrototypeFrequency(kind, f, E1, E2, E3, E4);
+    const double k = 1.0 / omegaSel;
+    const long double lnK = std::log(static_cast<long double>(k));
+    const long double X = static_cast<long double>(omegaX) * omegaX;
+    long double lnP2 = 0.0L;
+    long double lnK1 = 0.0L;
+    ZolotarevLogs(k * k, 2.0L * lnK, N, X, true, lnP2, lnK1);
+    lnRatio = lnP2 + lnK1;
+    if (N % 2 != 0) lnRatio += std::log(X) + lnK;
+  } else {
+    return AttenuationMarginDirectLog(kind, approximation, N, f, E1, E2, E3, E4, Aref, e2,
+                                      omegaSel, LogDiscrimination(approximation, N, omegaSel));
+  }
+  if (std::isnan(lnRatio) || lnRatio == HUGE_VALL) return OverflowSentinel;
+  const double margin = static_cast<double>(DecibelsOfOnePlusExp(std::log(e2) + lnRatio) - Aref);
+  return std::isfinite(margin) ? margin : OverflowSentinel;
 }
 
 long double LogDegreeModulus(double m, int N) {

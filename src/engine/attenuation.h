@@ -92,6 +92,13 @@ double AttenuationMarginDirectLog(int kind, int approximation, int N, double f, 
                                   double E2, double E3, double E4, double Aref, double e2,
                                   double omegaSel, long double lnS);
 
+// The direct margin of a design that meets its stopband attenuation exactly at omegaSel:
+// AttenuationMarginDirect with s = L, the discrimination that order N reaches at omegaSel.
+// The Zolotarev-Cauer characteristic of selectivity omegaSel and that discrimination share
+// one degree modulus, so both come from one pass over the sn values.
+double PassbandMargin(int kind, int approximation, int N, double f, double E1, double E2,
+                      double E3, double E4, double Aref, double e2, double omegaSel);
+
 // ln k1 of the degree equation of the elliptic rational function of order N and
 // selectivity 1/k, k² = m: the logarithm of DegreeModulus(m, N), summed from the logs of
 // its factors so that it does not underflow at high orders. 0 for N = 0.

@@ -43,9 +43,7 @@ double NarrowingMargin(int kind, int approximation, int N, double F1, double F2,
       omegaSel = s1;
       R = F2;
     }
-    return AttenuationMarginDirectLog(kind, approximation, N, R, F1, e.a, e.b, F4, dA, epsS2,
-                                      omegaSel,
-                                      LogDiscrimination(approximation, N, omegaSel));
+    return PassbandMargin(kind, approximation, N, R, F1, e.a, e.b, F4, dA, epsS2, omegaSel);
   }
   const double s2 = std::fabs(F2 * (e.a - e.b) / (ab - F2 * F2));
   const double s3 = std::fabs(F3 * (e.a - e.b) / (F3 * F3 - ab));
@@ -56,8 +54,7 @@ double NarrowingMargin(int kind, int approximation, int N, double F1, double F2,
     omegaSel = s2;
     R = F4;
   }
-  return AttenuationMarginDirectLog(kind, approximation, N, R, e.b, F2, F3, e.a, dA, epsS2,
-                                    omegaSel, LogDiscrimination(approximation, N, omegaSel));
+  return PassbandMargin(kind, approximation, N, R, e.b, F2, F3, e.a, dA, epsS2, omegaSel);
 }
 
 // The bisection over m stops on |G| <= the passband tolerance, or with no solution once

@@ -156,8 +156,7 @@ double PassEdgeMarginDown(int kind, int approximation, int N, double F1, double 
       E1 = x;
       break;
   }
-  return AttenuationMarginDirectLog(kind, approximation, N, E, E1, E2, E3, E4, dA, epsS2,
-                                    omegaSel, LogDiscrimination(approximation, N, omegaSel));
+  return PassbandMargin(kind, approximation, N, E, E1, E2, E3, E4, dA, epsS2, omegaSel);
 }
 
 // Passband edge moved up: highpass F2 (F1, x, F3, F4), bandpass F2 (F1, x, F3, F4),
@@ -184,8 +183,7 @@ double PassEdgeMarginUp(int kind, int approximation, int N, double F1, double F2
       E = F4;
       break;
   }
-  return AttenuationMarginDirectLog(kind, approximation, N, E, E1, E2, E3, E4, dA, epsS2,
-                                    omegaSel, LogDiscrimination(approximation, N, omegaSel));
+  return PassbandMargin(kind, approximation, N, E, E1, E2, E3, E4, dA, epsS2, omegaSel);
 }
 
 // Ranges: highpass and bandpass move F1 over (0, F1]; bandstop moves F3 over [F2, F3],

@@ -105,13 +105,13 @@ TEST(AttenuationMargins, AgreeWithPlainFormBelowOverflow) {
             const double plain = 10.0 * std::log10(e2 * rInv + 1.0) - 40.0;
             EXPECT_NEAR(AttenuationMarginInverse(Lowpass, approximation, N, omegaX, 1, 0, 0, 0,
                                                  40.0, e2, omegaSel),
-                        plain, 1e-9 * (1.0 + std::fabs(plain)));
+                        plain, 1e-12 * (1.0 + std::fabs(plain)));
           }
           if (rDir != OverflowSentinel) {
             const double plain = 10.0 * std::log10(e2 * rDir / (s * s) + 1.0) - 1.0;
             EXPECT_NEAR(AttenuationMarginDirect(Lowpass, approximation, N, omegaX, 1, 0, 0, 0,
                                                 1.0, e2, omegaSel, s),
-                        plain, 1e-9 * (1.0 + std::fabs(plain)));
+                        plain, 1e-12 * (1.0 + std::fabs(plain)));
           }
         }
       }
@@ -211,6 +211,33 @@ TEST(LandenTable, SameValuesAsJacobiSn) {
     const double K = static_cast<double>(EllipticK(m));
     for (double u : {0.0, 0.1, 0.7, 1.3, 0.5 * K, K, 2.5}) {
       EXPECT_EQ(table.Sn(u), JacobiSn(u, m)) << "m = " << m << ", u = " << u;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kalvorin::engine
+
+namespace kalvorin::engine {
+namespace {
+
+// The shared-modulus form of the passband margin against the margin with the
+// discrimination computed on its own, over orders up to 1000.
+TEST(PassbandMargin, SameAsDirectMarginWithItsDiscrimination) {
+  const double e2 = EpsSquared(60.0);
+  for (int approximation : {Chebyshev, InverseChebyshev, ZolotarevCauer}) {
+    for (int N : {1, 2, 3, 8, 51, 400, 1000}) {
+      for (double omegaX : {0.2, 1.0, 1.4, 3.0, 1e6}) {
+        for (double omegaSel : {1.01, 1.6, 40.0}) {
+          const double fused = PassbandMargin(Lowpass, approximation, N, omegaX, 1, 0, 0, 0,
+                                              0.5, e2, omegaSel);
+          const double separate = AttenuationMarginDirectLog(
+              Lowpass, approximation, N, omegaX, 1, 0, 0, 0, 0.5, e2, omegaSel,
+              LogDiscrimination(approximation, N, omegaSel));
+          EXPECT_NEAR(fused, separate, 1e-12 * (1.0 + std::fabs(separate)))
+              << approximation << " N " << N << " x " << omegaX << " sel " << omegaSel;
+        }
+      }
     }
   }
 }
