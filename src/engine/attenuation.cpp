@@ -36,8 +36,10 @@ struct ScaledProduct {
       exponent += e;
     }
   }
+  // The mantissa lies inside the double range here (or is 0, infinite or not a number).
   long double Log() const {
-    return std::log(std::fabs(mantissa)) + static_cast<long double>(exponent) * kLn2;
+    return std::log(std::fabs(static_cast<double>(mantissa))) +
+           static_cast<long double>(exponent) * kLn2;
   }
 };
 
@@ -57,7 +59,7 @@ void ZolotarevLogs(double m, long double lnM, int N, long double X, bool withPro
   if (N <= 0) return;
   const LandenTable landen(m);
   const long double Kq = EllipticK(m);
-  const long double k = std::exp(0.5L * lnM);
+  const long double k = std::exp(0.5 * static_cast<double>(lnM));
   const long double mL = static_cast<long double>(m);
   const int half = N / 2;
   const bool even = N % 2 == 0;
@@ -97,7 +99,7 @@ LandenTable::LandenTable(double m) {
     ++n;
   }
   steps = n;
-  scale = std::pow(2.0L, static_cast<long double>(n)) * a[n];
+  scale = std::ldexp(a[n], n);  // 2^L a_L, exact like the power of two it stands for
 }
 
 long double LandenTable::Sn(double u) const {
@@ -187,13 +189,13 @@ long double LogCharacteristicSquared(int kind, int approximation, int N, int mod
     return 2.0L * LogCosh(n * Arccosh(omegaX));
   }
   const double k = 1.0 / omegaSel;
-  const long double lnK = std::log(static_cast<long double>(k));
+  const long double lnK = std::log(k);
   const long double X = static_cast<long double>(omegaX) * omegaX;
   long double lnP2 = 0.0L;
   long double lnK1 = 0.0L;
   ZolotarevLogs(k * k, 2.0L * lnK, N, X, true, lnP2, lnK1);
   if (N % 2 == 0) return lnP2 - lnK1;
-  return std::log(X) + lnK - lnK1 + lnP2;
+  return 2.0 * std::log(omegaX) + lnK - lnK1 + lnP2;
 }
 
 double AttenuationMarginInverse(int kind, int approximation, int N, double f, double E1,
@@ -238,13 +240,13 @@ double PassbandMargin(int kind, int approximation, int N, double f, double E1, d
     // r/L² = P² k1, or X k P² k1.
     const double omegaX = PrototypeFrequency(kind, f, E1, E2, E3, E4);
     const double k = 1.0 / omegaSel;
-    const long double lnK = std::log(static_cast<long double>(k));
+    const long double lnK = std::log(k);
     const long double X = static_cast<long double>(omegaX) * omegaX;
     long double lnP2 = 0.0L;
     long double lnK1 = 0.0L;
     ZolotarevLogs(k * k, 2.0L * lnK, N, X, true, lnP2, lnK1);
     lnRatio = lnP2 + lnK1;
-    if (N % 2 != 0) lnRatio += std::log(X) + lnK;
+    if (N % 2 != 0) lnRatio += 2.0 * std::log(omegaX) + lnK;
   } else {
     return AttenuationMarginDirectLog(kind, approximation, N, f, E1, E2, E3, E4, Aref, e2,
                                       omegaSel, LogDiscrimination(approximation, N, omegaSel));
