@@ -1,0 +1,177 @@
+#include "cli/batch.h"
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <limits>
+#include <ostream>
+#include <set>
+
+#include "cli/design.h"
+
+namespace kalvorin::cli {
+
+namespace {
+
+const std::set<std::string, std::less<>> KnownKeys = {"kind", "approx", "system", "passband", "stopband",
+                                                      "edges", "fs",   "order"};
+
+// The shortest text that reads back as exactly this double ("1000", "0.1", "1e-07").
+std::string ShortestText(double value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+// The cell text a JSON value stands for, or nothing when it is neither a number nor a string.
+std::optional<std::string> CellText(const Json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number_unsigned()) return std::to_string(value.get<std::uint64_t>());
+  if (value.is_number_integer()) return std::to_string(value.get<std::int64_t>());
+  if (value.is_number_float()) return ShortestText(value.get<double>());
+  return std::nullopt;
+}
+
+// A whole number in decimal digits with an optional sign, nothing else.
+std::optional<long long> IntegerText(const std::string& text) {
+  long long value = 0;
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  if (first != last && *first == '+') ++first;
+  const auto result = std::from_chars(first, last, value);
+  if (result.ec != std::errc() || result.ptr != last || first == last) return std::nullopt;
+  return value;
+}
+
+std::optional<int> OrderValue(const Json& value) {
+  long long order = 0;
+  if (value.is_number_integer()) {
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(MaxShownOrder)) {
+      order = MaxShownOrder + 1;
+    } else {
+      order = value.get<std::int64_t>();
+    }
+  } else if (value.is_number_float()) {
+    const double d = value.get<double>();
+    if (!(std::floor(d) == d)) return std::nullopt;
+    order = std::fabs(d) > 1e9 ? MaxShownOrder + 1 : static_cast<long long>(d);
+  } else if (value.is_string()) {
+    const auto parsed = IntegerText(value.get<std::string>());
+    if (!parsed) return std::nullopt;
+    order = *parsed;
+  } else {
+    return std::nullopt;
+  }
+  if (order < std::numeric_limits<int>::min() || order > std::numeric_limits<int>::max()) order = MaxShownOrder + 1;
+  return static_cast<int>(order);
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string ErrorLine(long lineNumber, const std::string& message) {
+  return DumpJson(Json{{"line", lineNumber}, {"error", message}});
+}
+
+}  // namespace
+
+std::variant<RequirementTexts, std::string> RequirementFromJson(const Json& object) {
+  if (!object.is_object()) return std::string("not a JSON object");
+  for (const auto& item : object.items()) {
+    if (!KnownKeys.contains(item.key())) return "unknown key " + Quoted(item.key());
+  }
+  for (const char* key : {"kind", "approx", "system", "passband", "stopband", "edges"}) {
+    if (!object.contains(key)) return "missing key " + Quoted(key);
+  }
+
+  RequirementTexts requirement;
+  struct Choice {
+    const char* key;
+    const std::array<std::string_view, 4>& names;
+    int& index;
+  };
+  for (const Choice& choice : {Choice{"kind", KindNames, requirement.KindIndex},
+                               Choice{"approx", ApproximationNames, requirement.ApproximationIndex},
+                               Choice{"system", SystemNames, requirement.SystemIndex}}) {
+    const Json& value = object.at(choice.key);
+    const auto index = value.is_string() ? IndexOfName(choice.names, value.get<std::string>()) : std::nullopt;
+    if (!index) return std::string(choice.key) + " must be one of " + JoinNames(choice.names);
+    choice.index = *index;
+  }
+
+  for (auto [key, text] : {std::pair<const char*, std::string*>{"passband", &requirement.Passband},
+                           std::pair<const char*, std::string*>{"stopband", &requirement.Stopband}}) {
+    const auto cell = CellText(object.at(key));
+    if (!cell) return std::string(key) + " must be a number or a string";
+    *text = *cell;
+  }
+
+  const Json& edges = object.at("edges");
+  if (!edges.is_array()) return std::string("edges must be an array");
+  for (const Json& edge : edges) {
+    const auto cell = CellText(edge);
+    if (!cell) return std::string("every edge must be a number or a string");
+    requirement.Edges.push_back(*cell);
+  }
+
+  if (const auto fs = object.find("fs"); fs != object.end() && !fs->is_null()) {
+    const auto cell = CellText(*fs);
+    if (!cell) return std::string("fs must be a number or a string");
+    requirement.SamplingFrequency = *cell;
+  }
+  if (const auto order = object.find("order"); order != object.end() && !order->is_null()) {
+    const auto value = OrderValue(*order);
+    if (!value) return std::string("order must be a whole number");
+    requirement.Order = *value;
+  }
+
+  if (auto shape = ShapeError(requirement)) return *shape;
+  return requirement;
+}
+
+std::string AnswerLine(const std::string& line, long lineNumber, bool& designed) {
+  designed = false;
+  Json object;
+  try {
+    object = Json::parse(line);
+  } catch (const Json::parse_error& e) {
+    return ErrorLine(lineNumber, "not valid JSON at byte " + std::to_string(e.byte));
+  }
+  auto requirement = RequirementFromJson(object);
+  if (auto* reason = std::get_if<std::string>(&requirement)) return ErrorLine(lineNumber, *reason);
+
+  DesignOutcome outcome = Design(std::get<RequirementTexts>(requirement));
+  if (!outcome.Report) return ErrorLine(lineNumber, outcome.Message);
+  designed = true;
+  return DumpJson(ReportToJson(*outcome.Report));
+}
+
+BatchSummary RunBatch(std::istream& in, std::ostream& out) {
+  BatchSummary summary;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // CRLF input
+    ++summary.Lines;
+    bool designed = false;
+    out << AnswerLine(line, summary.Lines, designed) << '\n';
+    ++(designed ? summary.Designed : summary.Errors);
+    if (!out) {
+      summary.OutputFailed = true;
+      return summary;
+    }
+  }
+  summary.InputFailed = in.bad();
+  out.flush();
+  if (!out) summary.OutputFailed = true;
+  return summary;
+}
+
+std::string SummaryText(const BatchSummary& summary) {
+  auto count = [](long n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); };
+  std::string text = "kalvorin-cli: " + count(summary.Lines, "line", "lines") + ", " +
+                     count(summary.Designed, "designed", "designed") + ", " + count(summary.Errors, "error", "errors");
+  if (summary.InputFailed) text += "; reading the input failed";
+  if (summary.OutputFailed) text += "; writing the output failed";
+  return text;
+}
+
+}  // namespace kalvorin::cli

@@ -1,0 +1,190 @@
+#include "cli/command_line.h"
+
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/batch.h"
+#include "cli/design.h"
+#include "cli/names.h"
+#include "cli/report.h"
+
+#ifndef KALVORIN_VERSION
+#define KALVORIN_VERSION "unknown"
+#endif
+
+namespace kalvorin::cli {
+
+namespace {
+
+constexpr const char* UsageText =
+    "usage: kalvorin-cli --kind KIND --approx APPROX [--system SYSTEM]\n"
+    "                    --passband VALUE --stopband VALUE --edges F1,F2[,F3,F4]\n"
+    "                    [--fs FS] [--order N] [--format table|json|csv]\n"
+    "       kalvorin-cli --batch [FILE]\n"
+    "       kalvorin-cli --help | --version\n";
+
+constexpr const char* HelpFooter =
+    "Numbers are read and written with '.' as the decimal separator. The option values\n"
+    "are the texts of the requirement cells: a missing or empty tolerance or edge gets\n"
+    "the table's own message, exactly as the desktop program shows it.\n"
+    "\n"
+    "--batch reads one JSON object per line with the keys kind, approx, system,\n"
+    "passband, stopband, edges (an array) and optionally fs and order; values may be\n"
+    "JSON numbers or strings. Each answer line is the design's JSON object, or\n"
+    "{\"line\": n, \"error\": \"...\"} for a line that cannot be designed. A summary\n"
+    "goes to standard error.\n"
+    "\n"
+    "Exit status: 0 success; 1 a rejected requirement or a text that is not a number\n"
+    "(its message on standard error); 2 a usage error.\n";
+
+// A fault of the command itself, reported with the usage text.
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+int ReportUsageError(std::ostream& err, const std::string& what) {
+  err << "kalvorin-cli: " << what << '\n' << UsageText << "Run 'kalvorin-cli --help' for every option.\n";
+  return ExitUsage;
+}
+
+int ChoiceIndex(const std::array<std::string_view, 4>& names, const std::string& text, const char* option) {
+  const auto index = IndexOfName(names, text);
+  if (!index) {
+    throw UsageError(std::string("unknown ") + option + " \"" + text + "\" (expected " + JoinNames(names) + ")");
+  }
+  return *index;
+}
+
+OutputFormat FormatOf(const std::string& text) {
+  if (text == "table") return OutputFormat::Table;
+  if (text == "json") return OutputFormat::Json;
+  if (text == "csv") return OutputFormat::Csv;
+  throw UsageError("unknown format \"" + text + "\" (expected table|json|csv)");
+}
+
+// "1000,2000,,4000" -> {"1000", "2000", "", "4000"}: each piece is one edge cell.
+std::vector<std::string> SplitAtCommas(const std::string& text) {
+  std::vector<std::string> pieces;
+  std::string::size_type start = 0;
+  while (true) {
+    const auto comma = text.find(',', start);
+    pieces.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (comma == std::string::npos) return pieces;
+    start = comma + 1;
+  }
+}
+
+int RunBatchCommand(const std::string& file, std::istream& in, std::ostream& out, std::ostream& err) {
+  std::ifstream opened;
+  std::istream* input = &in;
+  if (!file.empty() && file != "-") {
+    opened.open(file, std::ios::binary);
+    if (!opened) return ReportUsageError(err, "cannot open the batch file \"" + file + "\"");
+    input = &opened;
+  }
+  const BatchSummary summary = RunBatch(*input, out);
+  err << SummaryText(summary) << '\n';
+  return (summary.InputFailed || summary.OutputFailed) ? ExitRejected : ExitSuccess;
+}
+
+int RunDesignCommand(const RequirementTexts& requirement, OutputFormat format, std::ostream& out, std::ostream& err) {
+  const DesignOutcome outcome = Design(requirement);
+  if (!outcome.Report) {
+    err << outcome.Message << '\n';
+    return ExitRejected;
+  }
+  WriteReport(out, *outcome.Report, format);
+  out.flush();
+  if (!out) {
+    err << "kalvorin-cli: writing the output failed\n";
+    return ExitRejected;
+  }
+  return ExitSuccess;
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err) {
+  CLI::App app("kalvorin-cli: size a frequency-selective filter from the command line. It runs the\n"
+               "design of the desktop program (same checks, same messages, same numbers) and\n"
+               "prints the minimal order and the design variants.",
+               "kalvorin-cli");
+  app.footer(HelpFooter);
+  app.set_version_flag("--version", std::string("kalvorin-cli ") + KALVORIN_VERSION);
+  app.get_formatter()->column_width(34);
+
+  std::string kind, approx, system = "dA,A0", format = "table", batchFile;
+  std::string passband, stopband, edges, fs;
+  int order = 0;
+  auto* kindOption = app.add_option("--kind", kind, "filter kind: " + JoinNames(KindNames))->type_name("KIND");
+  auto* approxOption =
+      app.add_option("--approx", approx, "approximation: " + JoinNames(ApproximationNames))->type_name("APPROX");
+  auto* systemOption = app.add_option("--system", system,
+                                      "tolerance system of --passband, --stopband and of the tolerances shown: " +
+                                          JoinNames(SystemNames) + " (default dA,A0)")
+                           ->type_name("SYSTEM");
+  auto* passbandOption =
+      app.add_option("--passband", passband, "the first tolerance (dA, Dp, D1 or E1 by --system)")->type_name("VALUE");
+  auto* stopbandOption =
+      app.add_option("--stopband", stopband, "the second tolerance (A0, Ds, D2 or E2 by --system)")->type_name("VALUE");
+  auto* edgesOption =
+      app.add_option("--edges", edges, "band edges F1,F2 (lowpass, highpass) or F1,F2,F3,F4 (bandpass, bandstop)")
+          ->type_name("F1,F2[,F3,F4]");
+  auto* fsOption =
+      app.add_option("--fs", fs, "sampling frequency: a digital design (bilinear transform); without it analog")
+          ->type_name("FS");
+  auto* orderOption = app.add_option("--order", order,
+                                     "the order as the order box shows it: N for lowpass and highpass, 2N for "
+                                     "bandpass and bandstop; at least the minimal order, at most 1000")
+                          ->type_name("N");
+  auto* formatOption =
+      app.add_option("--format", format, "output: table (default), json (one object) or csv (RFC 4180)")
+          ->type_name("FORMAT");
+  auto* batchOption = app.add_option("--batch", batchFile,
+                                     "JSON Lines in, JSON Lines out; FILE '-' or none: standard input")
+                          ->type_name("[FILE]")
+                          ->expected(0, 1);
+  for (CLI::Option* option : {kindOption, approxOption, systemOption, passbandOption, stopbandOption, edgesOption,
+                              fsOption, orderOption, formatOption}) {
+    batchOption->excludes(option);
+  }
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
+      app.exit(e, out, err);  // --help or --version
+      return ExitSuccess;
+    }
+    return ReportUsageError(err, e.what());
+  }
+
+  if (batchOption->count() > 0) return RunBatchCommand(batchFile, in, out, err);
+
+  try {
+    if (kindOption->count() == 0) throw UsageError("--kind is required");
+    if (approxOption->count() == 0) throw UsageError("--approx is required");
+    RequirementTexts requirement;
+    requirement.KindIndex = ChoiceIndex(KindNames, kind, "kind");
+    requirement.ApproximationIndex = ChoiceIndex(ApproximationNames, approx, "approximation");
+    requirement.SystemIndex = ChoiceIndex(SystemNames, system, "tolerance system");
+    const OutputFormat outputFormat = FormatOf(format);
+    requirement.Passband = passband;
+    requirement.Stopband = stopband;
+    if (edgesOption->count() > 0) requirement.Edges = SplitAtCommas(edges);
+    if (fsOption->count() > 0) requirement.SamplingFrequency = fs;
+    if (orderOption->count() > 0) requirement.Order = order;
+    if (auto shape = ShapeError(requirement)) throw UsageError(*shape);
+    return RunDesignCommand(requirement, outputFormat, out, err);
+  } catch (const UsageError& e) {
+    return ReportUsageError(err, e.what());
+  }
+}
+
+}  // namespace kalvorin::cli

@@ -1,0 +1,22 @@
+#pragma once
+
+// One design as the command line runs it: the desktop's new-requirement run on a fresh
+// design record, then, when an order was asked for, the order-only run the order box
+// starts. Everything it shows comes from core.
+
+#include <optional>
+#include <string>
+
+#include "cli/names.h"
+#include "cli/report.h"
+
+namespace kalvorin::cli {
+
+struct DesignOutcome {
+  std::optional<DesignReport> Report;  // the design, when the requirement was accepted
+  std::string Message;                 // otherwise the checker's message or the conversion error
+};
+
+DesignOutcome Design(const RequirementTexts& requirement);
+
+}  // namespace kalvorin::cli

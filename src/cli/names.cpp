@@ -1,0 +1,57 @@
+#include "cli/names.h"
+
+#include <cstddef>
+
+namespace kalvorin::cli {
+
+namespace {
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<int> IndexOfName(const std::array<std::string_view, 4>& names, std::string_view name) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (EqualIgnoringCase(names[i], name)) return static_cast<int>(i);
+  }
+  return std::nullopt;
+}
+
+std::string JoinNames(const std::array<std::string_view, 4>& names) {
+  std::string joined;
+  for (std::string_view name : names) {
+    if (!joined.empty()) joined += '|';
+    joined += name;
+  }
+  return joined;
+}
+
+int EdgeCount(int kindIndex) { return kindIndex >= 2 ? 4 : 2; }
+
+std::string EdgeText(const RequirementTexts& requirement, int i) {
+  const auto index = static_cast<std::size_t>(i);
+  return index < requirement.Edges.size() ? requirement.Edges[index] : std::string();
+}
+
+std::optional<std::string> ShapeError(const RequirementTexts& requirement) {
+  const int count = EdgeCount(requirement.KindIndex);
+  if (requirement.Edges.size() > static_cast<std::size_t>(count)) {
+    return std::string(KindNames[static_cast<std::size_t>(requirement.KindIndex)]) + " takes " +
+           std::to_string(count) + " edges (" + (count == 2 ? "F1,F2" : "F1,F2,F3,F4") + "), got " +
+           std::to_string(requirement.Edges.size());
+  }
+  if (requirement.Order && (*requirement.Order < 0 || *requirement.Order > MaxShownOrder)) {
+    return "order " + std::to_string(*requirement.Order) + " is outside 0.." + std::to_string(MaxShownOrder);
+  }
+  return std::nullopt;
+}
+
+}  // namespace kalvorin::cli

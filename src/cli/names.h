@@ -1,0 +1,56 @@
+#pragma once
+
+// The words by which the command line names the choices of the desktop's selectors,
+// and the requirement as the command line states it: the selector indexes and the
+// texts of the requirement cells, exactly as they were given.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kalvorin::cli {
+
+// Position i is list index i of the selector (filter kind, approximation, tolerance
+// system), which is also what core and the engine receive (as index + 1 where they count
+// from 1).
+inline constexpr std::array<std::string_view, 4> KindNames = {"lowpass", "highpass", "bandpass", "bandstop"};
+inline constexpr std::array<std::string_view, 4> ApproximationNames = {"butterworth", "chebyshev", "inverse-chebyshev",
+                                                                       "zolotarev-cauer"};
+inline constexpr std::array<std::string_view, 4> SystemNames = {"dA,A0", "Dp,Ds", "D1,D2", "E1,E2"};
+
+// The index of name in names, compared without regard to ASCII case; nothing when the
+// name is none of them.
+std::optional<int> IndexOfName(const std::array<std::string_view, 4>& names, std::string_view name);
+
+// "a|b|c|d", for usage texts.
+std::string JoinNames(const std::array<std::string_view, 4>& names);
+
+// How many band edges a filter kind takes: F1, F2 for lowpass and highpass, F1..F4 for
+// bandpass and bandstop.
+int EdgeCount(int kindIndex);
+
+// The largest order the desktop's order box holds (as shown: N, or 2N for the band kinds).
+inline constexpr int MaxShownOrder = 1000;
+
+struct RequirementTexts {
+  int KindIndex = 0;
+  int ApproximationIndex = 0;
+  int SystemIndex = 0;
+  std::string Passband;                           // the first tolerance cell
+  std::string Stopband;                           // the second tolerance cell
+  std::vector<std::string> Edges;                 // F1, F2[, F3, F4]; missing ones are empty cells
+  std::optional<std::string> SamplingFrequency;   // present: digital with this text
+  std::optional<int> Order;                       // the order as the order box shows it
+};
+
+// The text of the edge cell i (0 for F1): the given text, or empty when fewer were given.
+std::string EdgeText(const RequirementTexts& requirement, int i);
+
+// Why the requirement cannot be put into the table at all (more edges than its kind has
+// cells for, an order outside what the order box holds), or nothing. These are faults of
+// the command, not of the requirement; the requirement's own faults are core's to find.
+std::optional<std::string> ShapeError(const RequirementTexts& requirement);
+
+}  // namespace kalvorin::cli

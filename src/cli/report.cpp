@@ -1,0 +1,159 @@
+#include "cli/report.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <ostream>
+
+namespace kalvorin::cli {
+
+namespace {
+
+// DesignState is a plain record without reflection, so its fields are listed here by
+// hand. Six ints, 27 doubles, an int and a double make 256 bytes on the LP64 targets we
+// build for; the check fails the build when a field is added, so that the list below is
+// looked at again.
+static_assert(sizeof(engine::DesignState) == 256, "DesignState changed: update StateToJson");
+
+Json OptionalNumber(const std::optional<double>& value) {
+  return value ? Json(*value) : Json(nullptr);
+}
+
+// Characters of a UTF-8 text: every byte that does not continue a sequence starts one.
+std::size_t DisplayWidth(const std::string& text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// Every row of the table: captions, requirement, variants; the variant number first.
+std::vector<std::vector<std::string>> TableRows(const DesignReport& report) {
+  std::vector<std::vector<std::string>> rows;
+  rows.push_back(report.Captions);
+  rows.push_back(report.RequirementCells);
+  for (const VariantReport& variant : report.Variants) {
+    std::vector<std::string> row{std::to_string(variant.Number)};
+    row.insert(row.end(), variant.Cells.begin(), variant.Cells.end());
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+}  // namespace
+
+Json StateToJson(const engine::DesignState& s) {
+  return Json{
+      {"OrderSpinArmed", s.OrderSpinArmed},
+      {"ShownToleranceSystem", s.ShownToleranceSystem},
+      {"LastFilterKind", s.LastFilterKind},
+      {"LastApproximation", s.LastApproximation},
+      {"LastRealization", s.LastRealization},
+      {"ActiveInputGrid", s.ActiveInputGrid},
+      {"dA", s.dA},
+      {"A0", s.A0},
+      {"MinRippleDA", s.MinRippleDA},
+      {"MaxAttenA0", s.MaxAttenA0},
+      {"F1", s.F1},
+      {"F2", s.F2},
+      {"F3", s.F3},
+      {"F4", s.F4},
+      {"EdgeLimit1", s.EdgeLimit1},
+      {"EdgeLimit2", s.EdgeLimit2},
+      {"EdgeLimit3", s.EdgeLimit3},
+      {"EdgeLimit4", s.EdgeLimit4},
+      {"SearchResult1", s.SearchResult1},
+      {"SearchResult2", s.SearchResult2},
+      {"SearchResult3", s.SearchResult3},
+      {"SearchResult4", s.SearchResult4},
+      {"SearchMetric1", s.SearchMetric1},
+      {"SearchMetric2", s.SearchMetric2},
+      {"SearchMetric3", s.SearchMetric3},
+      {"OptimResult1", s.OptimResult1},
+      {"OptimResult2", s.OptimResult2},
+      {"OptimMetric", s.OptimMetric},
+      {"OptimResult3", s.OptimResult3},
+      {"OptimResult4", s.OptimResult4},
+      {"AchievedSelectivity", s.AchievedSelectivity},
+      {"BalancedDA", s.BalancedDA},
+      {"BalancedA0", s.BalancedA0},
+      {"Order", s.Order},
+      {"SamplingFrequency", s.SamplingFrequency},
+  };
+}
+
+Json ReportToJson(const DesignReport& report) {
+  Json variants = Json::array();
+  for (const VariantReport& variant : report.Variants) {
+    variants.push_back(Json{
+        {"number", variant.Number},
+        {"available", variant.Available},
+        {"cells", variant.Cells},
+        {"ripple_dB", OptionalNumber(variant.RippleDB)},
+        {"attenuation_dB", OptionalNumber(variant.AttenuationDB)},
+        {"edges", variant.Edges ? Json(*variant.Edges) : Json(nullptr)},
+        {"description", variant.Description},
+    });
+  }
+  return Json{
+      {"minimalOrder", report.MinimalOrder},
+      {"order", report.Order},
+      {"prototypeOrder", report.PrototypeOrder},
+      {"variants", std::move(variants)},
+      {"state", StateToJson(report.State)},
+  };
+}
+
+std::string DumpJson(const Json& value) {
+  // Texts are UTF-8 already; a byte sequence that is not (possible only in a text typed
+  // on the command line) is replaced rather than failing the whole answer.
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+void WriteTable(std::ostream& out, const DesignReport& report) {
+  const auto rows = TableRows(report);
+  std::vector<std::size_t> widths;
+  for (const auto& row : rows) {
+    if (widths.size() < row.size()) widths.resize(row.size(), 0);
+    for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], DisplayWidth(row[c]));
+  }
+  out << "N = " << report.Order << '\n';
+  for (const auto& row : rows) {
+    std::string line;
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      line += row[c];
+      if (c + 1 < row.size()) line.append(widths[c] - DisplayWidth(row[c]) + 2, ' ');
+    }
+    out << line << '\n';
+  }
+}
+
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  quoted += '"';
+  return quoted;
+}
+
+void WriteCsv(std::ostream& out, const DesignReport& report) {
+  for (const auto& row : TableRows(report)) {
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      if (c > 0) out << ',';
+      out << CsvField(row[c]);
+    }
+    out << "\r\n";
+  }
+}
+
+void WriteJson(std::ostream& out, const DesignReport& report) { out << DumpJson(ReportToJson(report)) << '\n'; }
+
+void WriteReport(std::ostream& out, const DesignReport& report, OutputFormat format) {
+  switch (format) {
+    case OutputFormat::Table: WriteTable(out, report); return;
+    case OutputFormat::Csv: WriteCsv(out, report); return;
+    case OutputFormat::Json: WriteJson(out, report); return;
+  }
+}
+
+}  // namespace kalvorin::cli
