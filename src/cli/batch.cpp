@@ -74,7 +74,7 @@ std::string ErrorLine(long lineNumber, const std::string& message) {
 
 }  // namespace
 
-std::variant<RequirementTexts, std::string> RequirementFromJson(const Json& object) {
+std::variant<RequirementInput, std::string> RequirementFromJson(const Json& object) {
   if (!object.is_object()) return std::string("not a JSON object");
   for (const auto& item : object.items()) {
     if (!KnownKeys.contains(item.key())) return "unknown key " + Quoted(item.key());
@@ -83,7 +83,7 @@ std::variant<RequirementTexts, std::string> RequirementFromJson(const Json& obje
     if (!object.contains(key)) return "missing key " + Quoted(key);
   }
 
-  RequirementTexts requirement;
+  RequirementInput requirement;
   struct Choice {
     const char* key;
     const std::array<std::string_view, 4>& names;
@@ -139,7 +139,7 @@ std::string AnswerLine(const std::string& line, long lineNumber, bool& designed)
   auto requirement = RequirementFromJson(object);
   if (auto* reason = std::get_if<std::string>(&requirement)) return ErrorLine(lineNumber, *reason);
 
-  DesignOutcome outcome = Design(std::get<RequirementTexts>(requirement));
+  DesignOutcome outcome = Design(std::get<RequirementInput>(requirement));
   if (!outcome.Report) return ErrorLine(lineNumber, outcome.Message);
   designed = true;
   return DumpJson(ReportToJson(*outcome.Report));

@@ -25,7 +25,7 @@ struct BatchSummary {
 // The requirement of one batch object. Its values may be JSON numbers or strings; a
 // number stands for its shortest round-trip text. Returns the reason when the object
 // cannot be read as a requirement.
-std::variant<RequirementTexts, std::string> RequirementFromJson(const Json& object);
+std::variant<RequirementInput, std::string> RequirementFromJson(const Json& object);
 
 // The answer to one input line (numbered from 1), as one line of JSON without the newline.
 std::string AnswerLine(const std::string& line, long lineNumber, bool& designed);

@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include <fstream>
+#include <memory>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -32,7 +33,8 @@ constexpr const char* UsageText =
 constexpr const char* HelpFooter =
     "Numbers are read and written with '.' as the decimal separator. The option values\n"
     "are the texts of the requirement cells: a missing or empty tolerance or edge gets\n"
-    "the table's own message, exactly as the desktop program shows it.\n"
+    "the table's own message, exactly as the desktop program shows it. An --order\n"
+    "below the minimal order designs at the minimal order, as the order box does.\n"
     "\n"
     "--batch reads one JSON object per line with the keys kind, approx, system,\n"
     "passband, stopband, edges (an array) and optionally fs and order; values may be\n"
@@ -42,6 +44,12 @@ constexpr const char* HelpFooter =
     "\n"
     "Exit status: 0 success; 1 a rejected requirement or a text that is not a number\n"
     "(its message on standard error); 2 a usage error.\n";
+
+// The help starts with the same synopsis a usage error shows.
+class HelpFormatter : public CLI::Formatter {
+ public:
+  std::string make_usage(const CLI::App*, std::string) const override { return std::string("\n") + UsageText; }
+};
 
 // A fault of the command itself, reported with the usage text.
 struct UsageError : std::runtime_error {
@@ -93,7 +101,7 @@ int RunBatchCommand(const std::string& file, std::istream& in, std::ostream& out
   return (summary.InputFailed || summary.OutputFailed) ? ExitRejected : ExitSuccess;
 }
 
-int RunDesignCommand(const RequirementTexts& requirement, OutputFormat format, std::ostream& out, std::ostream& err) {
+int RunDesignCommand(const RequirementInput& requirement, OutputFormat format, std::ostream& out, std::ostream& err) {
   const DesignOutcome outcome = Design(requirement);
   if (!outcome.Report) {
     err << outcome.Message << '\n';
@@ -111,49 +119,34 @@ int RunDesignCommand(const RequirementTexts& requirement, OutputFormat format, s
 }  // namespace
 
 int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err) {
-  CLI::App app("kalvorin-cli: size a frequency-selective filter from the command line. It runs the\n"
-               "design of the desktop program (same checks, same messages, same numbers) and\n"
-               "prints the minimal order and the design variants.",
+  CLI::App app("Sizes a frequency-selective filter: the minimal order and the design variants, by\n"
+               "the same design, checks, messages and numbers as the desktop program.",
                "kalvorin-cli");
+  app.formatter(std::make_shared<HelpFormatter>());
   app.footer(HelpFooter);
   app.set_version_flag("--version", std::string("kalvorin-cli ") + KALVORIN_VERSION);
-  app.get_formatter()->column_width(34);
+  app.get_formatter()->column_width(26);
 
   std::string kind, approx, system = "dA,A0", format = "table", batchFile;
   std::string passband, stopband, edges, fs;
   int order = 0;
-  auto* kindOption = app.add_option("--kind", kind, "filter kind: " + JoinNames(KindNames))->type_name("KIND");
-  auto* approxOption =
-      app.add_option("--approx", approx, "approximation: " + JoinNames(ApproximationNames))->type_name("APPROX");
-  auto* systemOption = app.add_option("--system", system,
-                                      "tolerance system of --passband, --stopband and of the tolerances shown: " +
-                                          JoinNames(SystemNames) + " (default dA,A0)")
-                           ->type_name("SYSTEM");
-  auto* passbandOption =
-      app.add_option("--passband", passband, "the first tolerance (dA, Dp, D1 or E1 by --system)")->type_name("VALUE");
-  auto* stopbandOption =
-      app.add_option("--stopband", stopband, "the second tolerance (A0, Ds, D2 or E2 by --system)")->type_name("VALUE");
-  auto* edgesOption =
-      app.add_option("--edges", edges, "band edges F1,F2 (lowpass, highpass) or F1,F2,F3,F4 (bandpass, bandstop)")
-          ->type_name("F1,F2[,F3,F4]");
-  auto* fsOption =
-      app.add_option("--fs", fs, "sampling frequency: a digital design (bilinear transform); without it analog")
-          ->type_name("FS");
-  auto* orderOption = app.add_option("--order", order,
-                                     "the order as the order box shows it: N for lowpass and highpass, 2N for "
-                                     "bandpass and bandstop; at least the minimal order, at most 1000")
-                          ->type_name("N");
-  auto* formatOption =
-      app.add_option("--format", format, "output: table (default), json (one object) or csv (RFC 4180)")
-          ->type_name("FORMAT");
-  auto* batchOption = app.add_option("--batch", batchFile,
-                                     "JSON Lines in, JSON Lines out; FILE '-' or none: standard input")
-                          ->type_name("[FILE]")
-                          ->expected(0, 1);
-  for (CLI::Option* option : {kindOption, approxOption, systemOption, passbandOption, stopbandOption, edgesOption,
-                              fsOption, orderOption, formatOption}) {
-    batchOption->excludes(option);
-  }
+  auto* kindOption = app.add_option("--kind", kind, JoinNames(KindNames))->type_name("KIND");
+  auto* approxOption = app.add_option("--approx", approx, JoinNames(ApproximationNames))->type_name("APPROX");
+  auto* systemOption =
+      app.add_option("--system", system, JoinNames(SystemNames) + ": system of the tolerances (dA,A0)")
+          ->type_name("SYSTEM");
+  auto* passbandOption = app.add_option("--passband", passband, "first tolerance: dA, Dp, D1 or E1")->type_name("VALUE");
+  auto* stopbandOption = app.add_option("--stopband", stopband, "second tolerance: A0, Ds, D2 or E2")->type_name("VALUE");
+  auto* edgesOption = app.add_option("--edges", edges, "band edges; F3, F4 for bandpass and bandstop")
+                          ->type_name("F1,F2[,F3,F4]");
+  auto* fsOption = app.add_option("--fs", fs, "sampling frequency of a digital design (else analog)")->type_name("FS");
+  auto* orderOption =
+      app.add_option("--order", order, "order as shown: N, or 2N for the band kinds (<= 1000)")->type_name("N");
+  auto* formatOption = app.add_option("--format", format, "table (default), json or csv")->type_name("FORMAT");
+  auto* batchOption =
+      app.add_option("--batch", batchFile, "JSON Lines in and out; '-' or none: standard input")
+          ->type_name("[FILE]")
+          ->expected(0, 1);
 
   try {
     app.parse(argc, argv);
@@ -165,12 +158,18 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
     return ReportUsageError(err, e.what());
   }
 
-  if (batchOption->count() > 0) return RunBatchCommand(batchFile, in, out, err);
+  if (batchOption->count() > 0) {
+    for (const CLI::Option* option : {kindOption, approxOption, systemOption, passbandOption, stopbandOption,
+                                      edgesOption, fsOption, orderOption, formatOption}) {
+      if (option->count() > 0) return ReportUsageError(err, "--batch takes its requirements from the lines, not " + option->get_name());
+    }
+    return RunBatchCommand(batchFile, in, out, err);
+  }
 
   try {
     if (kindOption->count() == 0) throw UsageError("--kind is required");
     if (approxOption->count() == 0) throw UsageError("--approx is required");
-    RequirementTexts requirement;
+    RequirementInput requirement;
     requirement.KindIndex = ChoiceIndex(KindNames, kind, "kind");
     requirement.ApproximationIndex = ChoiceIndex(ApproximationNames, approx, "approximation");
     requirement.SystemIndex = ChoiceIndex(SystemNames, system, "tolerance system");

@@ -17,6 +17,6 @@ struct DesignOutcome {
   std::string Message;                 // otherwise the checker's message or the conversion error
 };
 
-DesignOutcome Design(const RequirementTexts& requirement);
+DesignOutcome Design(const RequirementInput& requirement);
 
 }  // namespace kalvorin::cli

@@ -36,12 +36,12 @@ std::string JoinNames(const std::array<std::string_view, 4>& names) {
 
 int EdgeCount(int kindIndex) { return kindIndex >= 2 ? 4 : 2; }
 
-std::string EdgeText(const RequirementTexts& requirement, int i) {
+std::string EdgeText(const RequirementInput& requirement, int i) {
   const auto index = static_cast<std::size_t>(i);
   return index < requirement.Edges.size() ? requirement.Edges[index] : std::string();
 }
 
-std::optional<std::string> ShapeError(const RequirementTexts& requirement) {
+std::optional<std::string> ShapeError(const RequirementInput& requirement) {
   const int count = EdgeCount(requirement.KindIndex);
   if (requirement.Edges.size() > static_cast<std::size_t>(count)) {
     return std::string(KindNames[static_cast<std::size_t>(requirement.KindIndex)]) + " takes " +

@@ -34,7 +34,7 @@ int EdgeCount(int kindIndex);
 // The largest order the desktop's order box holds (as shown: N, or 2N for the band kinds).
 inline constexpr int MaxShownOrder = 1000;
 
-struct RequirementTexts {
+struct RequirementInput {
   int KindIndex = 0;
   int ApproximationIndex = 0;
   int SystemIndex = 0;
@@ -46,11 +46,11 @@ struct RequirementTexts {
 };
 
 // The text of the edge cell i (0 for F1): the given text, or empty when fewer were given.
-std::string EdgeText(const RequirementTexts& requirement, int i);
+std::string EdgeText(const RequirementInput& requirement, int i);
 
 // Why the requirement cannot be put into the table at all (more edges than its kind has
 // cells for, an order outside what the order box holds), or nothing. These are faults of
 // the command, not of the requirement; the requirement's own faults are core's to find.
-std::optional<std::string> ShapeError(const RequirementTexts& requirement);
+std::optional<std::string> ShapeError(const RequirementInput& requirement);
 
 }  // namespace kalvorin::cli

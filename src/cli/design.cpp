@@ -1,0 +1,109 @@
+#include "cli/design.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "core/descriptions.h"
+#include "core/design_run.h"
+#include "core/messages.h"
+#include "core/tolerance.h"
+
+namespace kalvorin::cli {
+
+namespace {
+
+// The command line reads and writes numbers with a point, whatever the locale.
+constexpr char Separator = '.';
+
+constexpr std::array<std::string_view, 4> EdgeCaptions = {"F1", "F2", "F3", "F4"};
+
+core::RunInputs InputsOf(const RequirementInput& requirement) {
+  core::RunInputs inputs;
+  inputs.Separator = Separator;
+  inputs.Current.FilterKind = requirement.KindIndex;
+  inputs.Current.Approximation = requirement.ApproximationIndex;
+  inputs.Current.ToleranceSystem = requirement.SystemIndex;
+  inputs.Current.Realization = requirement.SamplingFrequency ? 1 : 0;
+  inputs.Texts.First = {requirement.Passband, std::nullopt};
+  inputs.Texts.Second = {requirement.Stopband, std::nullopt};
+  inputs.Texts.F1 = EdgeText(requirement, 0);
+  inputs.Texts.F2 = EdgeText(requirement, 1);
+  inputs.Texts.F3 = EdgeText(requirement, 2);
+  inputs.Texts.F4 = EdgeText(requirement, 3);
+  // An analog design shows "0" in the desktop's sampling-frequency edit.
+  inputs.Texts.SamplingFrequency = requirement.SamplingFrequency.value_or("0");
+  return inputs;
+}
+
+// One run started by an event, as the desktop wraps it: the order box is disarmed while
+// the run sets it up, and armed again afterwards.
+core::RunOutcome GuardedRun(int mode, const core::RunInputs& inputs, engine::DesignState& state) {
+  state.OrderSpinArmed = 0;
+  core::RunOutcome outcome = core::RunDesign(mode, inputs, state);
+  state.OrderSpinArmed = 1;
+  return outcome;
+}
+
+VariantReport VariantOf(const core::VariantRow& row, int kindIndex) {
+  VariantReport variant;
+  variant.Number = row.Number;
+  variant.Available = row.Available;
+  variant.Cells = row.Cells;
+  if (row.Available) {
+    variant.RippleDB = row.Ripple_dB;
+    variant.AttenuationDB = row.Attenuation_dB;
+    variant.Edges = row.Edges;
+  }
+  variant.Description = std::string(core::VariantDescription(row.Number, kindIndex));
+  return variant;
+}
+
+std::vector<std::string> CaptionsOf(const RequirementInput& requirement) {
+  const core::ToleranceCaptions tolerance = core::CaptionsFor(requirement.SystemIndex);
+  std::vector<std::string> captions{std::string(core::messages::CaptionVariant), std::string(tolerance.TableFirst),
+                                    std::string(tolerance.TableSecond)};
+  for (int i = 0; i < EdgeCount(requirement.KindIndex); ++i) {
+    captions.emplace_back(EdgeCaptions[static_cast<std::size_t>(i)]);
+  }
+  return captions;
+}
+
+// The requirement row keeps the user's own texts, as the desktop's table does.
+std::vector<std::string> RequirementCellsOf(const RequirementInput& requirement) {
+  std::vector<std::string> cells{std::string(core::messages::CaptionRequirement), requirement.Passband,
+                                 requirement.Stopband};
+  for (int i = 0; i < EdgeCount(requirement.KindIndex); ++i) cells.push_back(EdgeText(requirement, i));
+  return cells;
+}
+
+}  // namespace
+
+DesignOutcome Design(const RequirementInput& requirement) {
+  const core::RunInputs inputs = InputsOf(requirement);
+  engine::DesignState state;
+  core::RunOutcome run = GuardedRun(core::RunFromTable, inputs, state);
+  if (!run.Designed || !run.OrderBox) return {std::nullopt, run.Message};
+
+  const core::OrderBoxSettings box = *run.OrderBox;
+  DesignReport report;
+  report.MinimalOrder = box.Value;
+  if (requirement.Order) {
+    // The order box holds only values from its minimum to its maximum, and, like the
+    // desktop's box, starts an order-only run only when its value changes.
+    const int value = std::clamp(*requirement.Order, box.Minimum, box.Maximum);
+    if (value != box.Value) {
+      state.Order = core::PrototypeOrderFromBox(value, requirement.KindIndex);
+      run = GuardedRun(core::RunOrderOnly, inputs, state);
+      if (!run.Designed) return {std::nullopt, run.Message};
+    }
+  }
+  report.PrototypeOrder = state.Order;
+  report.Order = core::HasFourEdges(requirement.KindIndex) ? 2 * state.Order : state.Order;
+  report.Captions = CaptionsOf(requirement);
+  report.RequirementCells = RequirementCellsOf(requirement);
+  for (const core::VariantRow& row : run.Rows) report.Variants.push_back(VariantOf(row, requirement.KindIndex));
+  report.State = state;
+  return {std::move(report), std::string()};
+}
+
+}  // namespace kalvorin::cli

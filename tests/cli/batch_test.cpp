@@ -1,0 +1,150 @@
+// --batch: one answer line per input line, in order, whatever the lines hold; the
+// answer to a good line is the same object --format json gives for the same options.
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "core/messages.h"
+#include "core/number_text.h"
+#include "run_cli.h"
+
+namespace kalvorin::cli::test {
+namespace {
+
+using nlohmann::json;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+const std::string kLowpass =
+    R"({"kind":"lowpass","approx":"zolotarev-cauer","system":"dA,A0","passband":1,"stopband":40,"edges":[1000,2000]})";
+const std::string kBandstopDigital =
+    R"({"kind":"bandstop","approx":"chebyshev","system":"Dp,Ds","passband":"0.1","stopband":"0.01",)"
+    R"("edges":["800","1000","2000","2500"],"fs":8000,"order":10})";
+
+std::string DesignOutput(const std::vector<std::string>& args) {
+  std::vector<std::string> all = args;
+  all.insert(all.end(), {"--format", "json"});
+  const CliRun run = RunCli(all);
+  EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+  return run.Out;
+}
+
+TEST(Batch, BadLinesInTheMiddleAreAnsweredInOrder) {
+  const std::string input = kLowpass + "\n" +
+                            "{\"kind\": \"lowpass\", \"approx\": \n" +  // not valid JSON
+                            R"({"kind":"lowpass","approx":"chebyshev","system":"dA,A0","passband":"7.5","stopband":"40","edges":["1000","2000"]})" +
+                            "\n" + kBandstopDigital + "\n";
+  const TempFile file(input);
+  const CliRun run = RunCli({"--batch", file.Path()});
+  EXPECT_EQ(run.ExitStatus, 0);
+  EXPECT_EQ(run.Err, "kalvorin-cli: 4 lines, 2 designed, 2 errors\n");
+
+  const auto lines = Lines(run.Out);
+  ASSERT_EQ(lines.size(), 4u) << run.Out;
+  EXPECT_EQ(lines[0] + "\n",
+            DesignOutput({"--kind", "lowpass", "--approx", "zolotarev-cauer", "--passband", "1", "--stopband", "40",
+                          "--edges", "1000,2000"}));
+  const json malformed = json::parse(lines[1]);
+  EXPECT_EQ(malformed.at("line"), 2);
+  EXPECT_TRUE(malformed.at("error").is_string());
+  EXPECT_EQ(json::parse(lines[2]), (json{{"line", 3}, {"error", std::string(core::messages::RangeDA)}}));
+  EXPECT_EQ(lines[3] + "\n",
+            DesignOutput({"--kind", "bandstop", "--approx", "chebyshev", "--system", "Dp,Ds", "--passband", "0.1",
+                          "--stopband", "0.01", "--edges", "800,1000,2000,2500", "--fs", "8000", "--order", "10"}));
+}
+
+TEST(Batch, ReadsStandardInputWithOrWithoutDash) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--batch"}, {"--batch", "-"}}) {
+    const CliRun run = RunCli(args, kLowpass + "\r\n" + kLowpass);  // CRLF, no final newline
+    EXPECT_EQ(run.ExitStatus, 0);
+    const auto lines = Lines(run.Out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], lines[1]);
+    EXPECT_EQ(json::parse(lines[0]).at("order"), 4);
+  }
+}
+
+TEST(Batch, EmptyInputAnswersNothing) {
+  const CliRun run = RunCli({"--batch"}, "");
+  EXPECT_EQ(run.ExitStatus, 0);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err, "kalvorin-cli: 0 lines, 0 designed, 0 errors\n");
+}
+
+// A JSON number stands for its shortest round-trip text, so 1e3 and "1000" are the
+// same cell, and 0.1 is the text "0.1", not 0.1000000000000000055511151231257827.
+TEST(Batch, NumbersAndStringsAreTheSameCells) {
+  const std::string asNumbers =
+      R"({"kind":"highpass","approx":"inverse-chebyshev","system":"E1,E2","passband":0.1,"stopband":1e2,"edges":[1e3,2000.0],"fs":1.6e4})";
+  const std::string asStrings =
+      R"({"kind":"highpass","approx":"inverse-chebyshev","system":"E1,E2","passband":"0.1","stopband":"100","edges":["1000","2000"],"fs":"16000"})";
+  const CliRun run = RunCli({"--batch"}, asNumbers + "\n" + asStrings + "\n");
+  const auto lines = Lines(run.Out);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], lines[1]);
+  EXPECT_EQ(json::parse(lines[0]).at("state").at("SamplingFrequency"), 16000.0);
+}
+
+struct BadLineCase {
+  const char* name;
+  std::string line;
+  std::string error;  // the exact error text, or empty when only its presence matters
+};
+
+class BatchErrorTest : public ::testing::TestWithParam<BadLineCase> {};
+
+TEST_P(BatchErrorTest, AnswersWithTheLineNumberAndGoesOn) {
+  const CliRun run = RunCli({"--batch"}, kLowpass + "\n" + GetParam().line + "\n" + kLowpass + "\n");
+  EXPECT_EQ(run.ExitStatus, 0);
+  const auto lines = Lines(run.Out);
+  ASSERT_EQ(lines.size(), 3u) << run.Out;
+  const json answer = json::parse(lines[1]);
+  ASSERT_TRUE(answer.contains("error")) << lines[1];
+  EXPECT_EQ(answer.at("line"), 2);
+  EXPECT_EQ(answer.size(), 2u);
+  if (!GetParam().error.empty()) EXPECT_EQ(answer.at("error"), GetParam().error);
+  EXPECT_EQ(lines[0], lines[2]);
+}
+
+namespace m = core::messages;
+
+const BadLineCase kBadLines[] = {
+    {"emptyLine", "", ""},
+    {"notAnObject", "[1, 2]", "not a JSON object"},
+    {"truncated", R"({"kind":"lowpass")", ""},
+    {"missingSystem", R"({"kind":"lowpass","approx":"chebyshev","passband":1,"stopband":40,"edges":[1,2]})",
+     "missing key \"system\""},
+    {"unknownKey", R"({"kind":"lowpass","approx":"chebyshev","system":"dA,A0","passband":1,"stopband":40,"edges":[1,2],"Fs":8})",
+     "unknown key \"Fs\""},
+    {"unknownKind", R"({"kind":"allpass","approx":"chebyshev","system":"dA,A0","passband":1,"stopband":40,"edges":[1,2]})",
+     "kind must be one of lowpass|highpass|bandpass|bandstop"},
+    {"passbandNotANumber", R"({"kind":"lowpass","approx":"chebyshev","system":"dA,A0","passband":true,"stopband":40,"edges":[1,2]})",
+     "passband must be a number or a string"},
+    {"edgesNotAnArray", R"({"kind":"lowpass","approx":"chebyshev","system":"dA,A0","passband":1,"stopband":40,"edges":"1,2"})",
+     "edges must be an array"},
+    {"tooManyEdges", R"({"kind":"lowpass","approx":"chebyshev","system":"dA,A0","passband":1,"stopband":40,"edges":[1,2,3]})",
+     ""},
+    {"orderNotWhole", R"({"kind":"lowpass","approx":"chebyshev","system":"dA,A0","passband":1,"stopband":40,"edges":[1,2],"order":5.5})",
+     "order must be a whole number"},
+    {"rejectedRequirement", R"({"kind":"bandpass","approx":"chebyshev","system":"dA,A0","passband":1,"stopband":40,"edges":[800,1000,2000]})",
+     std::string(m::AskF4)},
+    {"conversionError", R"({"kind":"lowpass","approx":"chebyshev","system":"dA,A0","passband":"1,5","stopband":40,"edges":[1,2]})",
+     core::ConversionErrorText("1,5", '.')},
+    {"emptyEdgeText", R"({"kind":"lowpass","approx":"chebyshev","system":"dA,A0","passband":1,"stopband":40,"edges":["",2]})",
+     std::string(m::AskF1)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, BatchErrorTest, ::testing::ValuesIn(kBadLines),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kalvorin::cli::test

@@ -1,0 +1,150 @@
+// Exit statuses and what goes to which stream: 0 with the design on standard output,
+// 1 with the requirement's message (or the conversion error) alone on standard error,
+// 2 with a usage text on standard error. Expected messages come from core, so the test
+// pins that the command line passes them through, word for word.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/command_line.h"
+#include "core/messages.h"
+#include "core/number_text.h"
+#include "run_cli.h"
+
+namespace kalvorin::cli::test {
+namespace {
+
+using Args = std::vector<std::string>;
+
+Args Lowpass(Args extra) {
+  Args args{"--kind", "lowpass", "--approx", "zolotarev-cauer", "--passband", "1", "--stopband", "40",
+            "--edges", "1000,2000"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return args;
+}
+
+struct UsageCase {
+  const char* name;
+  Args args;
+  const char* mentions;  // a word the one-line reason must contain
+};
+
+class UsageErrorTest : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageErrorTest, ExitsWithTwoAndTheUsageOnStandardError) {
+  const CliRun run = RunCli(GetParam().args);
+  EXPECT_EQ(run.ExitStatus, ExitUsage);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_NE(run.Err.find("usage: kalvorin-cli"), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find(GetParam().mentions), std::string::npos) << run.Err;
+}
+
+const UsageCase kUsageCases[] = {
+    {"unknownOption", Lowpass({"--colour", "red"}), "colour"},
+    {"strayArgument", Lowpass({"extra"}), "extra"},
+    {"optionWithoutArgument", {"--kind", "lowpass", "--approx"}, "approx"},
+    {"missingKind", {"--approx", "chebyshev", "--passband", "1", "--stopband", "40", "--edges", "1,2"}, "--kind"},
+    {"missingApproximation", {"--kind", "lowpass", "--passband", "1", "--stopband", "40", "--edges", "1,2"},
+     "--approx"},
+    {"unknownKind", {"--kind", "allpass", "--approx", "chebyshev", "--edges", "1,2"}, "allpass"},
+    {"unknownApproximation", {"--kind", "lowpass", "--approx", "bessel", "--edges", "1,2"}, "bessel"},
+    {"unknownSystem", Lowpass({"--system", "dB"}), "dB"},
+    {"unknownFormat", Lowpass({"--format", "xml"}), "xml"},
+    {"threeEdgesForLowpass", {"--kind", "lowpass", "--approx", "chebyshev", "--passband", "1", "--stopband", "40",
+                              "--edges", "1000,2000,3000"}, "edges"},
+    {"fiveEdgesForBandpass", {"--kind", "bandpass", "--approx", "chebyshev", "--passband", "1", "--stopband", "40",
+                              "--edges", "1,2,3,4,5"}, "edges"},
+    {"orderNotANumber", Lowpass({"--order", "five"}), "order"},
+    {"negativeOrder", Lowpass({"--order=-3"}), "order"},
+    {"orderAboveTheBox", Lowpass({"--order", "1001"}), "order"},
+    {"batchWithDesignOptions", {"--batch", "-", "--kind", "lowpass"}, "kind"},
+    {"batchFileMissing", {"--batch", "/nonexistent/requirements.jsonl"}, "/nonexistent/requirements.jsonl"},
+    {"optionGivenTwice", Lowpass({"--passband", "2"}), "passband"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, UsageErrorTest, ::testing::ValuesIn(kUsageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct RejectedCase {
+  const char* name;
+  Args args;
+  std::string message;  // the whole of standard error, without the newline
+};
+
+class RejectedRequirementTest : public ::testing::TestWithParam<RejectedCase> {};
+
+TEST_P(RejectedRequirementTest, ExitsWithOneAndOnlyTheMessage) {
+  const CliRun run = RunCli(GetParam().args);
+  EXPECT_EQ(run.ExitStatus, ExitRejected);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err, GetParam().message + "\n");
+}
+
+namespace m = core::messages;
+
+// Each case exercises how an option becomes a requirement cell: a missing option is an
+// empty cell, --edges is split into the F cells, --fs makes the design digital.
+const RejectedCase kRejectedCases[] = {
+    {"rippleOutOfRange", {"--kind", "lowpass", "--approx", "chebyshev", "--passband", "7.0001", "--stopband", "40",
+                          "--edges", "1000,2000"}, std::string(m::RangeDA)},
+    {"passbandMissing", {"--kind", "lowpass", "--approx", "chebyshev", "--stopband", "40", "--edges", "1000,2000"},
+     std::string(m::AskDA)},
+    {"stopbandEmpty", {"--kind", "lowpass", "--approx", "chebyshev", "--passband", "1", "--stopband", "",
+                       "--edges", "1000,2000"}, std::string(m::AskA0)},
+    {"edgesMissing", {"--kind", "lowpass", "--approx", "chebyshev", "--passband", "1", "--stopband", "40"},
+     std::string(m::AskF1)},
+    {"secondEdgeEmpty", {"--kind", "lowpass", "--approx", "chebyshev", "--passband", "1", "--stopband", "40",
+                         "--edges", "1000,"}, std::string(m::AskF2)},
+    {"bandpassWithTwoEdges", {"--kind", "bandpass", "--approx", "chebyshev", "--passband", "1", "--stopband", "40",
+                              "--edges", "800,1000"}, std::string(m::AskF3)},
+    {"edgesNotAscending", {"--kind", "highpass", "--approx", "butterworth", "--passband", "1", "--stopband", "40",
+                           "--edges", "2000,1000"}, std::string(m::F2AboveF1)},
+    {"attenuationNotAboveRippleInDp", {"--kind", "lowpass", "--approx", "chebyshev", "--system", "Dp,Ds",
+                                       "--passband", "0.5", "--stopband", "0.7", "--edges", "1000,2000"},
+     std::string(m::A0AboveDA)},
+    {"samplingFrequencyZero", Lowpass({"--fs", "0"}), std::string(m::SamplingAboveZero)},
+    {"stopbandEdgeAtNyquist", Lowpass({"--fs", "4000"}), std::string(m::F2BelowHalfSampling)},
+    {"bandstopEdgeAtNyquist", {"--kind", "bandstop", "--approx", "zolotarev-cauer", "--passband", "1", "--stopband",
+                               "40", "--edges", "800,1000,2000,4000", "--fs", "8000"},
+     std::string(m::F4BelowHalfSampling)},
+    {"decimalComma", {"--kind", "lowpass", "--approx", "chebyshev", "--passband", "0,5", "--stopband", "40",
+                      "--edges", "1000,2000"}, core::ConversionErrorText("0,5", '.')},
+    {"edgeWithBlank", Args{"--kind", "lowpass", "--approx", "chebyshev", "--passband", "1", "--stopband", "40",
+                           "--edges", "1000, 2000"}, core::ConversionErrorText(" 2000", '.')},
+    {"samplingFrequencyText", Lowpass({"--fs", "8kHz"}), core::ConversionErrorText("8kHz", '.')},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, RejectedRequirementTest, ::testing::ValuesIn(kRejectedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ExitStatus, SuccessWritesTheDesignAndNothingElse) {
+  const CliRun run = RunCli(Lowpass({"--format", "json"}));
+  EXPECT_EQ(run.ExitStatus, ExitSuccess);
+  EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(run.Out.rfind("{\"minimalOrder\":4,", 0), 0u) << run.Out;
+}
+
+TEST(ExitStatus, HelpDocumentsEveryOption) {
+  const CliRun run = RunCli({"--help"});
+  EXPECT_EQ(run.ExitStatus, ExitSuccess);
+  EXPECT_EQ(run.Err, "");
+  for (const char* option : {"--kind", "--approx", "--system", "--passband", "--stopband", "--edges", "--fs",
+                             "--order", "--format", "--batch", "--help", "--version"}) {
+    EXPECT_NE(run.Out.find(option), std::string::npos) << option;
+  }
+  for (const char* word : {"lowpass|highpass|bandpass|bandstop", "butterworth|chebyshev|inverse-chebyshev|zolotarev-cauer",
+                           "dA,A0|Dp,Ds|D1,D2|E1,E2", "Exit status"}) {
+    EXPECT_NE(run.Out.find(word), std::string::npos) << word;
+  }
+}
+
+TEST(ExitStatus, VersionNamesTheProgram) {
+  const CliRun run = RunCli({"--version"});
+  EXPECT_EQ(run.ExitStatus, ExitSuccess);
+  EXPECT_EQ(run.Out.rfind("kalvorin-cli ", 0), 0u) << run.Out;
+}
+
+}  // namespace
+}  // namespace kalvorin::cli::test

@@ -1,0 +1,32 @@
+#pragma once
+
+// Runs the real kalvorin-cli binary, as a script would, and collects what it did.
+
+#include <string>
+#include <vector>
+
+namespace kalvorin::cli::test {
+
+struct CliRun {
+  int ExitStatus = -1;  // the exit status, or -1 when the program did not exit normally
+  std::string Out;      // everything written to standard output
+  std::string Err;      // everything written to standard error
+};
+
+// Runs kalvorin-cli with these arguments (no shell in between) and this standard input.
+CliRun RunCli(const std::vector<std::string>& args, const std::string& input = "");
+
+// A file with this content that lives as long as the object.
+class TempFile {
+ public:
+  explicit TempFile(const std::string& content);
+  ~TempFile();
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace kalvorin::cli::test
