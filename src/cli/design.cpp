@@ -15,8 +15,6 @@ namespace {
 // The command line reads and writes numbers with a point, whatever the locale.
 constexpr char Separator = '.';
 
-constexpr std::array<std::string_view, 4> EdgeCaptions = {"F1", "F2", "F3", "F4"};
-
 core::RunInputs InputsOf(const RequirementInput& requirement) {
   core::RunInputs inputs;
   inputs.Separator = Separator;
@@ -63,7 +61,7 @@ std::vector<std::string> CaptionsOf(const RequirementInput& requirement) {
   std::vector<std::string> captions{std::string(core::messages::CaptionVariant), std::string(tolerance.TableFirst),
                                     std::string(tolerance.TableSecond)};
   for (int i = 0; i < EdgeCount(requirement.KindIndex); ++i) {
-    captions.emplace_back(EdgeCaptions[static_cast<std::size_t>(i)]);
+    captions.emplace_back(core::messages::CaptionEdges[i]);
   }
   return captions;
 }

@@ -111,7 +111,9 @@ TEST_P(BatchErrorTest, AnswersWithTheLineNumberAndGoesOn) {
   ASSERT_TRUE(answer.contains("error")) << lines[1];
   EXPECT_EQ(answer.at("line"), 2);
   EXPECT_EQ(answer.size(), 2u);
-  if (!GetParam().error.empty()) EXPECT_EQ(answer.at("error"), GetParam().error);
+  if (!GetParam().error.empty()) {
+    EXPECT_EQ(answer.at("error"), GetParam().error);
+  }
   EXPECT_EQ(lines[0], lines[2]);
 }
 
