@@ -2,6 +2,7 @@
 // answer to a good line is the same object --format json gives for the same options.
 
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,8 @@ struct BadLineCase {
   std::string line;
   std::string error;  // the exact error text, or empty when only its presence matters
 };
+
+void PrintTo(const BadLineCase& c, std::ostream* os) { *os << c.name; }
 
 class BatchErrorTest : public ::testing::TestWithParam<BadLineCase> {};
 

@@ -3,6 +3,7 @@
 // 2 with a usage text on standard error. Expected messages come from core, so the test
 // pins that the command line passes them through, word for word.
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct UsageCase {
   Args args;
   const char* mentions;  // a word the one-line reason must contain
 };
+
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
 
 class UsageErrorTest : public ::testing::TestWithParam<UsageCase> {};
 
@@ -72,6 +75,8 @@ struct RejectedCase {
   Args args;
   std::string message;  // the whole of standard error, without the newline
 };
+
+void PrintTo(const RejectedCase& c, std::ostream* os) { *os << c.name; }
 
 class RejectedRequirementTest : public ::testing::TestWithParam<RejectedCase> {};
 

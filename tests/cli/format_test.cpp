@@ -3,6 +3,7 @@
 // desktop does.
 
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,8 @@ struct OrderCase {
   int order;           // as shown
   int prototypeOrder;  // N
 };
+
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 
 class OrderTest : public ::testing::TestWithParam<OrderCase> {};
 

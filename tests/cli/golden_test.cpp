@@ -17,6 +17,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ struct GoldenCase {
   std::vector<std::string> args;
   const char* file;
 };
+
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
 
 // kalvorin-cli <args> --format json > tests/cli/golden/<file>
 const GoldenCase kGoldenCases[] = {
