@@ -1,0 +1,47 @@
+#include "gui/application.h"
+
+#include <exception>
+
+#include "gui/main_window.h"
+#include "gui/message_sink.h"
+#include "gui/platform.h"
+#include "gui/requirements_dialog.h"
+#include "gui/sampling_dialog.h"
+
+namespace kalvorin::gui {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+  setApplicationName(QString::fromUtf8(ApplicationTitle));
+  setDesktopFileName(QStringLiteral("kalvorin"));
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& error) {
+    ShowError(error);
+  } catch (...) {
+    ShowUnknownError();
+  }
+  return false;
+}
+
+void ShowError(const std::exception& error) { ShowMessage(QApplication::activeWindow(), QString::fromUtf8(error.what())); }
+
+void ShowUnknownError() { ShowMessage(QApplication::activeWindow(), QStringLiteral("Неизвестная ошибка")); }
+
+WindowSet::WindowSet() = default;
+WindowSet::~WindowSet() = default;
+WindowSet::WindowSet(WindowSet&&) noexcept = default;
+WindowSet& WindowSet::operator=(WindowSet&&) noexcept = default;
+
+WindowSet CreateWindowSet() {
+  WindowSet set;
+  set.Form1 = std::make_unique<TForm1>();
+  set.Form4 = new TForm4(*set.Form1);
+  set.Form5 = new TForm5(*set.Form1);
+  set.Form1->AttachDialogs(set.Form4, set.Form5);
+  return set;
+}
+
+}  // namespace kalvorin::gui

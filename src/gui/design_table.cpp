@@ -1,0 +1,294 @@
+#include "gui/design_table.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <algorithm>
+
+#include "gui/key_filter.h"
+
+namespace kalvorin::gui {
+
+namespace {
+
+constexpr Grid AllGrids[] = {Grid::StringGrid1, Grid::StringGrid2, Grid::StringGrid3, Grid::StringGrid4,
+                             Grid::StringGrid5};
+
+}  // namespace
+
+// --- the editor of a requirement cell ---
+
+QWidget* RequirementCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                               const QModelIndex& index) const {
+  QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+  if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+    // Paste from the context menu or by dropping would bypass the typing rule.
+    edit->setContextMenuPolicy(Qt::NoContextMenu);
+    edit->setAcceptDrops(false);
+  }
+  return editor;
+}
+
+void RequirementCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                           const QModelIndex& index) const {
+  auto* edit = qobject_cast<QLineEdit*>(editor);
+  if (!edit) {
+    QStyledItemDelegate::setModelData(editor, model, index);
+    return;
+  }
+  if (edit->text() == index.data(Qt::EditRole).toString()) return;
+  // The text is now the user's: the exact number it was made from no longer applies.
+  model->setData(index, QVariant(), DesignTable::ExactRole);
+  model->setData(index, edit->text(), Qt::EditRole);
+}
+
+bool RequirementCellDelegate::eventFilter(QObject* object, QEvent* event) {
+  auto* editor = qobject_cast<QWidget*>(object);
+  if (editor && event->type() == QEvent::KeyPress) {
+    switch (JudgeKey(*static_cast<QKeyEvent*>(event))) {
+      case KeyVerdict::Discard:
+        return true;
+      case KeyVerdict::Enter:
+        emit commitData(editor);
+        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+        emit EnterPressed();
+        return true;
+      case KeyVerdict::Pass:
+        break;
+    }
+  }
+  if (editor && IsPasteBypass(*event)) return true;
+  return QStyledItemDelegate::eventFilter(object, event);
+}
+
+// --- the table ---
+
+DesignTable::DesignTable(QWidget* parent) : QTableWidget(TableRows, TableColumns, parent) {
+  verticalHeader()->hide();
+  horizontalHeader()->setSectionsClickable(false);
+  horizontalHeader()->setHighlightSections(false);
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  setSelectionMode(QAbstractItemView::ContiguousSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                  QAbstractItemView::AnyKeyPressed);
+  // Tab leaves the table like any other control; the arrows move between cells.
+  setTabKeyNavigation(false);
+  setWordWrap(false);
+  setCornerButtonEnabled(false);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+
+  auto* delegate = new RequirementCellDelegate(this);
+  setItemDelegate(delegate);
+  connect(delegate, &RequirementCellDelegate::EnterPressed, this, &DesignTable::EnterPressed);
+
+  for (int column = 0; column < TableColumns; ++column) setHorizontalHeaderItem(column, new QTableWidgetItem);
+  for (int row = 0; row < TableRows; ++row)
+    for (int column = 0; column < TableColumns; ++column) setItem(row, column, new QTableWidgetItem);
+  for (const Grid grid : AllGrids) SetGridEnabled(grid, true);
+
+  // Room for the longest texts the rows show, e.g. "31622776,6", "1319,7098357".
+  const QFontMetrics metrics(font());
+  const int padding = metrics.horizontalAdvance(QLatin1Char('0'));
+  const int valueWidth = metrics.horizontalAdvance(QStringLiteral("0000,0000000")) + 2 * padding;
+  const int nameWidth = metrics.horizontalAdvance(QStringLiteral("Исходный")) + 2 * padding;
+  setColumnWidth(NameColumn, nameWidth);
+  for (int column = 1; column < TableColumns; ++column) setColumnWidth(column, valueWidth);
+  const int rowHeight = metrics.height() + metrics.height() / 2;
+  for (int row = 0; row < TableRows; ++row) setRowHeight(row, rowHeight);
+}
+
+QString DesignTable::Text(TableCell cell) const {
+  const QTableWidgetItem* i = Item(cell);
+  return i ? i->text() : QString();
+}
+
+void DesignTable::SetText(TableCell cell, const QString& text, std::optional<double> exact) {
+  QTableWidgetItem* i = Item(cell);
+  if (!i) return;
+  i->setText(text);
+  i->setData(ExactRole, exact ? QVariant(*exact) : QVariant());
+}
+
+std::optional<double> DesignTable::Exact(TableCell cell) const {
+  const QTableWidgetItem* i = Item(cell);
+  if (!i) return std::nullopt;
+  const QVariant v = i->data(ExactRole);
+  if (!v.isValid()) return std::nullopt;
+  return v.toDouble();
+}
+
+void DesignTable::SetCaption(int column, const QString& caption) {
+  if (QTableWidgetItem* header = horizontalHeaderItem(column)) header->setText(caption);
+}
+
+QString DesignTable::Caption(int column) const {
+  const QTableWidgetItem* header = horizontalHeaderItem(column);
+  return header ? header->text() : QString();
+}
+
+void DesignTable::StyleCell(TableCell cell, bool enabled) {
+  QTableWidgetItem* i = Item(cell);
+  if (!i) return;
+  const QPalette& p = palette();
+  if (!enabled) {
+    i->setFlags(Qt::NoItemFlags);
+    i->setBackground(p.brush(QPalette::Window));
+    return;
+  }
+  if (cell.Column == NameColumn) {
+    // Row names look and behave like the fixed cells of a grid.
+    i->setFlags(Qt::ItemIsEnabled);
+    i->setBackground(p.brush(QPalette::Button));
+  } else if (IsRequirementCell(cell)) {
+    i->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+    i->setBackground(p.brush(QPalette::Base));
+  } else {
+    i->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    i->setBackground(p.brush(QPalette::Base));
+  }
+}
+
+void DesignTable::SetGridEnabled(Grid grid, bool enabled) {
+  GridEnabled[static_cast<int>(grid)] = enabled;
+  if (!enabled) ClearGridSelection(grid);
+  const CellRange r = RegionOf(grid);
+  for (int row = r.TopRow; row <= r.BottomRow; ++row)
+    for (int column = r.LeftColumn; column <= r.RightColumn; ++column) StyleCell({row, column}, enabled);
+}
+
+bool DesignTable::IsGridEnabled(Grid grid) const { return GridEnabled[static_cast<int>(grid)]; }
+
+void DesignTable::ClearGridValues(Grid grid) {
+  const CellRange r = SelectableRegionOf(grid);
+  for (int row = r.TopRow; row <= r.BottomRow; ++row)
+    for (int column = r.LeftColumn; column <= r.RightColumn; ++column) SetText({row, column}, QString());
+}
+
+void DesignTable::SelectRegion(CellRange r, QItemSelectionModel::SelectionFlags command) {
+  const QItemSelection range(model()->index(r.TopRow, r.LeftColumn), model()->index(r.BottomRow, r.RightColumn));
+  selectionModel()->select(range, command);
+}
+
+void DesignTable::ClearGridSelection(Grid grid) { SelectRegion(RegionOf(grid), QItemSelectionModel::Deselect); }
+
+QString DesignTable::SelectionAsText() const {
+  const QModelIndexList selected = selectedIndexes();
+  if (selected.isEmpty()) return QString();
+  int top = TableRows, bottom = -1, left = TableColumns, right = -1;
+  for (const QModelIndex& i : selected) {
+    top = std::min(top, i.row());
+    bottom = std::max(bottom, i.row());
+    left = std::min(left, i.column());
+    right = std::max(right, i.column());
+  }
+  QString text;
+  for (int row = top; row <= bottom; ++row) {
+    for (int column = left; column <= right; ++column) {
+      if (column > left) text += QLatin1Char('\t');
+      if (selectionModel()->isSelected(model()->index(row, column))) text += Text({row, column});
+    }
+    text += QLatin1Char('\n');
+  }
+  return text;
+}
+
+void DesignTable::FitColumns() {
+  const QFontMetrics metrics(font());
+  const int padding = 2 * metrics.horizontalAdvance(QLatin1Char('0'));
+  for (int column = 1; column < TableColumns; ++column) {
+    int needed = columnWidth(column);
+    for (int row = 0; row < TableRows; ++row)
+      needed = std::max(needed, metrics.horizontalAdvance(Text({row, column})) + padding);
+    if (needed > columnWidth(column)) setColumnWidth(column, needed);
+  }
+  updateGeometry();
+}
+
+void DesignTable::keyPressEvent(QKeyEvent* event) {
+  const TableCell current = CellOf(currentIndex());
+  if (currentIndex().isValid() && current.Row == RequirementRow) {
+    // The requirement grids: Enter asks for a design, and only number characters are typed.
+    switch (JudgeKey(*event)) {
+      case KeyVerdict::Enter:
+        event->accept();
+        emit EnterPressed();
+        return;
+      case KeyVerdict::Discard:
+        event->accept();
+        return;
+      case KeyVerdict::Pass:
+        break;
+    }
+  } else if (event->matches(QKeySequence::Copy)) {
+    const QString text = SelectionAsText();
+    if (!text.isEmpty()) QApplication::clipboard()->setText(text);
+    event->accept();
+    return;
+  } else if (event->matches(QKeySequence::SelectAll)) {
+    // All of the current grid, never the whole table (a selection stays in one grid).
+    if (currentIndex().isValid() && (currentIndex().flags() & Qt::ItemIsSelectable))
+      SelectRegion(SelectableRegionOf(GridOf(current)), QItemSelectionModel::ClearAndSelect);
+    event->accept();
+    return;
+  }
+  QTableWidget::keyPressEvent(event);
+}
+
+void DesignTable::mousePressEvent(QMouseEvent* event) {
+  PressedIndex = indexAt(event->position().toPoint());
+  QTableWidget::mousePressEvent(event);
+}
+
+void DesignTable::mouseReleaseEvent(QMouseEvent* event) {
+  const QModelIndex released = indexAt(event->position().toPoint());
+  const QModelIndex pressed = PressedIndex;
+  PressedIndex = QModelIndex();
+  QTableWidget::mouseReleaseEvent(event);
+  // The variant is the one whose number cell is under the pointer; a disabled row (8..11
+  // of lowpass and highpass) explains nothing.
+  if (!released.isValid() || released != pressed) return;
+  const int variant = VariantOfNumberCell(CellOf(released));
+  if (variant == 0 || !(released.flags() & Qt::ItemIsEnabled)) return;
+  emit VariantNumberClicked(variant);
+}
+
+QItemSelectionModel::SelectionFlags DesignTable::selectionCommand(const QModelIndex& index,
+                                                                  const QEvent* event) const {
+  // Row names and disabled cells take no selection and leave the one there is alone.
+  if (index.isValid() && !(index.flags() & Qt::ItemIsSelectable)) return QItemSelectionModel::NoUpdate;
+  const bool moving = event && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress);
+  if (index.isValid() && moving && index != currentIndex()) {
+    // Raised before the selection moves, as the grids do: the handler may clear the other
+    // grids' highlights, and the new cell is highlighted afterwards.
+    emit const_cast<DesignTable*>(this)->SelectingCell(GridOf(CellOf(index)));
+  }
+  return QTableWidget::selectionCommand(index, event);
+}
+
+void DesignTable::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
+  // rect runs from where the selection started to where it is now; the range stays in
+  // the grid where it started.
+  const QModelIndex start = indexAt(QPoint(rect.left(), rect.top()));
+  // A drag past the table's edge selects up to the edge.
+  const QPoint endPoint(std::clamp(rect.right(), 0, std::max(0, viewport()->width() - 1)),
+                        std::clamp(rect.bottom(), 0, std::max(0, viewport()->height() - 1)));
+  const QModelIndex end = indexAt(endPoint);
+  if (!start.isValid() || !end.isValid()) return;
+  const CellRange region = SelectableRegionOf(GridOf(CellOf(start)));
+  auto clampRow = [&](int row) { return std::clamp(row, region.TopRow, region.BottomRow); };
+  auto clampColumn = [&](int column) { return std::clamp(column, region.LeftColumn, region.RightColumn); };
+  const int r1 = clampRow(start.row()), r2 = clampRow(end.row());
+  const int c1 = clampColumn(start.column()), c2 = clampColumn(end.column());
+  SelectRegion({std::min(r1, r2), std::min(c1, c2), std::max(r1, r2), std::max(c1, c2)}, command);
+}
+
+}  // namespace kalvorin::gui

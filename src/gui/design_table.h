@@ -1,0 +1,94 @@
+#pragma once
+
+// The table of the main window: one QTableWidget laid out by table_map.h. It keeps the
+// look and the behaviour of the grids it stands for: requirement cells editable, result
+// cells read-only, the row names drawn like fixed cells, each grid's cells selectable on
+// their own (a range never spans two grids), disabled grids cleared and drawn in the
+// window's face colour. Behind each tolerance cell it keeps the exact number its text
+// was made from, dropped when the user edits the cell.
+
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <optional>
+
+#include "gui/table_map.h"
+
+namespace kalvorin::gui {
+
+// The editor of a requirement cell: the number typing rule, and Enter commits the text
+// before it asks for a design, so the run reads what was just typed.
+class RequirementCellDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+ signals:
+  void EnterPressed();
+
+ protected:
+  bool eventFilter(QObject* editor, QEvent* event) override;
+};
+
+class DesignTable : public QTableWidget {
+  Q_OBJECT
+ public:
+  // The item role that holds the exact number behind a tolerance cell's text.
+  static constexpr int ExactRole = Qt::UserRole + 1;
+
+  explicit DesignTable(QWidget* parent = nullptr);
+
+  QString Text(TableCell cell) const;
+  // Sets the text; exact is the number it was made from (empty: the text is all there is).
+  void SetText(TableCell cell, const QString& text, std::optional<double> exact = std::nullopt);
+  std::optional<double> Exact(TableCell cell) const;
+
+  void SetCaption(int column, const QString& caption);
+  QString Caption(int column) const;
+
+  // Enables a grid (editable or read-only by its kind, window colour) or disables it
+  // (not editable, not selectable, face colour). Texts are left as they are.
+  void SetGridEnabled(Grid grid, bool enabled);
+  bool IsGridEnabled(Grid grid) const;
+  // Empties the value cells of a grid (the row names stay).
+  void ClearGridValues(Grid grid);
+  // Hides the highlighted cells of a grid without moving anything or raising any event.
+  void ClearGridSelection(Grid grid);
+
+  // Cells of the current selection as tab-separated rows, for a spreadsheet.
+  QString SelectionAsText() const;
+  // Widens the columns that their texts no longer fit.
+  void FitColumns();
+
+  TableCell CellOf(const QModelIndex& index) const { return {index.row(), index.column()}; }
+  QModelIndex IndexOf(TableCell cell) const { return model()->index(cell.Row, cell.Column); }
+  // The viewport rectangle of a cell, for tests that click it.
+  QRect CellRect(TableCell cell) const { return visualRect(IndexOf(cell)); }
+
+ signals:
+  // Enter in a requirement cell, while editing it or not.
+  void EnterPressed();
+  // The user moves the selection to a cell of grid; raised before the selection moves.
+  void SelectingCell(kalvorin::gui::Grid grid);
+  // A click (any mouse button) on the number cell of an enabled variant row.
+  void VariantNumberClicked(int variant);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                       const QEvent* event = nullptr) const override;
+  void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+
+ private:
+  void StyleCell(TableCell cell, bool enabled);
+  void SelectRegion(CellRange range, QItemSelectionModel::SelectionFlags command);
+  QTableWidgetItem* Item(TableCell cell) const { return item(cell.Row, cell.Column); }
+
+  QModelIndex PressedIndex;
+  bool GridEnabled[6] = {false, true, true, true, true, true};
+};
+
+}  // namespace kalvorin::gui

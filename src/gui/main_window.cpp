@@ -1,0 +1,434 @@
+#include "gui/main_window.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/descriptions.h"
+#include "core/messages.h"
+#include "core/number_text.h"
+#include "core/tolerance.h"
+#include "gui/design_table.h"
+#include "gui/key_filter.h"
+#include "gui/message_sink.h"
+#include "gui/platform.h"
+#include "gui/requirements_dialog.h"
+#include "gui/sampling_dialog.h"
+
+namespace kalvorin::gui {
+
+namespace {
+
+// Initial choices: digital, bandpass, Zolotarev-Cauer, "dA , A0".
+constexpr int InitialRealization = 1;
+constexpr int InitialFilterKind = 2;
+constexpr int InitialApproximation = 3;
+constexpr int InitialToleranceSystem = 0;
+
+// The order box's settings before the first accepted requirement.
+constexpr int InitialOrderMaximum = core::OrderBoxMaximum;
+
+QComboBox* MakeList(QWidget* parent, const char* name, const QStringList& items, int index) {
+  auto* box = new QComboBox(parent);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setEditable(false);
+  box->addItems(items);
+  box->setCurrentIndex(index);
+  box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  return box;
+}
+
+QFrame* MakeBar(QWidget* parent, const char* name) {
+  auto* bar = new QFrame(parent);
+  bar->setObjectName(QString::fromLatin1(name));
+  bar->setFrameShape(QFrame::Panel);
+  bar->setFrameShadow(QFrame::Raised);
+  return bar;
+}
+
+template <typename W>
+W* Named(W* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QString::fromUtf8(ApplicationTitle));
+
+  // Top bar: realization, filter kind, approximation, help.
+  Bevel1 = MakeBar(this, "Bevel1");
+  Label1 = Named(new QLabel(QStringLiteral("Тип фильтра:"), Bevel1), "Label1");
+  ComboBox3 = MakeList(Bevel1, "ComboBox3", {QStringLiteral("Аналоговый"), QStringLiteral("Цифровой")},
+                       InitialRealization);
+  ComboBox1 = MakeList(Bevel1, "ComboBox1",
+                       {QStringLiteral("ФНЧ"), QStringLiteral("ФВЧ"), QStringLiteral("ПФ"), QStringLiteral("РФ")},
+                       InitialFilterKind);
+  ComboBox2 = MakeList(Bevel1, "ComboBox2",
+                       {QStringLiteral("Баттерворта"), QStringLiteral("Чебышева"),
+                        QStringLiteral("Инверсный Чебышева"), QStringLiteral("Золотарёва-Кауэра")},
+                       InitialApproximation);
+  BitBtn1 = Named(new QPushButton(QStringLiteral("Помощь"), Bevel1), "BitBtn1");
+  BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+  auto* top = new QHBoxLayout(Bevel1);
+  top->addWidget(Label1);
+  top->addWidget(ComboBox3);
+  top->addWidget(ComboBox1);
+  top->addWidget(ComboBox2);
+  top->addStretch(1);
+  top->addWidget(BitBtn1);
+
+  // Second bar: tolerance system, requirements dialog, order.
+  Bevel2 = MakeBar(this, "Bevel2");
+  Label3 = Named(new QLabel(QStringLiteral("Система параметров"), Bevel2), "Label3");
+  ComboBox4 = MakeList(Bevel2, "ComboBox4",
+                       {QStringLiteral("dA , A0"), QStringLiteral("Dp , Ds"), QStringLiteral("D1 , D2"),
+                        QStringLiteral("E1 , E2")},
+                       InitialToleranceSystem);
+  Button2 = Named(new QPushButton(QStringLiteral("Исходные параметры"), Bevel2), "Button2");
+  // The sampling-frequency text only carries the value between the dialogs and the
+  // checks; it is never shown.
+  StaticText1 = Named(new QLabel(QStringLiteral("Частота дискретизации"), Bevel2), "StaticText1");
+  StaticText1->setEnabled(false);
+  StaticText1->setVisible(false);
+  Edit1 = Named(new QLineEdit(Bevel2), "Edit1");
+  Edit1->setEnabled(false);
+  Edit1->setVisible(false);
+  new NumberKeyFilter(Edit1, [this] { OnKeyPress(); });
+  Label2 = Named(new QLabel(QStringLiteral("N"), Bevel2), "Label2");
+  Label2->setEnabled(false);
+  CSpinEdit1 = Named(new QSpinBox(Bevel2), "CSpinEdit1");
+  CSpinEdit1->setEnabled(false);
+  CSpinEdit1->setRange(0, InitialOrderMaximum);
+  CSpinEdit1->setSingleStep(0);
+  CSpinEdit1->setValue(0);
+  // Room for a four-digit order.
+  CSpinEdit1->setMinimumWidth(CSpinEdit1->fontMetrics().horizontalAdvance(QStringLiteral("00000")) +
+                              CSpinEdit1->sizeHint().width() / 2);
+  Label2->setBuddy(CSpinEdit1);
+  auto* second = new QHBoxLayout(Bevel2);
+  second->addWidget(Label3);
+  second->addWidget(ComboBox4);
+  second->addWidget(Button2);
+  second->addWidget(StaticText1);
+  second->addWidget(Edit1);
+  second->addStretch(1);
+  second->addWidget(Label2);
+  second->addWidget(CSpinEdit1);
+
+  Table = Named(new DesignTable(this), "DesignTable");
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Bevel1);
+  layout->addWidget(Bevel2);
+  layout->addWidget(Table);
+  // The window is as large as its contents, like the table it shows.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(ComboBox1, &QComboBox::activated, this, [this](int) { FTOnSelect(); });
+  connect(ComboBox2, &QComboBox::activated, this, [this](int) { FTOnSelect(); });
+  connect(ComboBox3, &QComboBox::activated, this, [this](int) { OnCelll3(); });
+  connect(ComboBox4, &QComboBox::currentIndexChanged, this, &TForm1::OnChange14);
+  connect(CSpinEdit1, &QSpinBox::textChanged, this, &TForm1::OnSelect1);
+  connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+  connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+  connect(Table, &DesignTable::EnterPressed, this, &TForm1::OnKeyPress);
+  connect(Table, &DesignTable::SelectingCell, this, &TForm1::OnSelectCell);
+  connect(Table, &DesignTable::VariantNumberClicked, this, [this](int variant) {
+    if (variant <= 7)
+      OnMouseUp1(variant);
+    else
+      OnMouseUp2(variant);
+  });
+
+  FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::AttachDialogs(TForm4* form4, TForm5* form5) {
+  Form4_ = form4;
+  Form5_ = form5;
+}
+
+void TForm1::FormCreate() {
+  const core::ToleranceCaptions captions = core::CaptionsFor(InitialToleranceSystem);
+  Table->SetCaption(NameColumn, FromCore(core::messages::CaptionVariant));
+  Table->SetCaption(ColumnOf(Field::First), FromCore(captions.TableFirst));
+  Table->SetCaption(ColumnOf(Field::Second), FromCore(captions.TableSecond));
+  Table->SetCaption(ColumnOf(Field::F1), QStringLiteral("F1"));
+  Table->SetCaption(ColumnOf(Field::F2), QStringLiteral("F2"));
+  Table->SetCaption(ColumnOf(Field::F3), QStringLiteral("F3"));
+  Table->SetCaption(ColumnOf(Field::F4), QStringLiteral("F4"));
+  ClearSelections(1);
+  ClearSelections(2);
+  State.ActiveInputGrid = 0;
+  Table->SetText({RequirementRow, NameColumn}, FromCore(core::messages::CaptionRequirement));
+  for (int variant = 1; variant <= VariantCount; ++variant)
+    Table->SetText(VariantNumberCell(variant), QString::number(variant));
+  // The start-up layout is the one place that shows a sampling frequency of 1; later
+  // layouts keep what the user entered.
+  Edit1->setText(QStringLiteral("1"));
+  ApplyLayout();
+}
+
+void TForm1::ApplyLayout() {
+  const bool fourEdges = core::HasFourEdges(ComboBox1->currentIndex());
+  for (const Grid grid : {Grid::StringGrid2, Grid::StringGrid4, Grid::StringGrid5}) {
+    if (!fourEdges) Table->ClearGridValues(grid);
+    Table->SetGridEnabled(grid, fourEdges);
+  }
+  const bool digital = ComboBox3->currentIndex() != 0;
+  StaticText1->setEnabled(digital);
+  Edit1->setEnabled(digital);
+  if (!digital) Edit1->setText(QStringLiteral("0"));
+}
+
+void TForm1::ClearSelections(int which) {
+  if (which == 0 || which == 1) Table->ClearGridSelection(Grid::StringGrid1);
+  if (which == 0 || which == 2) Table->ClearGridSelection(Grid::StringGrid2);
+  Table->ClearGridSelection(Grid::StringGrid3);
+  Table->ClearGridSelection(Grid::StringGrid4);
+  Table->ClearGridSelection(Grid::StringGrid5);
+}
+
+void TForm1::RunGuarded(int mode) {
+  State.OrderSpinArmed = 0;
+  // Armed again however the run ends, so the order box never goes dead.
+  struct Rearm {
+    engine::DesignState& S;
+    ~Rearm() { S.OrderSpinArmed = 1; }
+  } rearm{State};
+  RunDesign(mode);
+}
+
+void TForm1::RunDesign(int mode) {
+  core::RunInputs inputs;
+  inputs.Current = CurrentChoices();
+  inputs.Separator = DecimalSeparator();
+  const bool fromDialog = mode == core::RunFromDialog;
+  if (fromDialog) {
+    if (!Form4_) return;
+    Form4_->RequirementAccepted = false;
+    inputs.Texts = Form4_->DialogRequirementTexts();
+  } else if (mode == core::RunFromTable) {
+    inputs.Texts = TableRequirementTexts();
+  }
+  const core::RunOutcome outcome = core::RunDesign(mode, inputs, State);
+  if (!outcome.Designed) {
+    if (!outcome.Message.empty()) ShowMessage(fromDialog ? static_cast<QWidget*>(Form4_) : this, FromCore(outcome.Message));
+    return;
+  }
+  if (fromDialog) {
+    Form4_->AcceptRequirement();
+    ApplyLayout();
+  }
+  if (outcome.OrderBox) SetUpOrderBox(*outcome.OrderBox);
+  WriteRows(outcome.Rows);
+}
+
+void TForm1::SetUpOrderBox(const core::OrderBoxSettings& box) {
+  // The maximum first, so that a minimal order above 1000 can be shown; then the
+  // increment and the minimum, then the value. Each change may fire the box's change
+  // handler, which the cleared OrderSpinArmed makes a no-op.
+  CSpinEdit1->setMaximum(std::max(box.Maximum, box.Value));
+  CSpinEdit1->setSingleStep(box.Increment);
+  CSpinEdit1->setMinimum(box.Minimum);
+  CSpinEdit1->setValue(box.Value);
+}
+
+void TForm1::WriteRows(const std::vector<core::VariantRow>& rows) {
+  for (const core::VariantRow& row : rows) {
+    if (row.Number < 1 || row.Number > VariantCount) continue;
+    const int cells = std::min<int>(static_cast<int>(row.Cells.size()), FieldCount);
+    for (int i = 0; i < cells; ++i) {
+      std::optional<double> exact;
+      if (i == 0) exact = row.FirstExact;
+      if (i == 1) exact = row.SecondExact;
+      Table->SetText(VariantCell(row.Number, static_cast<Field>(i)), FromCore(row.Cells[static_cast<size_t>(i)]),
+                     exact);
+    }
+  }
+  Table->FitColumns();
+}
+
+core::Choices TForm1::CurrentChoices() const {
+  core::Choices c;
+  c.FilterKind = ComboBox1->currentIndex();
+  c.Approximation = ComboBox2->currentIndex();
+  c.Realization = ComboBox3->currentIndex();
+  c.ToleranceSystem = ComboBox4->currentIndex();
+  return c;
+}
+
+core::RequirementTexts TForm1::TableRequirementTexts() const {
+  core::RequirementTexts t;
+  t.First = {ToCore(RequirementText(Field::First)), RequirementExact(Field::First)};
+  t.Second = {ToCore(RequirementText(Field::Second)), RequirementExact(Field::Second)};
+  t.F1 = ToCore(RequirementText(Field::F1));
+  t.F2 = ToCore(RequirementText(Field::F2));
+  t.F3 = ToCore(RequirementText(Field::F3));
+  t.F4 = ToCore(RequirementText(Field::F4));
+  t.SamplingFrequency = ToCore(SamplingFrequencyText());
+  return t;
+}
+
+QString TForm1::RequirementText(Field field) const { return Table->Text(RequirementCell(field)); }
+
+std::optional<double> TForm1::RequirementExact(Field field) const { return Table->Exact(RequirementCell(field)); }
+
+void TForm1::SetRequirementText(Field field, const QString& text, std::optional<double> exact) {
+  Table->SetText(RequirementCell(field), text, exact);
+}
+
+QString TForm1::SamplingFrequencyText() const { return Edit1->text(); }
+
+void TForm1::SetSamplingFrequencyText(const QString& text) { Edit1->setText(text); }
+
+void TForm1::EnableOrderEntry() {
+  ComboBox4->setEnabled(true);
+  Label2->setEnabled(true);
+  CSpinEdit1->setEnabled(true);
+}
+
+bool TForm1::SameChoicesAsLastRun() const {
+  return ComboBox1->currentIndex() == State.LastFilterKind && ComboBox2->currentIndex() == State.LastApproximation &&
+         ComboBox3->currentIndex() == State.LastRealization;
+}
+
+void TForm1::FTOnSelect() {
+  // Before the first accepted requirement the choices only shape the requirements dialog.
+  if (!CSpinEdit1->isEnabled()) {
+    if (Form4_) Form4_->LayoutDialog();
+    return;
+  }
+  ApplyLayout();
+  if (SameChoicesAsLastRun()) return;
+  RunGuarded(core::RunFromTable);
+}
+
+void TForm1::OnCelll3() {
+  if (!CSpinEdit1->isEnabled()) {
+    if (Form4_) Form4_->LayoutDialog();
+    return;
+  }
+  if (ComboBox3->currentIndex() == 0) {
+    ApplyLayout();
+    if (SameChoicesAsLastRun()) return;
+    RunGuarded(core::RunFromTable);
+    return;
+  }
+  // Digital: the sampling-frequency dialog asks for the value and starts the run.
+  if (Form5_) {
+    Form5_->show();
+    Form5_->raise();
+    Form5_->activateWindow();
+  }
+}
+
+void TForm1::OnKeyPress() { RunGuarded(core::RunFromTable); }
+
+void TForm1::OnSelect1(const QString& text) {
+  if (!State.OrderSpinArmed) return;
+  bool isInteger = false;
+  int value = text.toInt(&isInteger);
+  if (!isInteger) value = CSpinEdit1->minimum();
+  State.Order = core::PrototypeOrderFromBox(value, ComboBox1->currentIndex());
+  RunDesign(core::RunOrderOnly);
+}
+
+bool TForm1::ReexpressTableRow(bool requirement, int code, int row, QString& message) {
+  const TableCell firstCell{row, ColumnOf(Field::First)};
+  const TableCell secondCell{row, ColumnOf(Field::Second)};
+  core::ToleranceCell passband{ToCore(Table->Text(firstCell)), Table->Exact(firstCell)};
+  core::ToleranceCell stopband{ToCore(Table->Text(secondCell)), Table->Exact(secondCell)};
+  try {
+    core::ReexpressRow(requirement ? core::RowKind::Requirement : core::RowKind::Variant, code, passband, stopband,
+                       DecimalSeparator());
+  } catch (const core::ConversionError& e) {
+    message = QString::fromUtf8(e.what());
+    return false;
+  }
+  Table->SetText(firstCell, FromCore(passband.Text), passband.Exact);
+  Table->SetText(secondCell, FromCore(stopband.Text), stopband.Exact);
+  return true;
+}
+
+void TForm1::OnChange14(int index) {
+  if (index < 0) return;
+  const core::ToleranceCaptions captions = core::CaptionsFor(index);
+  Table->SetCaption(ColumnOf(Field::First), FromCore(captions.TableFirst));
+  Table->SetCaption(ColumnOf(Field::Second), FromCore(captions.TableSecond));
+  if (Form4_) Form4_->SetToleranceCaptions(FromCore(captions.DialogFirst), FromCore(captions.DialogSecond));
+
+  const int code = State.ShownToleranceSystem * 10 + (index + 1);
+  // A row whose text is not a number keeps it; every other row switches, and the first
+  // such error is reported once the table is consistent again.
+  QString firstError;
+  QString error;
+  if (!ReexpressTableRow(true, code, RequirementRow, error) && firstError.isEmpty()) firstError = error;
+  const bool fourEdges = core::HasFourEdges(ComboBox1->currentIndex());
+  for (int variant = 1; variant <= VariantCount; ++variant) {
+    if (variant > 7 && !fourEdges) break;
+    if (!ReexpressTableRow(false, code, variant, error) && firstError.isEmpty()) firstError = error;
+  }
+  State.ShownToleranceSystem = index + 1;
+  if (!firstError.isEmpty()) ShowMessage(this, firstError);
+}
+
+void TForm1::Button2Click() {
+  if (!Form4_) return;
+  if (Form4_->isVisible()) {
+    Form4_->raise();
+    Form4_->activateWindow();
+    return;
+  }
+  Form4_->show();
+}
+
+void TForm1::BitBtn1Click() { OpenHelpDocument(); }
+
+void TForm1::OnSelectCell(Grid grid) {
+  switch (grid) {
+    case Grid::StringGrid1: OnSelectCell1(); break;
+    case Grid::StringGrid2: OnSelectCell2(); break;
+    default: OnSelectCell3(); break;
+  }
+}
+
+void TForm1::OnSelectCell1() {
+  if (State.ActiveInputGrid != 1) {
+    ClearSelections(State.ActiveInputGrid);
+    State.ActiveInputGrid = 1;
+  }
+}
+
+void TForm1::OnSelectCell2() {
+  if (State.ActiveInputGrid != 2) {
+    ClearSelections(State.ActiveInputGrid);
+    State.ActiveInputGrid = 2;
+  }
+}
+
+void TForm1::OnSelectCell3() { ClearSelections(0); }
+
+void TForm1::OnMouseUp1(int variant) {
+  const std::string_view text = core::VariantDescription(variant, ComboBox1->currentIndex());
+  if (!text.empty()) ShowMessage(this, FromCore(text));
+}
+
+void TForm1::OnMouseUp2(int variant) {
+  const std::string_view text = core::VariantDescription(variant, ComboBox1->currentIndex());
+  if (!text.empty()) ShowMessage(this, FromCore(text));
+}
+
+}  // namespace kalvorin::gui

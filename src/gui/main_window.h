@@ -1,0 +1,115 @@
+#pragma once
+
+// The main window: the requirement choices, the requirement row and the eleven variant
+// rows, the order box, and the buttons of the requirements dialog and of the help
+// document. It owns the one DesignState. Every handler gathers what the user set, calls
+// core, and writes back what core returns.
+
+#include <QWidget>
+#include <optional>
+
+#include "core/design_run.h"
+#include "engine/design_state.h"
+#include "gui/table_map.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace kalvorin::gui {
+
+class DesignTable;
+class TForm4;
+class TForm5;
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // The two dialogs, created after the main window.
+  void AttachDialogs(TForm4* form4, TForm5* form5);
+  TForm4* Form4() const { return Form4_; }
+  TForm5* Form5() const { return Form5_; }
+
+  // --- the operations the handlers and the dialogs use ---
+
+  // Enables, clears and colours the table and the sampling-frequency text by filter kind
+  // and realization. The sampling frequency the user entered is kept.
+  void ApplyLayout();
+  // Hides the highlighted cells of the requirement grids named by which (0 both,
+  // 1 StringGrid1, 2 StringGrid2, other values neither) and always of the result grids.
+  void ClearSelections(int which);
+  // OrderSpinArmed cleared, a design run, OrderSpinArmed set again.
+  void RunGuarded(int mode);
+  // One design run (core::RunMode): the checks' message, or the rows and, for a new
+  // requirement, the order box.
+  void RunDesign(int mode);
+
+  core::Choices CurrentChoices() const;
+  // The tolerance cells and texts of the requirement row and the sampling-frequency text.
+  core::RequirementTexts TableRequirementTexts() const;
+  QString RequirementText(Field field) const;
+  std::optional<double> RequirementExact(Field field) const;
+  void SetRequirementText(Field field, const QString& text, std::optional<double> exact = std::nullopt);
+  QString SamplingFrequencyText() const;
+  void SetSamplingFrequencyText(const QString& text);
+  // The first accepted requirement makes order changes possible: the tolerance-system
+  // list, the "N" label and the order box become enabled, the box in the window colour.
+  void EnableOrderEntry();
+
+  // --- event handlers, bound to the controls in the constructor ---
+  void FormCreate();
+  void FTOnSelect();
+  void OnCelll3();
+  // Enter in a requirement cell or the sampling-frequency text (the typing rule of
+  // key_filter.h has already discarded what is not a number character): a guarded run.
+  void OnKeyPress();
+  void OnSelect1(const QString& text);
+  void OnChange14(int index);
+  void Button2Click();
+  void BitBtn1Click();
+  void OnSelectCell1();
+  void OnSelectCell2();
+  void OnSelectCell3();
+  void OnMouseUp1(int variant);
+  void OnMouseUp2(int variant);
+
+  engine::DesignState State;
+
+  // Controls, named as in the window's design (also their object names).
+  QFrame* Bevel1 = nullptr;
+  QLabel* Label1 = nullptr;
+  QComboBox* ComboBox3 = nullptr;
+  QComboBox* ComboBox1 = nullptr;
+  QComboBox* ComboBox2 = nullptr;
+  QPushButton* BitBtn1 = nullptr;
+  QFrame* Bevel2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QComboBox* ComboBox4 = nullptr;
+  QPushButton* Button2 = nullptr;
+  QLabel* StaticText1 = nullptr;
+  QLineEdit* Edit1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QSpinBox* CSpinEdit1 = nullptr;
+  // StringGrid1 .. StringGrid5 as one table (table_map.h).
+  DesignTable* Table = nullptr;
+
+ private:
+  void OnSelectCell(Grid grid);
+  void SetUpOrderBox(const core::OrderBoxSettings& box);
+  void WriteRows(const std::vector<core::VariantRow>& rows);
+  bool SameChoicesAsLastRun() const;
+  // Re-expresses the tolerance cells of one table row; false when a text was no number
+  // (message then holds the conversion error and the row is unchanged).
+  bool ReexpressTableRow(bool requirement, int code, int row, QString& message);
+
+  TForm4* Form4_ = nullptr;
+  TForm5* Form5_ = nullptr;
+};
+
+}  // namespace kalvorin::gui

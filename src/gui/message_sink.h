@@ -1,0 +1,30 @@
+#pragma once
+
+// Every message box of the program goes through one sink: the requirement messages, the
+// variant descriptions and the error display. The program's sink shows a modal box with
+// the application title "Kalvorin" and an OK button; a test installs its own sink and
+// reads the texts instead of blocking on a box.
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace kalvorin::gui {
+
+inline constexpr const char* ApplicationTitle = "Kalvorin";
+
+// parent: the window the box belongs to (may be null).
+using MessageSink = std::function<void(QWidget* parent, const QString& text)>;
+
+// Replaces the sink; returns the one that was installed. An empty sink restores the
+// modal box.
+MessageSink InstallMessageSink(MessageSink sink);
+
+// Shows one message and returns when the user has closed it.
+void ShowMessage(QWidget* parent, const QString& text);
+
+// The program's own sink: a modal box titled "Kalvorin" with the text and an OK button.
+void ShowModalMessageBox(QWidget* parent, const QString& text);
+
+}  // namespace kalvorin::gui

@@ -1,0 +1,187 @@
+#include "gui/requirements_dialog.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "core/design_run.h"
+#include "core/tolerance.h"
+#include "gui/key_filter.h"
+#include "gui/main_window.h"
+#include "gui/message_sink.h"
+#include "gui/platform.h"
+
+namespace kalvorin::gui {
+
+namespace {
+
+template <typename W>
+W* Named(W* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+QLineEdit* MakeNumberEdit(QWidget* parent, const char* name) {
+  auto* edit = Named(new QLineEdit(parent), name);
+  new NumberKeyFilter(edit);  // Enter is discarded like every other control character
+  // Room for a number like "1319,7098357".
+  edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000,0000000")));
+  return edit;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
+  auto* label = Named(new QLabel(text, parent), name);
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return label;
+}
+
+QFrame* MakePanel(QWidget* parent, const char* name) {
+  auto* panel = Named(new QFrame(parent), name);
+  panel->setFrameShape(QFrame::Panel);
+  panel->setFrameShadow(QFrame::Raised);
+  return panel;
+}
+
+}  // namespace
+
+TForm4::TForm4(TForm1& main) : QDialog(&main), Main(main) {
+  setObjectName(QStringLiteral("Form4"));
+  setWindowTitle(QString::fromUtf8(ApplicationTitle));
+  setModal(false);
+
+  Bevel3 = MakePanel(this, "Bevel3");
+  Label7 = Named(new QLabel(QStringLiteral("Исходные параметры:"), Bevel3), "Label7");
+  QFont titleFont = Label7->font();
+  // The heading is drawn about half again as large as the dialog's text.
+  titleFont.setPointSizeF(titleFont.pointSizeF() * 16.0 / 11.0);
+  Label7->setFont(titleFont);
+  const core::ToleranceCaptions captions = core::CaptionsFor(0);
+  Label1 = MakeLabel(Bevel3, "Label1", FromCore(captions.DialogFirst));
+  Label2 = MakeLabel(Bevel3, "Label2", FromCore(captions.DialogSecond));
+  Label3 = MakeLabel(Bevel3, "Label3", QStringLiteral("F1"));
+  Label4 = MakeLabel(Bevel3, "Label4", QStringLiteral("F2"));
+  Label5 = MakeLabel(Bevel3, "Label5", QStringLiteral("F3"));
+  Label6 = MakeLabel(Bevel3, "Label6", QStringLiteral("F4"));
+  Edit2 = MakeNumberEdit(Bevel3, "Edit2");
+  Edit3 = MakeNumberEdit(Bevel3, "Edit3");
+  Edit4 = MakeNumberEdit(Bevel3, "Edit4");
+  Edit5 = MakeNumberEdit(Bevel3, "Edit5");
+  Edit6 = MakeNumberEdit(Bevel3, "Edit6");
+  Edit7 = MakeNumberEdit(Bevel3, "Edit7");
+  auto* values = new QGridLayout(Bevel3);
+  values->addWidget(Label7, 0, 0, 1, 2);
+  const std::pair<QLabel*, QLineEdit*> rows[] = {{Label1, Edit2}, {Label2, Edit3}, {Label3, Edit4},
+                                                 {Label4, Edit5}, {Label5, Edit6}, {Label6, Edit7}};
+  int row = 1;
+  for (const auto& [label, edit] : rows) {
+    label->setBuddy(edit);
+    values->addWidget(label, row, 0);
+    values->addWidget(edit, row, 1);
+    ++row;
+  }
+
+  Bevel2 = MakePanel(this, "Bevel2");
+  StaticText1 = Named(new QLabel(QStringLiteral("Частота дискретизации"), Bevel2), "StaticText1");
+  Edit1 = MakeNumberEdit(Bevel2, "Edit1");
+  Edit1->setText(QStringLiteral("1"));
+  StaticText1->setBuddy(Edit1);
+  auto* sampling = new QHBoxLayout(Bevel2);
+  sampling->addWidget(StaticText1);
+  sampling->addWidget(Edit1);
+
+  Button1 = Named(new QPushButton(QStringLiteral("Задать"), this), "Button1");
+  Button2 = Named(new QPushButton(QStringLiteral("Отмена"), this), "Button2");
+  // Enter belongs to the edits' typing rule, not to a default button.
+  Button1->setAutoDefault(false);
+  Button2->setAutoDefault(false);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(Button1);
+  buttons->addStretch(1);
+  buttons->addWidget(Button2);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Bevel3);
+  layout->addWidget(Bevel2);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(Edit2, &QLineEdit::textEdited, this, [this] { Exact2.reset(); });
+  connect(Edit3, &QLineEdit::textEdited, this, [this] { Exact3.reset(); });
+  connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &TForm4::Button2Click);
+}
+
+void TForm4::LayoutDialog() {
+  const core::Choices choices = Main.CurrentChoices();
+  const bool fourEdges = core::HasFourEdges(choices.FilterKind);
+  const bool digital = choices.Realization != 0;
+  for (QWidget* w : {static_cast<QWidget*>(Edit6), static_cast<QWidget*>(Edit7), static_cast<QWidget*>(Label5),
+                     static_cast<QWidget*>(Label6)})
+    w->setVisible(fourEdges);
+  Bevel2->setVisible(digital);
+  if (!digital) Edit1->setText(QStringLiteral("0"));
+}
+
+void TForm4::SetToleranceCaptions(const QString& first, const QString& second) {
+  Label1->setText(first);
+  Label2->setText(second);
+}
+
+core::RequirementTexts TForm4::DialogRequirementTexts() const {
+  core::RequirementTexts t;
+  t.First = {ToCore(Edit2->text()), Exact2};
+  t.Second = {ToCore(Edit3->text()), Exact3};
+  t.F1 = ToCore(Edit4->text());
+  t.F2 = ToCore(Edit5->text());
+  t.F3 = ToCore(Edit6->text());
+  t.F4 = ToCore(Edit7->text());
+  t.SamplingFrequency = ToCore(Edit1->text());
+  return t;
+}
+
+void TForm4::AcceptRequirement() {
+  Main.SetSamplingFrequencyText(Edit1->text());
+  Main.SetRequirementText(Field::First, Edit2->text(), Exact2);
+  Main.SetRequirementText(Field::Second, Edit3->text(), Exact3);
+  Main.SetRequirementText(Field::F1, Edit4->text());
+  Main.SetRequirementText(Field::F2, Edit5->text());
+  Main.SetRequirementText(Field::F3, Edit6->text());
+  Main.SetRequirementText(Field::F4, Edit7->text());
+  Main.EnableOrderEntry();
+  RequirementAccepted = true;
+}
+
+void TForm4::OnShow() { LayoutDialog(); }
+
+void TForm4::OnActive() {
+  Edit2->setText(Main.RequirementText(Field::First));
+  Exact2 = Main.RequirementExact(Field::First);
+  Edit3->setText(Main.RequirementText(Field::Second));
+  Exact3 = Main.RequirementExact(Field::Second);
+  Edit1->setText(Main.SamplingFrequencyText());
+}
+
+void TForm4::Button1Click() {
+  Main.RunGuarded(core::RunFromDialog);
+  if (RequirementAccepted) hide();
+}
+
+void TForm4::Button2Click() { hide(); }
+
+void TForm4::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) OnShow();
+}
+
+void TForm4::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) OnActive();
+}
+
+}  // namespace kalvorin::gui
