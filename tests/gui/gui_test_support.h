@@ -1,0 +1,133 @@
+#pragma once
+
+// What the window tests share: the real window set with captured message boxes and
+// document requests, typing into the table's cells, choosing list items by keyboard.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSpinBox>
+#include <QStringList>
+#include <QTest>
+#include <QUrl>
+#include <memory>
+
+#include "gui/application.h"
+#include "gui/design_table.h"
+#include "gui/main_window.h"
+#include "gui/message_sink.h"
+#include "gui/platform.h"
+#include "gui/requirements_dialog.h"
+#include "gui/sampling_dialog.h"
+
+namespace kalvorin::gui::testing {
+
+// A number text written with '.' in the user's decimal separator.
+inline QString Num(const char* text) {
+  QString s = QString::fromLatin1(text);
+  s.replace(QLatin1Char('.'), QLatin1Char(DecimalSeparator()));
+  return s;
+}
+
+// The three windows with every message box and document request captured.
+class Windows {
+ public:
+  Windows() {
+    previousSink = InstallMessageSink([this](QWidget*, const QString& text) { Messages << text; });
+    previousOpener = InstallDocumentOpener([this](const QUrl& url) { Opened << url; });
+    set = CreateWindowSet();
+    set.Form1->show();
+  }
+  ~Windows() {
+    set = WindowSet();
+    InstallMessageSink(std::move(previousSink));
+    InstallDocumentOpener(std::move(previousOpener));
+  }
+  Windows(const Windows&) = delete;
+  Windows& operator=(const Windows&) = delete;
+
+  TForm1& Main() { return *set.Form1; }
+  TForm4& Dialog() { return *set.Form4; }
+  TForm5& Sampling() { return *set.Form5; }
+  DesignTable& Table() { return *set.Form1->Table; }
+
+  template <typename W>
+  W* Find(const char* name) {
+    return set.Form1->findChild<W*>(QString::fromLatin1(name));
+  }
+
+  // Takes the captured messages.
+  QStringList TakeMessages() { return std::exchange(Messages, {}); }
+
+  QStringList Messages;
+  QList<QUrl> Opened;
+
+ private:
+  WindowSet set;
+  MessageSink previousSink;
+  DocumentOpener previousOpener;
+};
+
+// The open editor of the table, if any.
+inline QLineEdit* OpenEditor(DesignTable& table) {
+  for (QLineEdit* edit : table.viewport()->findChildren<QLineEdit*>())
+    if (edit->isVisible()) return edit;
+  return nullptr;
+}
+
+inline void ClickCell(DesignTable& table, TableCell cell, Qt::MouseButton button = Qt::LeftButton) {
+  QTest::mouseClick(table.viewport(), button, Qt::NoModifier, table.CellRect(cell).center());
+}
+
+// Types text as key presses into a table cell: the first key opens the cell's editor,
+// the others go to the editor, as they do for a user. The editor stays open.
+inline void TypeIntoCell(DesignTable& table, TableCell cell, const QString& text) {
+  ClickCell(table, cell);
+  for (const QChar c : text) {
+    QWidget* target = OpenEditor(table);
+    if (!target) target = &table;
+    QTest::keyClick(target, c.toLatin1());
+  }
+}
+
+// Replaces the text of a requirement cell the way a user does: select the cell, type
+// (the first key replaces the old text) and leave the editor open.
+inline void ReplaceCellText(DesignTable& table, TableCell cell, const QString& text) {
+  ClickCell(table, cell);
+  if (text.isEmpty()) {
+    QTest::keyClick(&table, Qt::Key_Backspace);
+  } else {
+    TypeIntoCell(table, cell, text);
+  }
+}
+
+// Enter, in the open editor or on the table.
+inline void PressEnter(DesignTable& table) {
+  QWidget* target = OpenEditor(table);
+  QTest::keyClick(target ? target : static_cast<QWidget*>(&table), Qt::Key_Return);
+}
+
+// Picks an item of a list as a selection from its drop-down does: the current item
+// changes and the list reports the selection (also for the item already chosen).
+inline void Select(QComboBox* box, int index) {
+  QVERIFY(box->isEnabled());
+  box->setCurrentIndex(index);
+  emit box->activated(index);
+}
+
+inline void SetEditText(QLineEdit* edit, const QString& text) {
+  edit->clear();
+  QTest::keyClicks(edit, text);
+}
+
+}  // namespace kalvorin::gui::testing
+
+// A QtTest main that runs the tests under the program's own application object.
+#define KALVORIN_GUI_TEST_MAIN(TestClass)                   \
+  int main(int argc, char** argv) {                         \
+    kalvorin::gui::Application app(argc, argv);             \
+    TestClass test;                                         \
+    QTEST_SET_MAIN_SOURCE_PATH                              \
+    return QTest::qExec(&test, argc, argv);                 \
+  }

@@ -1,0 +1,102 @@
+// Start-up and the last net under the event handlers: the window set, the application
+// title, and errors that escape a handler shown in a box while the program goes on.
+
+#include <QtTest>
+#include <stdexcept>
+
+#include "gui_test_support.h"
+
+using namespace kalvorin::gui;
+using namespace kalvorin::gui::testing;
+
+namespace {
+
+// An object whose event handler fails the way a handler can.
+class Failing : public QObject {
+ public:
+  enum Kind { Standard, Other };
+  explicit Failing(Kind kind) : kind(kind) {}
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::User) {
+      if (kind == Standard) throw std::runtime_error("ошибка обработчика");
+      throw 42;
+    }
+    return QObject::event(e);
+  }
+
+ private:
+  Kind kind;
+};
+
+}  // namespace
+
+class TestApplication : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void titleAndWindowSet();
+  void escapingErrorIsShownAndProgramGoesOn_data();
+  void escapingErrorIsShownAndProgramGoesOn();
+  void closingMainWindowEndsTheProgram();
+};
+
+void TestApplication::titleAndWindowSet() {
+  QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Kalvorin"));
+  QVERIFY(qobject_cast<Application*>(QCoreApplication::instance()));
+  Windows w;
+  QVERIFY(w.Main().isVisible());
+  QCOMPARE(w.Main().windowTitle(), QStringLiteral("Kalvorin"));
+  QCOMPARE(w.Dialog().windowTitle(), QStringLiteral("Kalvorin"));
+  QCOMPARE(w.Sampling().windowTitle(), QStringLiteral("Задайте частоту дискретизации"));
+  // Only the main window is shown; the dialogs are windows of their own that belong to it.
+  QVERIFY(!w.Dialog().isVisible());
+  QVERIFY(!w.Sampling().isVisible());
+  QVERIFY(w.Dialog().isWindow() && w.Sampling().isWindow());
+  QCOMPARE(w.Dialog().parentWidget(), &w.Main());
+  QCOMPARE(w.Sampling().parentWidget(), &w.Main());
+  QCOMPARE(w.Main().Form4(), &w.Dialog());
+  QCOMPARE(w.Main().Form5(), &w.Sampling());
+  const QWidgetList shown = [] {
+    QWidgetList list;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible()) list << top;
+    return list;
+  }();
+  QCOMPARE(shown, QWidgetList{&w.Main()});
+}
+
+void TestApplication::escapingErrorIsShownAndProgramGoesOn_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("standard error") << int(Failing::Standard) << QStringLiteral("ошибка обработчика");
+  QTest::newRow("other error") << int(Failing::Other) << QStringLiteral("Неизвестная ошибка");
+}
+
+void TestApplication::escapingErrorIsShownAndProgramGoesOn() {
+  QFETCH(int, kind);
+  QFETCH(QString, text);
+  Windows w;
+  Failing failing(static_cast<Failing::Kind>(kind));
+  QEvent event(QEvent::User);
+  QCOMPARE(QCoreApplication::sendEvent(&failing, &event), false);
+  QCOMPARE(w.TakeMessages(), QStringList{text});
+  // Posted and delivered by the event loop: the same.
+  QCoreApplication::postEvent(&failing, new QEvent(QEvent::User));
+  QTRY_COMPARE(w.TakeMessages(), QStringList{text});
+  // The windows go on working.
+  w.Main().Button2Click();
+  QTRY_VERIFY(w.Dialog().isVisible());
+}
+
+void TestApplication::closingMainWindowEndsTheProgram() {
+  Windows w;
+  w.Main().Button2Click();
+  QTRY_VERIFY(w.Dialog().isVisible());
+  QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+  QVERIFY(w.Main().close());
+  // The open dialog belongs to the main window and does not keep the program alive.
+  QTRY_COMPARE(lastClosed.count(), 1);
+}
+
+KALVORIN_GUI_TEST_MAIN(TestApplication)
+#include "tst_application.moc"

@@ -1,0 +1,759 @@
+// The main window driven through its real widgets: start-up state, typing and Enter in
+// the requirement row, the choices before and after the first accepted requirement, the
+// order box, the tolerance switch, the variant descriptions, help, selection and copy.
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "core/descriptions.h"
+#include "gui_test_support.h"
+
+using namespace kalvorin::gui;
+using namespace kalvorin::gui::testing;
+
+namespace {
+
+// A digital bandpass requirement that passes at the start-up sampling frequency of 1.
+void EnterBandpassAtStartUpFrequency(Windows& w) {
+  DesignTable& t = w.Table();
+  t.SetText(RequirementCell(Field::First), Num("1"));
+  t.SetText(RequirementCell(Field::Second), Num("40"));
+  t.SetText(RequirementCell(Field::F1), Num("0.1"));
+  t.SetText(RequirementCell(Field::F2), Num("0.15"));
+  t.SetText(RequirementCell(Field::F3), Num("0.25"));
+  t.SetText(RequirementCell(Field::F4), Num("0.3"));
+}
+
+// The requirement through the requirements dialog: the first accepted one, which
+// enables the order box. Lowpass and highpass use only F1, F2.
+void AcceptThroughDialog(Windows& w, const QString& dA, const QString& A0, const QStringList& edges,
+                         const QString& fs) {
+  w.Main().Button2Click();
+  TForm4& d = w.Dialog();
+  QTRY_VERIFY(d.isVisible());
+  SetEditText(d.Edit2, dA);
+  SetEditText(d.Edit3, A0);
+  QLineEdit* edgeEdits[] = {d.Edit4, d.Edit5, d.Edit6, d.Edit7};
+  for (int i = 0; i < edges.size(); ++i) SetEditText(edgeEdits[i], edges[i]);
+  if (d.Edit1->isVisibleTo(&d)) SetEditText(d.Edit1, fs);
+  QTest::mouseClick(d.Button1, Qt::LeftButton);
+}
+
+QStringList RowTexts(DesignTable& t, int row) {
+  QStringList texts;
+  for (int column = 1; column < TableColumns; ++column) texts << t.Text({row, column});
+  return texts;
+}
+
+QStringList AllVariantTexts(DesignTable& t) {
+  QStringList texts;
+  for (int variant = 1; variant <= VariantCount; ++variant) texts << RowTexts(t, variant);
+  return texts;
+}
+
+bool Editable(DesignTable& t, TableCell c) { return t.item(c.Row, c.Column)->flags() & Qt::ItemIsEditable; }
+bool Selectable(DesignTable& t, TableCell c) { return t.item(c.Row, c.Column)->flags() & Qt::ItemIsSelectable; }
+bool Enabled(DesignTable& t, TableCell c) { return t.item(c.Row, c.Column)->flags() & Qt::ItemIsEnabled; }
+QColor Background(DesignTable& t, TableCell c) { return t.item(c.Row, c.Column)->background().color(); }
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void startUpState();
+  void everyControlUnderItsName_data();
+  void everyControlUnderItsName();
+  void typingIntoRequirementCell_data();
+  void typingIntoRequirementCell();
+  void enterRunsDesignThatFillsRows();
+  void enterCommitsTheCellBeingEdited();
+  void rejectedRequirementKeepsRows_data();
+  void rejectedRequirementKeepsRows();
+  void textThatIsNoNumberShowsConversionError();
+  void filterKindChangeBeforeFirstAcceptedRequirement();
+  void filterKindChangeAfterFirstAcceptedRequirement();
+  void sameChoicesAsLastRunLayOutWithoutRun();
+  void orderBoxStepsByTwoForBandpass();
+  void orderBoxTypedTextRunsOrderOnlyDesign();
+  void orderBoxShowsMinimalOrderAboveThousand();
+  void enteredSamplingFrequencyIsKept();
+  void switchToAnalogSetsSamplingFrequencyZero();
+  void toleranceSwitchReexpressesRows();
+  void toleranceSwitchRoundTripKeepsRequirement();
+  void variantNumberClick_data();
+  void variantNumberClick();
+  void clickOutsideNumberCellsShowsNothing();
+  void helpRequestGoesToOpener();
+  void helpWithoutDocumentIsSilent();
+  void selectionStaysInOneGrid();
+  void activeInputGridFollowsRequirementGrids();
+  void copyOfResultCellsIsTabSeparated();
+  void arrowsSkipDisabledCells();
+};
+
+void TestMainWindow::startUpState() {
+  Windows w;
+  TForm1& m = w.Main();
+  QVERIFY(m.isVisible());
+  QVERIFY(!w.Dialog().isVisible());
+  QVERIFY(!w.Sampling().isVisible());
+  QCOMPARE(m.windowTitle(), QStringLiteral("Kalvorin"));
+  QCOMPARE(m.ComboBox3->currentIndex(), 1);  // digital
+  QCOMPARE(m.ComboBox1->currentIndex(), 2);  // bandpass
+  QCOMPARE(m.ComboBox2->currentIndex(), 3);  // Zolotarev-Cauer
+  QCOMPARE(m.ComboBox4->currentIndex(), 0);  // "dA , A0"
+  for (QComboBox* box : {m.ComboBox1, m.ComboBox2, m.ComboBox3, m.ComboBox4}) QVERIFY(!box->isEditable());
+  QVERIFY(!m.CSpinEdit1->isEnabled());
+  QCOMPARE(m.CSpinEdit1->minimum(), 0);
+  QCOMPARE(m.CSpinEdit1->maximum(), 1000);
+  QCOMPARE(m.CSpinEdit1->singleStep(), 0);
+  QVERIFY(!m.Label2->isEnabled());
+  QCOMPARE(m.Edit1->text(), QStringLiteral("1"));
+  QVERIFY(!m.Edit1->isVisible());
+  QVERIFY(!m.StaticText1->isVisible());
+  QCOMPARE(m.State.OrderSpinArmed, 0);
+  QCOMPARE(m.State.ShownToleranceSystem, 1);
+  QCOMPARE(m.State.ActiveInputGrid, 0);
+
+  DesignTable& t = w.Table();
+  const QStringList captions = {QStringLiteral("Вариант"), QStringLiteral("dA, дБ"), QStringLiteral("A0, дБ"),
+                                QStringLiteral("F1"),      QStringLiteral("F2"),     QStringLiteral("F3"),
+                                QStringLiteral("F4")};
+  for (int column = 0; column < TableColumns; ++column) QCOMPARE(t.Caption(column), captions[column]);
+  QCOMPARE(t.Text({RequirementRow, NameColumn}), QStringLiteral("Исходный"));
+  for (int variant = 1; variant <= VariantCount; ++variant)
+    QCOMPARE(t.Text(VariantNumberCell(variant)), QString::number(variant));
+  // Bandpass: every grid enabled, requirement cells editable in the window colour,
+  // result cells read-only, row names not selectable.
+  for (const Grid g : {Grid::StringGrid2, Grid::StringGrid4, Grid::StringGrid5}) QVERIFY(t.IsGridEnabled(g));
+  for (int column = 1; column < TableColumns; ++column) {
+    QVERIFY(Editable(t, {RequirementRow, column}));
+    QCOMPARE(Background(t, {RequirementRow, column}), t.palette().color(QPalette::Base));
+    for (int variant = 1; variant <= VariantCount; ++variant) {
+      QVERIFY(!Editable(t, {variant, column}));
+      QVERIFY(Selectable(t, {variant, column}));
+      QVERIFY(t.Text({variant, column}).isEmpty());
+    }
+  }
+  for (int row = 0; row < TableRows; ++row) {
+    QVERIFY(!Editable(t, {row, NameColumn}));
+    QVERIFY(!Selectable(t, {row, NameColumn}));
+  }
+  QVERIFY(t.selectionModel()->selectedIndexes().isEmpty());
+}
+
+void TestMainWindow::everyControlUnderItsName_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("className");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("Label1") << "Label1" << "QLabel" << QStringLiteral("Тип фильтра:");
+  QTest::newRow("ComboBox3") << "ComboBox3" << "QComboBox" << QStringLiteral("Аналоговый|Цифровой");
+  QTest::newRow("ComboBox1") << "ComboBox1" << "QComboBox" << QStringLiteral("ФНЧ|ФВЧ|ПФ|РФ");
+  QTest::newRow("ComboBox2") << "ComboBox2" << "QComboBox"
+                             << QStringLiteral("Баттерворта|Чебышева|Инверсный Чебышева|Золотарёва-Кауэра");
+  QTest::newRow("BitBtn1") << "BitBtn1" << "QPushButton" << QStringLiteral("Помощь");
+  QTest::newRow("Label3") << "Label3" << "QLabel" << QStringLiteral("Система параметров");
+  QTest::newRow("ComboBox4") << "ComboBox4" << "QComboBox" << QStringLiteral("dA , A0|Dp , Ds|D1 , D2|E1 , E2");
+  QTest::newRow("Button2") << "Button2" << "QPushButton" << QStringLiteral("Исходные параметры");
+  QTest::newRow("StaticText1") << "StaticText1" << "QLabel" << QStringLiteral("Частота дискретизации");
+  QTest::newRow("Edit1") << "Edit1" << "QLineEdit" << QStringLiteral("1");
+  QTest::newRow("Label2") << "Label2" << "QLabel" << QStringLiteral("N");
+  QTest::newRow("CSpinEdit1") << "CSpinEdit1" << "QSpinBox" << QStringLiteral("0");
+  QTest::newRow("Bevel1") << "Bevel1" << "QFrame" << QString();
+  QTest::newRow("Bevel2") << "Bevel2" << "QFrame" << QString();
+}
+
+void TestMainWindow::everyControlUnderItsName() {
+  QFETCH(QString, name);
+  QFETCH(QString, className);
+  QFETCH(QString, text);
+  Windows w;
+  auto* widget = w.Main().findChild<QWidget*>(name);
+  QVERIFY2(widget, qPrintable(name));
+  QVERIFY(widget->inherits(className.toLatin1().constData()));
+  QString shown;
+  if (auto* label = qobject_cast<QLabel*>(widget)) shown = label->text();
+  if (auto* button = qobject_cast<QPushButton*>(widget)) shown = button->text();
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) shown = edit->text();
+  if (auto* spin = qobject_cast<QSpinBox*>(widget)) shown = spin->text();
+  if (auto* box = qobject_cast<QComboBox*>(widget)) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+    shown = items.join(QLatin1Char('|'));
+  }
+  QCOMPARE(shown, text);
+}
+
+void TestMainWindow::typingIntoRequirementCell_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("kept");
+  QTest::newRow("letters discarded") << "1a2b" << "12";
+  QTest::newRow("comma kept") << "1,5" << "1,5";
+  QTest::newRow("point kept") << "1.5" << "1.5";
+  QTest::newRow("sign and blank discarded") << "-1 e5" << "15";
+  QTest::newRow("backspace kept") << "12\b3" << "13";
+  QTest::newRow("first letter opens nothing") << "x7" << "7";
+}
+
+void TestMainWindow::typingIntoRequirementCell() {
+  QFETCH(QString, typed);
+  QFETCH(QString, kept);
+  Windows w;
+  DesignTable& t = w.Table();
+  TypeIntoCell(t, RequirementCell(Field::F1), typed);
+  QLineEdit* editor = OpenEditor(t);
+  QVERIFY(editor);
+  QCOMPARE(editor->text(), kept);
+  // Control characters do nothing either: paste and cut shortcuts in the cell.
+  QApplication::clipboard()->setText(QStringLiteral("999"));
+  QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(editor, Qt::Key_Insert, Qt::ShiftModifier);
+  QTest::keyClick(editor, Qt::Key_X, Qt::ControlModifier);
+  QCOMPARE(editor->text(), kept);
+  QCOMPARE(editor->contextMenuPolicy(), Qt::NoContextMenu);
+}
+
+void TestMainWindow::enterRunsDesignThatFillsRows() {
+  Windows w;
+  EnterBandpassAtStartUpFrequency(w);
+  DesignTable& t = w.Table();
+  ClickCell(t, RequirementCell(Field::F4));
+  PressEnter(t);
+  QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
+  // Every cell of every variant row holds a number or the mark of an absent variant.
+  for (int variant = 1; variant <= VariantCount; ++variant)
+    for (int column = 1; column < TableColumns; ++column) QVERIFY(!t.Text({variant, column}).isEmpty());
+  // Variant 3 keeps dA of the requirement (1 dB), and its F2, F3 are the requirement's.
+  QCOMPARE(t.Text(VariantCell(3, Field::First)), QStringLiteral("1"));
+  QCOMPARE(t.Text(VariantCell(3, Field::F2)), Num("0.15"));
+  QCOMPARE(t.Text(VariantCell(3, Field::F3)), Num("0.25"));
+  QVERIFY(w.Main().State.Order > 0);
+  QCOMPARE(w.Main().State.OrderSpinArmed, 1);
+  // Enter in the table runs a design but does not enable the order box.
+  QVERIFY(!w.Main().CSpinEdit1->isEnabled());
+  for (const QString& text : AllVariantTexts(t)) {
+    QVERIFY2(!text.contains(QLatin1String("nan"), Qt::CaseInsensitive), qPrintable(text));
+    QVERIFY2(!text.contains(QLatin1String("inf"), Qt::CaseInsensitive), qPrintable(text));
+  }
+}
+
+void TestMainWindow::enterCommitsTheCellBeingEdited() {
+  Windows w;
+  EnterBandpassAtStartUpFrequency(w);
+  DesignTable& t = w.Table();
+  // dA typed and not yet committed when Enter comes: the run reads the new text.
+  ReplaceCellText(t, RequirementCell(Field::First), Num("0.5"));
+  QVERIFY(OpenEditor(t));
+  PressEnter(t);
+  QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
+  QCOMPARE(t.Text(RequirementCell(Field::First)), Num("0.5"));
+  QCOMPARE(t.Text(VariantCell(3, Field::First)), Num("0.5"));
+  QCOMPARE(w.Main().State.dA, 0.5);
+}
+
+void TestMainWindow::rejectedRequirementKeepsRows_data() {
+  QTest::addColumn<int>("field");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("dA above 7") << int(Field::First) << Num("7.0001") << QStringLiteral("Интервал dA от 1.e-7 до 7");
+  QTest::newRow("dA empty") << int(Field::First) << QString() << QStringLiteral("Задайте dA");
+  QTest::newRow("A0 not above dA") << int(Field::Second) << Num("0.5") << QStringLiteral("Интервал A0 от 3 до 150");
+  QTest::newRow("F3 equal F2") << int(Field::F3) << Num("0.15") << QStringLiteral("F3 должно быть больше F2");
+  QTest::newRow("F4 at half the sampling frequency")
+      << int(Field::F4) << Num("0.5") << QStringLiteral("Задайте F4<частота дискретизации/2");
+}
+
+void TestMainWindow::rejectedRequirementKeepsRows() {
+  QFETCH(int, field);
+  QFETCH(QString, text);
+  QFETCH(QString, message);
+  Windows w;
+  EnterBandpassAtStartUpFrequency(w);
+  DesignTable& t = w.Table();
+  ClickCell(t, RequirementCell(Field::F1));
+  PressEnter(t);
+  QVERIFY(w.TakeMessages().isEmpty());
+  const QStringList before = AllVariantTexts(t);
+  const int order = w.Main().State.Order;
+
+  ReplaceCellText(t, RequirementCell(static_cast<Field>(field)), text);
+  PressEnter(t);
+  QCOMPARE(w.TakeMessages(), QStringList{message});
+  QCOMPARE(AllVariantTexts(t), before);
+  QCOMPARE(w.Main().State.Order, order);
+  // The user's text stays where it was typed.
+  QCOMPARE(t.Text(RequirementCell(static_cast<Field>(field))), text);
+}
+
+void TestMainWindow::textThatIsNoNumberShowsConversionError() {
+  Windows w;
+  EnterBandpassAtStartUpFrequency(w);
+  DesignTable& t = w.Table();
+  // Two separators pass the typing rule but are no number.
+  ReplaceCellText(t, RequirementCell(Field::F2), Num("0.1.5"));
+  PressEnter(t);
+  const QStringList messages = w.TakeMessages();
+  QCOMPARE(messages.size(), 1);
+  QVERIFY2(messages[0].contains(Num("0.1.5")), qPrintable(messages[0]));
+  // The window goes on: a corrected text designs.
+  QCOMPARE(w.Main().State.OrderSpinArmed, 1);
+  ReplaceCellText(t, RequirementCell(Field::F2), Num("0.15"));
+  PressEnter(t);
+  QVERIFY(w.TakeMessages().isEmpty());
+  QVERIFY(!t.Text(VariantCell(1, Field::F1)).isEmpty());
+}
+
+void TestMainWindow::filterKindChangeBeforeFirstAcceptedRequirement() {
+  Windows w;
+  TForm1& m = w.Main();
+  EnterBandpassAtStartUpFrequency(w);
+  m.Button2Click();
+  QTRY_VERIFY(w.Dialog().isVisible());
+  QVERIFY(w.Dialog().Edit6->isVisible());
+  Select(m.ComboBox1, 0);  // lowpass
+  // Only the dialog follows; the main window keeps the bandpass layout and runs nothing.
+  QVERIFY(!w.Dialog().Edit6->isVisible());
+  QVERIFY(!w.Dialog().Edit7->isVisible());
+  QVERIFY(w.Table().IsGridEnabled(Grid::StringGrid2));
+  QCOMPARE(w.Table().Text(RequirementCell(Field::F3)), Num("0.25"));
+  QVERIFY(w.Table().Text(VariantCell(1, Field::F1)).isEmpty());
+  QVERIFY(w.Messages.isEmpty());
+  Select(m.ComboBox3, 0);  // analog: the dialog hides its sampling frequency
+  QVERIFY(!w.Dialog().Bevel2->isVisible());
+  QCOMPARE(w.Dialog().Edit1->text(), QStringLiteral("0"));
+  QCOMPARE(m.Edit1->text(), QStringLiteral("1"));
+  QVERIFY(!w.Sampling().isVisible());
+}
+
+void TestMainWindow::filterKindChangeAfterFirstAcceptedRequirement() {
+  Windows w;
+  TForm1& m = w.Main();
+  AcceptThroughDialog(w, Num("1"), Num("40"), {Num("1000"), Num("1500"), Num("2500"), Num("3000")},
+                      Num("8000"));
+  QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
+  QTRY_VERIFY(!w.Dialog().isVisible());
+  DesignTable& t = w.Table();
+  QVERIFY(!t.Text(VariantCell(11, Field::F4)).isEmpty());
+
+  Select(m.ComboBox1, 0);  // lowpass
+  QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
+  // F3, F4 of the requirement and every cell of the F3/F4 and 8..11 grids are emptied and
+  // disabled in the face colour; the row numbers 8..11 stay.
+  for (int row = 0; row < TableRows; ++row)
+    for (const Field f : {Field::F3, Field::F4}) {
+      const TableCell c{row, ColumnOf(f)};
+      QVERIFY(t.Text(c).isEmpty());
+      QVERIFY(!Enabled(t, c) && !Selectable(t, c) && !Editable(t, c));
+      QCOMPARE(Background(t, c), t.palette().color(QPalette::Window));
+    }
+  for (int variant = 8; variant <= 11; ++variant) {
+    QCOMPARE(t.Text(VariantNumberCell(variant)), QString::number(variant));
+    QVERIFY(!Enabled(t, VariantNumberCell(variant)));
+    for (int column = 1; column <= 4; ++column) QVERIFY(t.Text({variant, column}).isEmpty());
+  }
+  // A lowpass design ran at the kept 8000 Hz: F1 1000, F2 1500.
+  QCOMPARE(m.State.LastFilterKind, 0);
+  QCOMPARE(t.Text(VariantCell(3, Field::F1)), QStringLiteral("1000"));
+  QCOMPARE(t.Text(VariantCell(3, Field::F2)), QStringLiteral("1500"));
+  QCOMPARE(m.CSpinEdit1->singleStep(), 1);
+  QCOMPARE(m.CSpinEdit1->value(), m.State.Order);
+
+  Select(m.ComboBox1, 3);  // bandstop: the grids come back, empty, editable
+  QVERIFY(t.IsGridEnabled(Grid::StringGrid2));
+  QVERIFY(Editable(t, RequirementCell(Field::F3)));
+  QCOMPARE(w.TakeMessages(), QStringList{QStringLiteral("Задайте F3")});
+}
+
+void TestMainWindow::sameChoicesAsLastRunLayOutWithoutRun() {
+  Windows w;
+  TForm1& m = w.Main();
+  AcceptThroughDialog(w, Num("1"), Num("40"), {Num("1000"), Num("1500"), Num("2500"), Num("3000")},
+                      Num("8000"));
+  QTRY_VERIFY(!w.Dialog().isVisible());
+  DesignTable& t = w.Table();
+  // A changed requirement text shows whether a run happened.
+  t.SetText(RequirementCell(Field::First), Num("2"));
+  const QStringList before = AllVariantTexts(t);
+  Select(m.ComboBox2, 3);  // the same approximation again
+  QCOMPARE(AllVariantTexts(t), before);
+  Select(m.ComboBox2, 1);  // Chebyshev: a run with the new dA
+  QCOMPARE(t.Text(VariantCell(3, Field::First)), Num("2"));
+  QCOMPARE(m.State.LastApproximation, 1);
+}
+
+void TestMainWindow::orderBoxStepsByTwoForBandpass() {
+  Windows w;
+  TForm1& m = w.Main();
+  AcceptThroughDialog(w, Num("1"), Num("40"), {Num("1000"), Num("1500"), Num("2500"), Num("3000")},
+                      Num("8000"));
+  QTRY_VERIFY(!w.Dialog().isVisible());
+  QSpinBox* spin = w.Find<QSpinBox>("CSpinEdit1");
+  QVERIFY(spin->isEnabled());
+  QVERIFY(m.Label2->isEnabled());
+  const int N = m.State.Order;
+  QVERIFY(N > 0);
+  QCOMPARE(spin->value(), 2 * N);
+  QCOMPARE(spin->minimum(), 2 * N);
+  QCOMPARE(spin->singleStep(), 2);
+  QCOMPARE(spin->maximum(), 1000);
+  const QStringList before = AllVariantTexts(w.Table());
+  const double dA = m.State.dA;
+
+  QTest::keyClick(spin, Qt::Key_Up);
+  QCOMPARE(spin->value(), 2 * N + 2);
+  QCOMPARE(m.State.Order, N + 1);
+  // Order only: the requirement stays, the rows show the higher order's variants.
+  QCOMPARE(m.State.dA, dA);
+  QVERIFY(AllVariantTexts(w.Table()) != before);
+  QCOMPARE(w.Table().Text(VariantCell(3, Field::First)), QStringLiteral("1"));
+  QVERIFY(w.Messages.isEmpty());
+  // The arrows stop at the minimal order.
+  QTest::keyClick(spin, Qt::Key_Down);
+  QTest::keyClick(spin, Qt::Key_Down);
+  QCOMPARE(spin->value(), 2 * N);
+  QCOMPARE(m.State.Order, N);
+  QCOMPARE(AllVariantTexts(w.Table()), before);
+}
+
+void TestMainWindow::orderBoxTypedTextRunsOrderOnlyDesign() {
+  Windows w;
+  TForm1& m = w.Main();
+  Select(m.ComboBox1, 0);  // lowpass: before the first acceptance only the dialog follows
+  AcceptThroughDialog(w, Num("1"), Num("40"), {Num("1000"), Num("1500")}, Num("8000"));
+  QTRY_VERIFY(!w.Dialog().isVisible());
+  QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
+  QSpinBox* spin = m.CSpinEdit1;
+  const int N = m.State.Order;
+  QVERIFY(N > 2);
+  QCOMPARE(spin->value(), N);
+  QCOMPARE(spin->singleStep(), 1);
+  QCOMPARE(spin->minimum(), N);
+  const QStringList minimal = AllVariantTexts(w.Table());
+
+  // A smaller number typed runs an order-only design with it at once ...
+  QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(spin, Qt::Key_2);
+  QCOMPARE(spin->text(), QStringLiteral("2"));
+  QCOMPARE(m.State.Order, 2);
+  QVERIFY(AllVariantTexts(w.Table()) != minimal);
+  // ... and when the box settles its text back to the minimum, that order runs again.
+  QTest::keyClick(spin, Qt::Key_Return);
+  QCOMPARE(spin->text(), QString::number(N));
+  QCOMPARE(m.State.Order, N);
+  QCOMPARE(AllVariantTexts(w.Table()), minimal);
+  QVERIFY(w.Messages.isEmpty());
+  QCOMPARE(m.State.OrderSpinArmed, 1);
+}
+
+void TestMainWindow::orderBoxShowsMinimalOrderAboveThousand() {
+  Windows w;
+  TForm1& m = w.Main();
+  Select(m.ComboBox2, 0);  // Butterworth (only the dialog follows yet)
+  Select(m.ComboBox1, 0);  // lowpass
+  Select(m.ComboBox3, 0);  // analog
+  // A transition band of 1 % with 0.0001 dB / 150 dB needs a Butterworth order of several thousand.
+  AcceptThroughDialog(w, Num("0.0001"), Num("150"), {Num("1000"), Num("1010")}, QString());
+  QTRY_VERIFY(!w.Dialog().isVisible());
+  QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
+  QSpinBox* spin = m.CSpinEdit1;
+  QVERIFY(m.State.Order > 1000);
+  QCOMPARE(spin->value(), m.State.Order);
+  QCOMPARE(spin->minimum(), m.State.Order);
+  QCOMPARE(spin->maximum(), m.State.Order);
+  QCOMPARE(spin->text(), QString::number(m.State.Order));
+
+  // A modest requirement puts the maximum back to 1000.
+  DesignTable& t = w.Table();
+  ReplaceCellText(t, RequirementCell(Field::F2), Num("2000"));
+  PressEnter(t);
+  QVERIFY(w.Messages.isEmpty());
+  QVERIFY(m.State.Order < 1000);
+  QCOMPARE(spin->maximum(), 1000);
+  QCOMPARE(spin->value(), m.State.Order);
+}
+
+void TestMainWindow::enteredSamplingFrequencyIsKept() {
+  Windows w;
+  TForm1& m = w.Main();
+  AcceptThroughDialog(w, Num("1"), Num("40"), {Num("1000"), Num("1500"), Num("2500"), Num("3000")},
+                      Num("8000"));
+  QTRY_VERIFY(!w.Dialog().isVisible());
+  QCOMPARE(m.Edit1->text(), Num("8000"));
+  QCOMPARE(m.State.SamplingFrequency, 8000.0);
+  // A new approximation and an Enter in the table both design at 8000 Hz: the layout no
+  // longer puts the sampling frequency back to 1 (which rejected F4 = 3000).
+  Select(m.ComboBox2, 1);
+  QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
+  QCOMPARE(m.Edit1->text(), Num("8000"));
+  QCOMPARE(m.State.SamplingFrequency, 8000.0);
+  QCOMPARE(m.State.LastApproximation, 1);
+  ClickCell(w.Table(), RequirementCell(Field::F1));
+  PressEnter(w.Table());
+  QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
+  QCOMPARE(w.Table().Text(VariantCell(3, Field::F4)), QStringLiteral("3000"));
+}
+
+void TestMainWindow::switchToAnalogSetsSamplingFrequencyZero() {
+  Windows w;
+  TForm1& m = w.Main();
+  AcceptThroughDialog(w, Num("1"), Num("40"), {Num("1000"), Num("1500"), Num("2500"), Num("3000")},
+                      Num("8000"));
+  QTRY_VERIFY(!w.Dialog().isVisible());
+  Select(m.ComboBox3, 0);
+  QCOMPARE(m.Edit1->text(), QStringLiteral("0"));
+  QVERIFY(!m.Edit1->isEnabled());
+  QVERIFY(w.Messages.isEmpty());
+  QCOMPARE(m.State.SamplingFrequency, 0.0);
+  QCOMPARE(m.State.LastRealization, 0);
+  // Back to digital: the sampling-frequency dialog asks, and nothing runs yet.
+  Select(m.ComboBox3, 1);
+  QTRY_VERIFY(w.Sampling().isVisible());
+  QCOMPARE(m.State.LastRealization, 0);
+}
+
+void TestMainWindow::toleranceSwitchReexpressesRows() {
+  Windows w;
+  TForm1& m = w.Main();
+  EnterBandpassAtStartUpFrequency(w);
+  DesignTable& t = w.Table();
+  ClickCell(t, RequirementCell(Field::F1));
+  PressEnter(t);
+  QVERIFY(w.TakeMessages().isEmpty());
+  const QStringList dB = AllVariantTexts(t);
+  const QString variant4First = t.Text(VariantCell(4, Field::First));
+  QCOMPARE(variant4First, QStringLiteral("1"));
+
+  Select(m.ComboBox4, 1);  // "Dp , Ds"
+  QCOMPARE(t.Caption(1), QStringLiteral("Dp"));
+  QCOMPARE(t.Caption(2), QStringLiteral("Ds"));
+  QCOMPARE(w.Dialog().Label1->text(), QStringLiteral("     Dp"));
+  QCOMPARE(w.Dialog().Label2->text(), QStringLiteral("     Ds"));
+  QCOMPARE(t.Text(RequirementCell(Field::First)), Num("0.1087491"));
+  QCOMPARE(t.Text(RequirementCell(Field::Second)), Num("0.01"));
+  // Variant 4 keeps the requirement's tolerances: the same numbers in the new system.
+  QCOMPARE(t.Text(VariantCell(4, Field::First)), Num("0.1087491"));
+  QCOMPARE(t.Text(VariantCell(4, Field::Second)), Num("0.01"));
+  // Frequencies are not touched; rows 8..11 of a bandpass are re-expressed too.
+  QCOMPARE(t.Text(VariantCell(4, Field::F2)), dB[3 * FieldCount + 3]);
+  for (int variant = 1; variant <= VariantCount; ++variant) {
+    const QString before = dB[(variant - 1) * FieldCount];
+    const QString now = t.Text(VariantCell(variant, Field::First));
+    if (before == QStringLiteral("*******"))
+      QCOMPARE(now, before);
+    else if (before != QStringLiteral("0"))
+      QVERIFY2(now != before, qPrintable(QString::number(variant)));
+  }
+  QCOMPARE(m.State.ShownToleranceSystem, 2);
+  // The stored requirement stays in dB.
+  QCOMPARE(m.State.dA, 1.0);
+
+  Select(m.ComboBox4, 0);
+  QCOMPARE(t.Caption(1), QStringLiteral("dA, дБ"));
+  QCOMPARE(AllVariantTexts(t), dB);
+}
+
+void TestMainWindow::toleranceSwitchRoundTripKeepsRequirement() {
+  Windows w;
+  TForm1& m = w.Main();
+  EnterBandpassAtStartUpFrequency(w);
+  DesignTable& t = w.Table();
+  ClickCell(t, RequirementCell(Field::F1));
+  PressEnter(t);
+  for (const int system : {1, 2, 3, 0}) Select(m.ComboBox4, system);
+  // Through all four systems and back: the requirement has not drifted.
+  QCOMPARE(t.Text(RequirementCell(Field::First)), QStringLiteral("1"));
+  QCOMPARE(t.Text(RequirementCell(Field::Second)), QStringLiteral("40"));
+  Select(m.ComboBox4, 3);
+  QCOMPARE(t.Text(RequirementCell(Field::First)), Num("0.5088471"));
+  QCOMPARE(t.Text(RequirementCell(Field::Second)), Num("99.9949999"));
+  // A design run in "E1 , E2" reads the exact numbers behind the shown texts.
+  PressEnter(t);
+  QVERIFY(w.TakeMessages().isEmpty());
+  QCOMPARE(m.State.dA, 1.0);
+  QVERIFY(qAbs(m.State.A0 - 40.0) < 1e-12);
+  // An edited cell counts by its text.
+  ReplaceCellText(t, RequirementCell(Field::First), Num("0.5"));
+  PressEnter(t);
+  QVERIFY(w.TakeMessages().isEmpty());
+  QVERIFY(!t.Exact(RequirementCell(Field::First)));
+  QVERIFY(qAbs(m.State.dA - 10.0 * std::log10(1.25)) < 1e-12);
+}
+
+void TestMainWindow::variantNumberClick_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<int>("variant");
+  QTest::addColumn<int>("button");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("7 bandpass") << 2 << 7 << int(Qt::LeftButton)
+                              << QStringLiteral("Вариант 7: Максимальное, симметричное расширение полосы пропускания.");
+  QTest::newRow("7 lowpass") << 0 << 7 << int(Qt::LeftButton)
+                             << QStringLiteral(
+                                    "Вариант 7: Максимум минимального ослабления не во всей полосе задерживания.");
+  QTest::newRow("11 bandstop right button")
+      << 3 << 11 << int(Qt::RightButton)
+      << QStringLiteral("Вариант 11: Максимум минимального ослабления не во всей полосе задерживания.");
+  QTest::newRow("1 middle button") << 0 << 1 << int(Qt::MiddleButton)
+                                   << QStringLiteral("Вариант 1: Минимум максимальной взвешенной ошибки.");
+  QTest::newRow("11 lowpass is disabled") << 0 << 11 << int(Qt::LeftButton) << QString();
+}
+
+void TestMainWindow::variantNumberClick() {
+  QFETCH(int, kind);
+  QFETCH(int, variant);
+  QFETCH(int, button);
+  QFETCH(QString, text);
+  Windows w;
+  TForm1& m = w.Main();
+  if (kind != m.ComboBox1->currentIndex()) {
+    // After an accepted requirement the main window follows the filter kind.
+    AcceptThroughDialog(w, Num("1"), Num("40"), {Num("1000"), Num("1500"), Num("2500"), Num("3000")},
+                        Num("8000"));
+    QTRY_VERIFY(!w.Dialog().isVisible());
+    Select(m.ComboBox1, kind);
+    w.TakeMessages();
+  }
+  DesignTable& t = w.Table();
+  // Anywhere in the cell counts, its lower edge too.
+  const QRect cell = t.CellRect(VariantNumberCell(variant));
+  for (const QPoint p : {cell.center(), QPoint(cell.left() + 1, cell.bottom() - 1)}) {
+    QTest::mouseClick(t.viewport(), static_cast<Qt::MouseButton>(button), Qt::NoModifier, p);
+    QCOMPARE(w.TakeMessages(), text.isEmpty() ? QStringList() : QStringList{text});
+  }
+}
+
+void TestMainWindow::clickOutsideNumberCellsShowsNothing() {
+  Windows w;
+  DesignTable& t = w.Table();
+  ClickCell(t, VariantCell(7, Field::First));
+  ClickCell(t, {RequirementRow, NameColumn});
+  QVERIFY(w.Messages.isEmpty());
+  // Pressed on one number and released on another: no click on either.
+  QTest::mousePress(t.viewport(), Qt::LeftButton, Qt::NoModifier, t.CellRect(VariantNumberCell(2)).center());
+  QTest::mouseRelease(t.viewport(), Qt::LeftButton, Qt::NoModifier, t.CellRect(VariantNumberCell(5)).center());
+  QVERIFY(w.Messages.isEmpty());
+  // The description follows the filter kind of the moment, even before a run for it.
+  ClickCell(t, VariantNumberCell(4));
+  QCOMPARE(w.TakeMessages(),
+           QStringList{QString::fromUtf8(kalvorin::core::VariantDescription(4, 2).data())});
+}
+
+void TestMainWindow::helpRequestGoesToOpener() {
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString previous = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(dir.path()));
+  QFile document(QStringLiteral("Kalvorin2_Help.pdf"));
+  QVERIFY(document.open(QIODevice::WriteOnly));
+  document.close();
+  {
+    Windows w;
+    QTest::mouseClick(w.Find<QPushButton>("BitBtn1"), Qt::LeftButton);
+    QCOMPARE(w.Opened.size(), 1);
+    QCOMPARE(w.Opened[0], QUrl::fromLocalFile(QDir(dir.path()).absoluteFilePath(QStringLiteral("Kalvorin2_Help.pdf"))));
+    QVERIFY(w.Opened[0].isLocalFile());
+    QVERIFY(w.Messages.isEmpty());
+  }
+  QDir::setCurrent(previous);
+}
+
+void TestMainWindow::helpWithoutDocumentIsSilent() {
+  QTemporaryDir dir;
+  const QString previous = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(dir.path()));
+  {
+    Windows w;
+    QTest::mouseClick(w.Find<QPushButton>("BitBtn1"), Qt::LeftButton);
+    QVERIFY(w.Opened.isEmpty());
+    QVERIFY(w.Messages.isEmpty());
+    QVERIFY(w.Main().isVisible());
+  }
+  QDir::setCurrent(previous);
+}
+
+void TestMainWindow::selectionStaysInOneGrid() {
+  Windows w;
+  DesignTable& t = w.Table();
+  // A drag from dA of the requirement down into the variant rows selects only in the
+  // requirement grid.
+  const QPoint from = t.CellRect(RequirementCell(Field::First)).center();
+  const QPoint to = t.CellRect(VariantCell(5, Field::F2)).center();
+  QTest::mousePress(t.viewport(), Qt::LeftButton, Qt::NoModifier, from);
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), t.viewport()->mapToGlobal(QPointF(to)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(t.viewport(), &move);
+  QTest::mouseRelease(t.viewport(), Qt::LeftButton, Qt::NoModifier, to);
+  const QModelIndexList selected = t.selectionModel()->selectedIndexes();
+  QCOMPARE(selected.size(), 4);  // dA, A0, F1, F2 of the requirement
+  for (const QModelIndex& i : selected) QCOMPARE(i.row(), RequirementRow);
+  // A click in a result grid removes the requirement grid's highlight.
+  ClickCell(t, VariantCell(2, Field::F3));
+  QCOMPARE(t.selectionModel()->selectedIndexes().size(), 1);
+  QCOMPARE(t.selectionModel()->selectedIndexes()[0], t.IndexOf(VariantCell(2, Field::F3)));
+}
+
+void TestMainWindow::activeInputGridFollowsRequirementGrids() {
+  Windows w;
+  TForm1& m = w.Main();
+  DesignTable& t = w.Table();
+  ClickCell(t, RequirementCell(Field::F1));
+  QCOMPARE(m.State.ActiveInputGrid, 1);
+  ClickCell(t, RequirementCell(Field::F4));
+  QCOMPARE(m.State.ActiveInputGrid, 2);
+  QCOMPARE(t.selectionModel()->selectedIndexes(), QModelIndexList{t.IndexOf(RequirementCell(Field::F4))});
+  // A result grid clears every highlight but leaves the active input grid.
+  ClickCell(t, VariantCell(9, Field::F1));
+  QCOMPARE(m.State.ActiveInputGrid, 2);
+  QCOMPARE(t.selectionModel()->selectedIndexes(), QModelIndexList{t.IndexOf(VariantCell(9, Field::F1))});
+  m.ClearSelections(0);
+  QVERIFY(t.selectionModel()->selectedIndexes().isEmpty());
+}
+
+void TestMainWindow::copyOfResultCellsIsTabSeparated() {
+  Windows w;
+  EnterBandpassAtStartUpFrequency(w);
+  DesignTable& t = w.Table();
+  ClickCell(t, RequirementCell(Field::F1));
+  PressEnter(t);
+  QVERIFY(w.TakeMessages().isEmpty());
+  QApplication::clipboard()->clear();
+  ClickCell(t, VariantCell(1, Field::First));
+  QTest::mouseClick(t.viewport(), Qt::LeftButton, Qt::ShiftModifier, t.CellRect(VariantCell(2, Field::F1)).center());
+  QTest::keyClick(&t, Qt::Key_C, Qt::ControlModifier);
+  const QString expected = t.Text(VariantCell(1, Field::First)) + QLatin1Char('\t') +
+                           t.Text(VariantCell(1, Field::Second)) + QLatin1Char('\t') +
+                           t.Text(VariantCell(1, Field::F1)) + QLatin1Char('\n') +
+                           t.Text(VariantCell(2, Field::First)) + QLatin1Char('\t') +
+                           t.Text(VariantCell(2, Field::Second)) + QLatin1Char('\t') +
+                           t.Text(VariantCell(2, Field::F1)) + QLatin1Char('\n');
+  QCOMPARE(QApplication::clipboard()->text(), expected);
+  // In a requirement cell Ctrl+C stays a discarded control character.
+  QApplication::clipboard()->setText(QStringLiteral("kept"));
+  ClickCell(t, RequirementCell(Field::F1));
+  QTest::keyClick(&t, Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
+  QVERIFY(!OpenEditor(t));
+}
+
+void TestMainWindow::arrowsSkipDisabledCells() {
+  Windows w;
+  DesignTable& t = w.Table();
+  ClickCell(t, VariantCell(7, Field::F2));
+  QTest::keyClick(&t, Qt::Key_Right);
+  QCOMPARE(t.currentIndex(), t.IndexOf(VariantCell(7, Field::F3)));
+  QTest::keyClick(&t, Qt::Key_Down);
+  QCOMPARE(t.currentIndex(), t.IndexOf(VariantCell(8, Field::F3)));
+  QTest::keyClick(&t, Qt::Key_Up);
+  QTest::keyClick(&t, Qt::Key_Up);
+  QCOMPARE(t.currentIndex(), t.IndexOf(VariantCell(6, Field::F3)));
+  QCOMPARE(t.selectionModel()->selectedIndexes(), QModelIndexList{t.IndexOf(VariantCell(6, Field::F3))});
+}
+
+KALVORIN_GUI_TEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"
