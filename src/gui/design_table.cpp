@@ -25,7 +25,8 @@ constexpr Grid AllGrids[] = {Grid::StringGrid1, Grid::StringGrid2, Grid::StringG
 QWidget* RequirementCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                                const QModelIndex& index) const {
   QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-  if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+  LastEditor = qobject_cast<QLineEdit*>(editor);
+  if (auto* edit = LastEditor.data()) {
     // Paste from the context menu or by dropping would bypass the typing rule.
     edit->setContextMenuPolicy(Qt::NoContextMenu);
     edit->setAcceptDrops(false);
@@ -40,10 +41,12 @@ void RequirementCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* 
     QStyledItemDelegate::setModelData(editor, model, index);
     return;
   }
-  if (edit->text() == index.data(Qt::EditRole).toString()) return;
+  // Taken first: every change of the item refreshes the open editor from the model.
+  const QString text = edit->text();
+  if (text == index.data(Qt::EditRole).toString()) return;
+  model->setData(index, text, Qt::EditRole);
   // The text is now the user's: the exact number it was made from no longer applies.
   model->setData(index, QVariant(), DesignTable::ExactRole);
-  model->setData(index, edit->text(), Qt::EditRole);
 }
 
 bool RequirementCellDelegate::eventFilter(QObject* object, QEvent* event) {
@@ -86,9 +89,9 @@ DesignTable::DesignTable(QWidget* parent) : QTableWidget(TableRows, TableColumns
   setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
-  auto* delegate = new RequirementCellDelegate(this);
-  setItemDelegate(delegate);
-  connect(delegate, &RequirementCellDelegate::EnterPressed, this, &DesignTable::EnterPressed);
+  Delegate = new RequirementCellDelegate(this);
+  setItemDelegate(Delegate);
+  connect(Delegate, &RequirementCellDelegate::EnterPressed, this, &DesignTable::EnterPressed);
 
   for (int column = 0; column < TableColumns; ++column) setHorizontalHeaderItem(column, new QTableWidgetItem);
   for (int row = 0; row < TableRows; ++row)
@@ -227,6 +230,14 @@ void DesignTable::keyPressEvent(QKeyEvent* event) {
         return;
       case KeyVerdict::Pass:
         break;
+    }
+    // Backspace types no printable character, so it would not open the editor by
+    // itself; like any typed character it starts editing, here with the text erased.
+    if (event->key() == Qt::Key_Backspace && state() != EditingState &&
+        (currentIndex().flags() & Qt::ItemIsEditable)) {
+      event->accept();
+      if (edit(currentIndex(), EditKeyPressed, event) && Delegate->OpenEditor()) Delegate->OpenEditor()->clear();
+      return;
     }
   } else if (event->matches(QKeySequence::Copy)) {
     const QString text = SelectionAsText();

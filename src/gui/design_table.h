@@ -7,6 +7,8 @@
 // window's face colour. Behind each tolerance cell it keeps the exact number its text
 // was made from, dropped when the user edits the cell.
 
+#include <QLineEdit>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <optional>
@@ -23,12 +25,17 @@ class RequirementCellDelegate : public QStyledItemDelegate {
   using QStyledItemDelegate::QStyledItemDelegate;
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+  // The editor while one is open.
+  QLineEdit* OpenEditor() const { return LastEditor && LastEditor->isVisible() ? LastEditor.data() : nullptr; }
 
  signals:
   void EnterPressed();
 
  protected:
   bool eventFilter(QObject* editor, QEvent* event) override;
+
+ private:
+  mutable QPointer<QLineEdit> LastEditor;
 };
 
 class DesignTable : public QTableWidget {
@@ -87,6 +94,7 @@ class DesignTable : public QTableWidget {
   void SelectRegion(CellRange range, QItemSelectionModel::SelectionFlags command);
   QTableWidgetItem* Item(TableCell cell) const { return item(cell.Row, cell.Column); }
 
+  RequirementCellDelegate* Delegate = nullptr;
   QModelIndex PressedIndex;
   bool GridEnabled[6] = {false, true, true, true, true, true};
 };

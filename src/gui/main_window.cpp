@@ -138,7 +138,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   connect(ComboBox2, &QComboBox::activated, this, [this](int) { FTOnSelect(); });
   connect(ComboBox3, &QComboBox::activated, this, [this](int) { OnCelll3(); });
   connect(ComboBox4, &QComboBox::currentIndexChanged, this, &TForm1::OnChange14);
-  connect(CSpinEdit1, &QSpinBox::textChanged, this, &TForm1::OnSelect1);
+  // Every change of the box's text counts once: a step or a set value (reported by the
+  // box), a typed text even when it is not a valid value yet (reported by its edit), and
+  // the text the box puts back when the typing ends (reported by neither).
+  connect(CSpinEdit1, &QSpinBox::textChanged, this, &TForm1::OrderTextChanged);
+  connect(CSpinEdit1->findChild<QLineEdit*>(), &QLineEdit::textChanged, this, &TForm1::OrderTextChanged);
+  connect(CSpinEdit1, &QSpinBox::editingFinished, this, [this] { OrderTextChanged(CSpinEdit1->text()); });
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
   connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
   connect(Table, &DesignTable::EnterPressed, this, &TForm1::OnKeyPress);
@@ -336,6 +341,12 @@ void TForm1::OnCelll3() {
 }
 
 void TForm1::OnKeyPress() { RunGuarded(core::RunFromTable); }
+
+void TForm1::OrderTextChanged(const QString& text) {
+  if (text == LastOrderText) return;
+  LastOrderText = text;
+  OnSelect1(text);
+}
 
 void TForm1::OnSelect1(const QString& text) {
   if (!State.OrderSpinArmed) return;

@@ -101,6 +101,7 @@ class TForm1 : public QWidget {
 
  private:
   void OnSelectCell(Grid grid);
+  void OrderTextChanged(const QString& text);
   void SetUpOrderBox(const core::OrderBoxSettings& box);
   void WriteRows(const std::vector<core::VariantRow>& rows);
   bool SameChoicesAsLastRun() const;
@@ -108,6 +109,7 @@ class TForm1 : public QWidget {
   // (message then holds the conversion error and the row is unchanged).
   bool ReexpressTableRow(bool requirement, int code, int row, QString& message);
 
+  QString LastOrderText;
   TForm4* Form4_ = nullptr;
   TForm5* Form5_ = nullptr;
 };

@@ -126,6 +126,10 @@ void TForm4::LayoutDialog() {
     w->setVisible(fourEdges);
   Bevel2->setVisible(digital);
   if (!digital) Edit1->setText(QStringLiteral("0"));
+  // Sized to what it shows at once, also while hidden: the panel first, then the dialog.
+  Bevel3->layout()->activate();
+  Bevel2->layout()->activate();
+  layout()->activate();
 }
 
 void TForm4::SetToleranceCaptions(const QString& first, const QString& second) {
@@ -176,7 +180,11 @@ void TForm4::Button2Click() { hide(); }
 
 void TForm4::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (!event->spontaneous()) OnShow();
+  if (event->spontaneous()) return;
+  OnShow();
+  // Shown while it still counts as the active window (the window system had no other
+  // window to activate), it gets no activation; it takes the main window's texts anyway.
+  if (isActiveWindow()) OnActive();
 }
 
 void TForm4::changeEvent(QEvent* event) {

@@ -583,7 +583,7 @@ void TestMainWindow::toleranceSwitchRoundTripKeepsRequirement() {
   PressEnter(t);
   QVERIFY(w.TakeMessages().isEmpty());
   QVERIFY(!t.Exact(RequirementCell(Field::First)));
-  QVERIFY(qAbs(m.State.dA - 10.0 * std::log10(1.25)) < 1e-12);
+  QVERIFY2(qAbs(m.State.dA - 10.0 * std::log10(1.25)) < 1e-12, qPrintable(QString::number(m.State.dA, 'g', 17)));
 }
 
 void TestMainWindow::variantNumberClick_data() {

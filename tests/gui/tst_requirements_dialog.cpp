@@ -290,6 +290,11 @@ void TestRequirementsDialog::unchangedTolerancesKeepTheirExactNumbers() {
   QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
   QCOMPARE(m.State.dA, 1.0);
   QVERIFY(qAbs(m.State.A0 - 40.0) < 1e-12);
+  // Closed, the dialog hands the activation back to the main window (the window
+  // system's part, done here by hand).
+  QTRY_VERIFY(!d.isVisible());
+  m.activateWindow();
+  QTRY_VERIFY(m.isActiveWindow());
   Select(m.ComboBox4, 0);
   QCOMPARE(w.Table().Text(RequirementCell(Field::First)), QStringLiteral("1"));
   QCOMPARE(w.Table().Text(RequirementCell(Field::Second)), QStringLiteral("40"));
