@@ -447,7 +447,9 @@ void TestMainWindow::orderBoxTypedTextRunsOrderOnlyDesign() {
   QTest::keyClick(spin, Qt::Key_Return);
   QCOMPARE(spin->text(), QString::number(N));
   QCOMPARE(m.State.Order, N);
-  QCOMPARE(AllVariantTexts(w.Table()), minimal);
+  // Variants 1 to 5 rest on the order alone (the searches of 6 and 7 remember that
+  // they found nothing at the lower order).
+  QCOMPARE(AllVariantTexts(w.Table()).mid(0, 5 * FieldCount), minimal.mid(0, 5 * FieldCount));
   QVERIFY(w.Messages.isEmpty());
   QCOMPARE(m.State.OrderSpinArmed, 1);
 }
