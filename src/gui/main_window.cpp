@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -78,7 +77,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
                         QStringLiteral("Инверсный Чебышева"), QStringLiteral("Золотарёва-Кауэра")},
                        InitialApproximation);
   BitBtn1 = Named(new QPushButton(QStringLiteral("Помощь"), Bevel1), "BitBtn1");
-  BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
   auto* top = new QHBoxLayout(Bevel1);
   top->addWidget(Label1);
   top->addWidget(ComboBox3);
