@@ -74,6 +74,21 @@ TEST(Batch, ReadsStandardInputWithOrWithoutDash) {
   }
 }
 
+// A script may keep the batch open as a coprocess: write a line, wait for its answer,
+// write the next. Each answer must arrive before the next line is written.
+TEST(Batch, AnswersEachLineBeforeTheNextArrives) {
+  BatchSession session;
+  session.Send(kLowpass);
+  const std::string first = session.ReadLine();
+  ASSERT_FALSE(first.empty()) << "no answer to the first line while the input stays open";
+  EXPECT_EQ(json::parse(first).at("order"), 4);
+  session.Send("not json");
+  const std::string second = session.ReadLine();
+  ASSERT_FALSE(second.empty());
+  EXPECT_EQ(json::parse(second).at("line"), 2);
+  EXPECT_EQ(session.Finish(), 0);
+}
+
 TEST(Batch, EmptyInputAnswersNothing) {
   const CliRun run = RunCli({"--batch"}, "");
   EXPECT_EQ(run.ExitStatus, 0);

@@ -1,6 +1,7 @@
 #include "run_cli.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -83,6 +84,77 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input) {
   run.Out = ReadWhole(out.Path());
   run.Err = ReadWhole(err.Path());
   return run;
+}
+
+BatchSession::BatchSession() {
+  int in[2];
+  int out[2];
+  if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclose(&actions, in[1]);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  std::string program = KALVORIN_CLI_PATH;
+  std::string batch = "--batch";
+  char* argv[] = {program.data(), batch.data(), nullptr};
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, KALVORIN_CLI_PATH, &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(in[0]);
+  close(out[1]);
+  if (spawned != 0) throw std::runtime_error(std::string("cannot start ") + KALVORIN_CLI_PATH);
+  pid_ = pid;
+  toChild_ = in[1];
+  fromChild_ = out[0];
+}
+
+BatchSession::~BatchSession() {
+  if (toChild_ >= 0 || pid_ > 0) Finish();
+  if (fromChild_ >= 0) close(fromChild_);
+}
+
+void BatchSession::Send(const std::string& line) {
+  const std::string text = line + "\n";
+  std::size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = write(toChild_, text.data() + written, text.size() - written);
+    if (n <= 0) throw std::runtime_error("writing to kalvorin-cli failed");
+    written += static_cast<std::size_t>(n);
+  }
+}
+
+std::string BatchSession::ReadLine() {
+  constexpr int GuardMilliseconds = 60000;
+  while (pending_.find('\n') == std::string::npos) {
+    pollfd ready{fromChild_, POLLIN, 0};
+    if (poll(&ready, 1, GuardMilliseconds) <= 0) return "";
+    char buffer[4096];
+    const ssize_t n = read(fromChild_, buffer, sizeof buffer);
+    if (n <= 0) return "";
+    pending_.append(buffer, static_cast<std::size_t>(n));
+  }
+  const auto end = pending_.find('\n');
+  std::string line = pending_.substr(0, end);
+  pending_.erase(0, end + 1);
+  return line;
+}
+
+int BatchSession::Finish() {
+  if (toChild_ >= 0) {
+    close(toChild_);
+    toChild_ = -1;
+  }
+  if (pid_ <= 0) return -1;
+  int status = 0;
+  pid_t waited = 0;
+  do {
+    waited = waitpid(pid_, &status, 0);
+  } while (waited < 0 && errno == EINTR);
+  pid_ = -1;
+  return (waited > 0 && WIFEXITED(status)) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace kalvorin::cli::test

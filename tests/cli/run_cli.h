@@ -16,6 +16,29 @@ struct CliRun {
 // Runs kalvorin-cli with these arguments (no shell in between) and this standard input.
 CliRun RunCli(const std::vector<std::string>& args, const std::string& input = "");
 
+// kalvorin-cli --batch as a script's coprocess: lines written to its standard input,
+// answers read from its standard output one at a time.
+class BatchSession {
+ public:
+  BatchSession();
+  ~BatchSession();
+  BatchSession(const BatchSession&) = delete;
+  BatchSession& operator=(const BatchSession&) = delete;
+
+  void Send(const std::string& line);  // the line and its newline
+  // The next answer line without its newline; empty when none arrives. The wait is only
+  // a guard that turns a program that never answers into a failure instead of a hang.
+  std::string ReadLine();
+  // Closes standard input and returns the exit status.
+  int Finish();
+
+ private:
+  int pid_ = -1;
+  int toChild_ = -1;
+  int fromChild_ = -1;
+  std::string pending_;
+};
+
 // A file with this content that lives as long as the object.
 class TempFile {
  public:
