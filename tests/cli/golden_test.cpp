@@ -1,17 +1,19 @@
 // One golden JSON design per filter kind, and the numbers in it checked independently.
 //
 // How the golden files were made and verified: each was written once by the binary
-// (the command is in kGoldenCases; rerun it with "> tests/cli/golden/<file>" after a
-// deliberate change). Their key numbers are then checked here against values that do
-// not come from the program: the worked values of the engine's documentation (minimal
-// orders of the lowpass 1000/2000 Hz, 1/40 dB requirement: Butterworth 8, Chebyshev 5,
-// Zolotarev-Cauer 4; its Chebyshev balanced pair 0.6659/43.368 dB; the edge limits of
-// the Zolotarev-Cauer designs at prototype order 4, ΩN = 1.5154840742, for the lowpass
-// and for the 800/1000/2000/2500 Hz bandpass and bandstop), and the textbook order
-// formulas evaluated with the standard library's own elliptic integrals. Every text
-// cell is also checked to be FormatNumber of the number beside it, so the texts and the
-// numbers of the golden files vouch for each other. The golden comparison then pins
-// everything else: numbers to 1e-12 relative, texts exactly.
+// with the arguments of its entry in kGoldenCases,
+//   kalvorin-cli <args> --format json | python3 -m json.tool --no-ensure-ascii > tests/cli/golden/<file>
+// (indented only to be readable; rerun it after a deliberate change of the numbers).
+// Their key numbers are then checked below against values that do not come from the
+// program: the hand-worked results of these requirements (minimal orders of the lowpass
+// 1000/2000 Hz, 1/40 dB: Butterworth 8, Chebyshev 5, Zolotarev-Cauer 4; its Chebyshev
+// balanced pair 0.6659/43.368 dB; the edge limits of the Zolotarev-Cauer designs at
+// prototype order 4, ΩN = 1.5154840742, for the lowpass and for the 800/1000/2000/2500 Hz
+// bandpass and bandstop), and the textbook order formulas evaluated with the standard
+// library's own elliptic integrals. Every text cell is also checked to be FormatNumber
+// of the number beside it, so the texts and the numbers of the golden files vouch for
+// each other. The golden comparison then pins everything else: numbers to 1e-12
+// relative, texts exactly.
 
 #include <algorithm>
 #include <cmath>
@@ -58,7 +60,6 @@ struct GoldenCase {
 
 void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
 
-// kalvorin-cli <args> --format json > tests/cli/golden/<file>
 const GoldenCase kGoldenCases[] = {
     {"lowpassZolotarevCauer",
      {"--kind", "lowpass", "--approx", "zolotarev-cauer", "--passband", "1", "--stopband", "40", "--edges",
