@@ -1,6 +1,7 @@
 #include "engine/attenuation.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/design_state.h"
@@ -57,6 +58,12 @@ void ZolotarevLogs(double m, long double lnM, int N, long double X, bool withPro
   lnP2 = 0.0L;
   lnK1 = 0.0L;
   if (N <= 0) return;
+  // Outside 0 <= m <= 1 (a selectivity below 1), with a frequency that is not a number or
+  // beyond the order limit every sum would be nan or take too long: report nan at once.
+  if (!(m >= 0.0 && m <= 1.0) || std::isnan(X) || N > ZolotarevOrderLimit) {
+    lnP2 = lnK1 = std::numeric_limits<long double>::quiet_NaN();
+    return;
+  }
   const LandenTable landen(m);
   const long double Kq = EllipticK(m);
   const long double k = std::exp(0.5 * static_cast<double>(lnM));
@@ -154,6 +161,7 @@ double CharacteristicSquared(int kind, int approximation, int N, int mode, doubl
       r = c * c;
     }
   } else {
+    if (N > ZolotarevOrderLimit) return OverflowSentinel;
     const double k = 1.0 / omegaSel;
     const double m = k * k;
     const long double X = static_cast<long double>(omegaX) * omegaX;

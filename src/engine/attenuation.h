@@ -46,6 +46,15 @@ struct LandenTable {
   long double scale = 0.0L;  // 2^L a_L
 };
 
+// Highest order for which the Zolotarev-Cauer forms are evaluated (each evaluation costs
+// N/2 values of sn). With a selectivity above 1 the minimal order stays below a few
+// hundred even for the most demanding tolerances, and the order box ends at 1000; only a
+// selectivity that rounds to 1 (or edges that are not positive) gives the capped exact
+// order of 10^9, which would take minutes per search. Above the limit the characteristic,
+// the degree modulus and the discrimination are reported as not a number, so the searches
+// find no solution and the variants show as absent.
+inline constexpr int ZolotarevOrderLimit = 10000;
+
 // ln cosh(y) for y >= 0 without overflow: y - ln 2 + log1p(e^(-2y)).
 long double LogCosh(long double y);
 

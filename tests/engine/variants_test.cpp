@@ -320,6 +320,65 @@ TEST(DesignFilterVariants, BandpassVariantsAtOrdersWhereTheCharacteristicOverflo
   }
 }
 
+// A selectivity that rounds to 1 (or edges that are not positive, which the checks let
+// through) gives the capped minimal order of 10^9: the elliptic forms, N/2 sn values per
+// evaluation, would run for minutes. The run must end at once with absent variants.
+TEST(DesignFilterVariants, ZolotarevAtTheCappedOrderEndsWithAbsentVariants) {
+  DesignState s = Fresh();
+  DesignFilter(Bandpass, ZolotarevCauer, -1, 0, 1, 2, 1, 40, 0.0, s);
+  ASSERT_GT(s.Order, ZolotarevOrderLimit);
+  EXPECT_EQ(s.SearchResult2, SearchFailedAt(s.Order));
+  EXPECT_EQ(s.SearchResult3, SearchFailedAt(s.Order));
+  EXPECT_EQ(s.OptimMetric, NoResult);
+  DesignState lp = Fresh();
+  VariantsLowpass(ZolotarevCauer, 1000000001, 1000, 2000, 40, 1, lp);
+  EXPECT_EQ(lp.SearchResult1, SearchFailedAt(1000000001));
+  EXPECT_EQ(lp.SearchResult2, SearchFailedAt(1000000001));
+  EXPECT_EQ(CharacteristicSquared(Lowpass, ZolotarevCauer, ZolotarevOrderLimit + 1, InverseForm,
+                                  1.0, 1, 0, 0, 0, 2.0),
+            OverflowSentinel);
+}
+
+// Requirements at the edges of what the checks let through: a zero or negative first edge,
+// edges one rounding apart, A0 not above dA (possible through the other tolerance
+// systems), extreme scales, an edge next to the Nyquist frequency, and odd order arguments.
+TEST(DesignFilterVariants, ExtremeRequirementsGiveFiniteFields) {
+  struct Extreme {
+    int kind;
+    double F1, F2, F3, F4, dA, A0, order;
+  };
+  const double nearNyquist = std::tan(3.141592653589793 * 0.4999999);
+  const Extreme cases[] = {
+      {Lowpass, 0.0, 2000, 0, 0, 1, 40, 0},
+      {Highpass, -5, 2000, 0, 0, 1, 40, 0},
+      {Bandpass, -1, 0, 1, 2, 1, 40, 0},
+      {Bandstop, 0, 1, 2, 3, 1, 40, 0},
+      {Lowpass, 1000, 1000 * (1 + 1e-15), 0, 0, 1, 40, 0},
+      {Bandpass, 1000, 1000 * (1 + 1e-15), 1000 * (1 + 3e-15), 1000 * (1 + 4e-15), 1, 40, 0},
+      {Lowpass, 1000, 2000, 0, 0, 40, 1, 0},
+      {Bandstop, 1000, 2000, 3000, 4000, 7, 3.0001, 0},
+      {Lowpass, 1e-300, 1e-299, 0, 0, 1, 40, 0},
+      {Lowpass, 1e300, 1e301, 0, 0, 1, 40, 0},
+      {Bandstop, 1e-300, 1, 2, 1e300, 1e-7, 150, 0},
+      {Lowpass, 1.0, nearNyquist, 0, 0, 1e-7, 150, 0},
+      {Bandstop, 0.0592884, 0.154512, 0.471703, 1.27154, 0.00288255, 122.497, 1000},
+      {Lowpass, 1000, 2000, 0, 0, 1, 40, 0.5},
+      {Highpass, 1000, 2000, 0, 0, 1, 40, -3},
+  };
+  for (const Extreme& c : cases) {
+    for (int approximation : {Chebyshev, InverseChebyshev, ZolotarevCauer}) {
+      DesignState s = Fresh();
+      DesignFilter(c.kind, approximation, c.F1, c.F2, c.F3, c.F4, c.dA, c.A0, c.order, s);
+      for (double v : {s.SearchResult1, s.SearchResult2, s.SearchResult3, s.SearchResult4,
+                       s.SearchMetric1, s.SearchMetric2, s.SearchMetric3, s.OptimResult1,
+                       s.OptimResult2, s.OptimResult3, s.OptimResult4, s.OptimMetric}) {
+        EXPECT_TRUE(std::isfinite(v)) << "kind " << c.kind << " F1 " << c.F1 << " approximation "
+                                      << approximation;
+      }
+    }
+  }
+}
+
 // Where each moved edge must lie, and the margin whose root it is.
 struct MovedEdge {
   const char* field;
