@@ -133,6 +133,25 @@ TEST(GuardedSearch, FailureMarkSkipsTheSameAndHigherOrders) {
   ExpectRel(s.SearchMetric1, 0.19274, 5e-5);
 }
 
+// The same with a failure the searches find themselves: 1 dB / 40 dB at 1000/2000 Hz has
+// both part-of-band variants up to order 7, none from order 8 on (the required edges lie
+// so deep inside the transition of such a steep design that no moved edge brings their
+// attenuation to the tolerance).
+TEST(GuardedSearch, FailureFoundAtOrderEightIsRetriedOnlyBelowIt) {
+  DesignState s = Fresh();
+  VariantsLowpass(Chebyshev, 8, 1000, 2000, 40, 1, s);
+  EXPECT_EQ(s.SearchResult1, -108.0);
+  EXPECT_EQ(s.SearchResult2, -108.0);
+  VariantsLowpass(Chebyshev, 9, 1000, 2000, 40, 1, s);
+  EXPECT_EQ(s.SearchResult1, -108.0);
+  EXPECT_EQ(s.SearchMetric1, NoResult);
+  VariantsLowpass(Chebyshev, 7, 1000, 2000, 40, 1, s);
+  EXPECT_GT(s.SearchResult1, 0.0);
+  EXPECT_LT(s.SearchResult1, 1000.0);
+  EXPECT_GT(s.SearchResult2, 2000.0);
+  EXPECT_GT(s.SearchMetric2, 100.0);
+}
+
 TEST(GuardedSearch, ResetValueIsNotAMark) {
   DesignState s = Fresh();
   ASSERT_EQ(s.SearchResult2, SearchNotComputed);
