@@ -164,11 +164,25 @@ void TForm4::AcceptRequirement() {
 void TForm4::OnShow() { LayoutDialog(); }
 
 void TForm4::OnActive() {
-  Edit2->setText(Main.RequirementText(Field::First));
-  Exact2 = Main.RequirementExact(Field::First);
-  Edit3->setText(Main.RequirementText(Field::Second));
-  Exact3 = Main.RequirementExact(Field::Second);
-  Edit1->setText(Main.SamplingFrequencyText());
+  // The two tolerances and the sampling frequency follow the main window, but only
+  // when it changed them since they were last taken: a mere switch to the main window
+  // and back keeps what the user has typed here.
+  const QString first = Main.RequirementText(Field::First);
+  const QString second = Main.RequirementText(Field::Second);
+  const QString sampling = Main.SamplingFrequencyText();
+  if (!Taken || first != TakenFirst) {
+    Edit2->setText(first);
+    Exact2 = Main.RequirementExact(Field::First);
+  }
+  if (!Taken || second != TakenSecond) {
+    Edit3->setText(second);
+    Exact3 = Main.RequirementExact(Field::Second);
+  }
+  if (!Taken || sampling != TakenSampling) Edit1->setText(sampling);
+  Taken = true;
+  TakenFirst = first;
+  TakenSecond = second;
+  TakenSampling = sampling;
 }
 
 void TForm4::Button1Click() {

@@ -71,6 +71,11 @@ class TForm4 : public QDialog {
   // when the user edits the text.
   std::optional<double> Exact2;
   std::optional<double> Exact3;
+  // The main window's texts as last taken on activation.
+  bool Taken = false;
+  QString TakenFirst;
+  QString TakenSecond;
+  QString TakenSampling;
 };
 
 }  // namespace kalvorin::gui

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Start-up time of the desktop program to its first shown window, measured from outside:
-# the program is started on a virtual display and the clock stops when the window titled
-# "Kalvorin" is mapped (xdotool polls the X server). The program runs unchanged. Prints
-# each run in milliseconds and the median.
+# Start-up time of the desktop program to its first shown window, measured from outside
+# with the program unchanged: on a virtual display, xev watches the root window, the
+# clock starts just before the program is started and stops at the first MapNotify, the
+# X server's report that a top-level window was mapped (the program maps nothing before
+# its main window). Prints each run in milliseconds and the median.
 #   tests/gui/startup_time.sh [program] [runs]
 set -euo pipefail
 program="${1:-build/bin/kalvorin}"
@@ -16,14 +17,20 @@ for _ in $(seq 100); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; s
 
 times=()
 for _ in $(seq "$runs"); do
+  exec 3< <(exec stdbuf -oL xev -display "$display" -root -event substructure)
+  watcher=$!
+  # xev announces nothing when it is ready; give it time to select its events.
+  sleep 0.3
   start=$(date +%s%N)
   DISPLAY="$display" "$program" >/dev/null 2>&1 &
   pid=$!
-  until DISPLAY="$display" xdotool search --onlyvisible --name '^Kalvorin$' >/dev/null 2>&1; do :; done
-  end=$(date +%s%N)
+  while read -r line <&3; do
+    if [[ $line == MapNotify* ]]; then end=$(date +%s%N); break; fi
+  done
   times+=($(( (end - start) / 1000000 )))
-  kill "$pid"
+  kill "$pid" "$watcher" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
+  exec 3<&-
 done
 printf '%s ms\n' "${times[@]}"
 printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {m = (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2; print "median " m " ms"}'

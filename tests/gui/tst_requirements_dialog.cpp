@@ -40,6 +40,7 @@ class TestRequirementsDialog : public QObject {
   void layoutFollowsKindAndRealization_data();
   void layoutFollowsKindAndRealization();
   void activationTakesTolerancesAndSamplingFrequency();
+  void switchingWindowsKeepsWhatWasTypedHere();
   void typingRuleDiscardsLettersAndEnter();
   void acceptingFirstRequirementEnablesOrderBox();
   void rejectedRequirementKeepsDialogOpen_data();
@@ -132,6 +133,34 @@ void TestRequirementsDialog::activationTakesTolerancesAndSamplingFrequency() {
   QCOMPARE(d.Edit1->text(), Num("44100"));
   // F1 .. F4 keep the dialog's own texts.
   QCOMPARE(d.Edit4->text(), Num("7"));
+}
+
+void TestRequirementsDialog::switchingWindowsKeepsWhatWasTypedHere() {
+  Windows w;
+  TForm1& m = w.Main();
+  m.Table->SetText(RequirementCell(Field::First), Num("0.5"));
+  Open(w);
+  TForm4& d = w.Dialog();
+  d.activateWindow();
+  QTRY_COMPARE(d.Edit2->text(), Num("0.5"));
+  SetEditText(d.Edit2, Num("0.25"));
+  SetEditText(d.Edit3, Num("55"));
+  SetEditText(d.Edit1, Num("16000"));
+  // To the main window and back, nothing changed there: the typed texts stay.
+  m.activateWindow();
+  QTRY_VERIFY(m.isActiveWindow());
+  d.activateWindow();
+  QTRY_VERIFY(d.isActiveWindow());
+  QCOMPARE(d.Edit2->text(), Num("0.25"));
+  QCOMPARE(d.Edit3->text(), Num("55"));
+  QCOMPARE(d.Edit1->text(), Num("16000"));
+  // A text changed in the main window meanwhile is taken.
+  m.activateWindow();
+  QTRY_VERIFY(m.isActiveWindow());
+  m.Table->SetText(RequirementCell(Field::Second), Num("70"));
+  d.activateWindow();
+  QTRY_COMPARE(d.Edit3->text(), Num("70"));
+  QCOMPARE(d.Edit2->text(), Num("0.25"));
 }
 
 void TestRequirementsDialog::typingRuleDiscardsLettersAndEnter() {
