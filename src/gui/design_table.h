@@ -88,6 +88,8 @@ class DesignTable : public QTableWidget {
   QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                        const QEvent* event = nullptr) const override;
   void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+  // Typing on a result cell does not jump to a cell that starts with the typed text.
+  void keyboardSearch(const QString&) override {}
 
  private:
   void StyleCell(TableCell cell, bool enabled);

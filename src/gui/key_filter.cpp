@@ -14,6 +14,9 @@ bool IsNumberCharacter(QChar c) {
 
 KeyVerdict JudgeKey(const QKeyEvent& key) {
   if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) return KeyVerdict::Enter;
+  // Moving the focus and cancelling type nothing either.
+  if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab || key.key() == Qt::Key_Escape)
+    return KeyVerdict::Pass;
   // Shift+Insert and Shift+Delete paste and cut without typing a character.
   if (key.matches(QKeySequence::Paste) || key.matches(QKeySequence::Cut)) return KeyVerdict::Discard;
   const QString text = key.text();

@@ -3,7 +3,8 @@
 // The typing rule of every number entry (requirement cells, the dialogs' edits): only
 // decimal digits, ",", "." and backspace are typed; every other character, control
 // characters included (so copy, cut and paste shortcuts do nothing there), is discarded.
-// Keys that type no character (arrows, Delete, Home, End) keep working. Enter is the
+// Keys that type no character (arrows, Delete, Home, End) keep working, and so do Tab
+// and Esc, which move the focus and cancel. Enter is the
 // caller's: it either starts a design or is discarded too.
 
 #include <QObject>

@@ -746,6 +746,12 @@ void TestMainWindow::copyOfResultCellsIsTabSeparated() {
 void TestMainWindow::arrowsSkipDisabledCells() {
   Windows w;
   DesignTable& t = w.Table();
+  // Typing on a result cell neither edits it nor jumps to a cell that starts so.
+  t.SetText(VariantCell(5, Field::F1), QStringLiteral("1000"));
+  ClickCell(t, VariantCell(3, Field::F1));
+  QTest::keyClicks(&t, QStringLiteral("1"));
+  QCOMPARE(t.currentIndex(), t.IndexOf(VariantCell(3, Field::F1)));
+  QVERIFY(!OpenEditor(t));
   ClickCell(t, VariantCell(7, Field::F2));
   QTest::keyClick(&t, Qt::Key_Right);
   QCOMPARE(t.currentIndex(), t.IndexOf(VariantCell(7, Field::F3)));

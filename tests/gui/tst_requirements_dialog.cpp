@@ -172,6 +172,10 @@ void TestRequirementsDialog::typingRuleDiscardsLettersAndEnter() {
     QTest::keyClicks(edit, QStringLiteral("1x,5.q2"));
     QCOMPARE(edit->text(), QStringLiteral("1,5.2"));
   }
+  // Tab still moves on to the next edit.
+  d.Edit2->setFocus();
+  QTest::keyClick(d.Edit2, Qt::Key_Tab);
+  QTRY_VERIFY(d.Edit3->hasFocus());
   SetEditText(d.Edit2, Num("1"));
   SetEditText(d.Edit3, Num("40"));
   // Enter is discarded: it neither accepts the requirement nor closes the dialog.
@@ -274,9 +278,12 @@ void TestRequirementsDialog::cancelChangesNothing() {
   QVERIFY(w.Messages.isEmpty());
   QVERIFY(!w.Main().CSpinEdit1->isEnabled());
   QCOMPARE(w.Main().State.Order, 0);
-  // It keeps its texts for the next opening.
+  // It keeps its texts for the next opening; Esc closes it like "Отмена".
   Open(w);
   QCOMPARE(d.Edit4->text(), Num("1000"));
+  QTest::keyClick(d.Edit4, Qt::Key_Escape);
+  QTRY_VERIFY(!d.isVisible());
+  QCOMPARE(RequirementRowTexts(w), before);
 }
 
 void TestRequirementsDialog::labelsFollowToleranceSystem_data() {
