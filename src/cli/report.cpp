@@ -1,6 +1,8 @@
 #include "cli/report.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <ostream>
 
@@ -101,10 +103,65 @@ Json ReportToJson(const DesignReport& report) {
   };
 }
 
+namespace {
+
+// The shortest text that reads back as exactly x (std::to_chars guarantees the fewest
+// digits), with ".0" added to a whole number so that it stays a floating value for the
+// reader. A value that is not finite has no JSON form and is written as null.
+void AppendDouble(std::string& text, double x) {
+  if (!std::isfinite(x)) {
+    text += "null";
+    return;
+  }
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, x).ptr;
+  const std::string_view digits(buffer, static_cast<std::size_t>(end - buffer));
+  text += digits;
+  if (digits.find_first_of(".e") == std::string_view::npos) text += ".0";
+}
+
+void AppendJson(std::string& text, const Json& value) {
+  switch (value.type()) {
+    case nlohmann::json::value_t::object: {
+      text += '{';
+      bool first = true;
+      for (const auto& item : value.items()) {
+        if (!first) text += ',';
+        first = false;
+        AppendJson(text, Json(item.key()));
+        text += ':';
+        AppendJson(text, item.value());
+      }
+      text += '}';
+      return;
+    }
+    case nlohmann::json::value_t::array: {
+      text += '[';
+      for (std::size_t i = 0; i < value.size(); ++i) {
+        if (i > 0) text += ',';
+        AppendJson(text, value[i]);
+      }
+      text += ']';
+      return;
+    }
+    case nlohmann::json::value_t::number_float:
+      AppendDouble(text, value.get<double>());
+      return;
+    default:
+      // Strings (escaped by the library; a byte sequence that is not UTF-8, possible only
+      // in a text typed on the command line, is replaced rather than failing the answer),
+      // integers, booleans, null.
+      text += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+      return;
+  }
+}
+
+}  // namespace
+
 std::string DumpJson(const Json& value) {
-  // Texts are UTF-8 already; a byte sequence that is not (possible only in a text typed
-  // on the command line) is replaced rather than failing the whole answer.
-  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+  std::string text;
+  AppendJson(text, value);
+  return text;
 }
 
 void WriteTable(std::ostream& out, const DesignReport& report) {

@@ -53,7 +53,8 @@ void WriteTable(std::ostream& out, const DesignReport& report);
 // The caption row, the requirement row and the variant rows as RFC 4180 records.
 void WriteCsv(std::ostream& out, const DesignReport& report);
 
-// A JSON value on one line, UTF-8 texts as they are.
+// A JSON value on one line, UTF-8 texts as they are, every floating number in its
+// shortest round-trip form.
 std::string DumpJson(const Json& value);
 
 // One JSON object on one line.

@@ -2,6 +2,7 @@
 // as RFC 4180 records, JSON as one object. --order applies the order box as the
 // desktop does.
 
+#include <charconv>
 #include <sstream>
 #include <ostream>
 #include <string>
@@ -184,6 +185,50 @@ TEST(Formats, TolerancesAreShownInTheChosenSystem) {
   EXPECT_NEAR(variant4.at("ripple_dB").get<double>(), 10.0 * std::log10(1.25), 1e-12);
   EXPECT_NEAR(variant4.at("attenuation_dB").get<double>(), 10.0 * std::log10(10001.0), 1e-12);
   EXPECT_EQ(design.at("state").at("ShownToleranceSystem"), 4);
+}
+
+// Every floating number in the JSON, as written: the raw token next to its value.
+struct NumberTokens : nlohmann::json_sax<json> {
+  std::vector<std::pair<double, std::string>> floats;
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t value, const string_t& text) override {
+    floats.emplace_back(value, text);
+    return true;
+  }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+};
+
+// Full precision in the fewest digits: each number is written with exactly the digits of
+// its shortest round-trip form (std::to_chars), ".0" kept on whole numbers. A writer
+// that rounds (%.15g) or pads (%.17g, or an approximate shortest-digit algorithm) fails.
+TEST(Formats, JsonNumbersAreTheirShortestRoundTripText) {
+  // Edges whose doubles an approximate shortest-digit algorithm (Grisu2) writes with one
+  // digit too many: 20.498344877615988 and 57909.497523667524.
+  const Args awkwardEdges = {"--kind", "lowpass", "--approx", "chebyshev", "--passband", "1", "--stopband", "40",
+                             "--edges", "20.49834487761599,57909.49752366752"};
+  NumberTokens tokens;
+  for (const Args& args : {kBandpassE1E2, kLowpassDigital, awkwardEdges}) {
+    const CliRun run = RunCli(With(args, {"--format", "json"}));
+    ASSERT_TRUE(json::sax_parse(run.Out, &tokens));
+  }
+  ASSERT_GT(tokens.floats.size(), 100u);
+  for (const auto& [value, text] : tokens.floats) {
+    char buffer[32];
+    std::string shortest(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+    if (shortest.find_first_of(".e") == std::string::npos) shortest += ".0";
+    EXPECT_EQ(text, shortest);
+    EXPECT_EQ(std::stod(text), value);
+  }
 }
 
 struct OrderCase {
