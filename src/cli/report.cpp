@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstddef>
 #include <ostream>
 
@@ -107,12 +106,8 @@ namespace {
 
 // The shortest text that reads back as exactly x (std::to_chars guarantees the fewest
 // digits), with ".0" added to a whole number so that it stays a floating value for the
-// reader. A value that is not finite has no JSON form and is written as null.
-void AppendDouble(std::string& text, double x) {
-  if (!std::isfinite(x)) {
-    text += "null";
-    return;
-  }
+// reader.
+void AppendShortest(std::string& text, double x) {
   char buffer[32];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, x).ptr;
   const std::string_view digits(buffer, static_cast<std::size_t>(end - buffer));
@@ -120,48 +115,55 @@ void AppendDouble(std::string& text, double x) {
   if (digits.find_first_of(".e") == std::string_view::npos) text += ".0";
 }
 
-void AppendJson(std::string& text, const Json& value) {
-  switch (value.type()) {
-    case nlohmann::json::value_t::object: {
-      text += '{';
-      bool first = true;
-      for (const auto& item : value.items()) {
-        if (!first) text += ',';
-        first = false;
-        AppendJson(text, Json(item.key()));
-        text += ':';
-        AppendJson(text, item.value());
-      }
-      text += '}';
-      return;
+// The library writes every double so that it reads back exactly, but its digit
+// algorithm gives one digit too many for a few values in a thousand. Each floating
+// token of its text (outside strings, with a point or an exponent) is read back and
+// written again in the shortest form; integers, strings and the rest are copied.
+bool StartsToken(char c) { return c == '"' || c == '-' || (c >= '0' && c <= '9'); }
+bool InNumber(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; }
+
+std::string ShortestFloats(const std::string& dumped) {
+  std::string text;
+  text.reserve(dumped.size());
+  std::size_t i = 0;
+  while (i < dumped.size()) {
+    // Copy up to the next string or number.
+    std::size_t next = i;
+    while (next < dumped.size() && !StartsToken(dumped[next])) ++next;
+    text.append(dumped, i, next - i);
+    i = next;
+    if (i == dumped.size()) break;
+    if (dumped[i] == '"') {
+      // A string, escapes included, up to its closing quote.
+      std::size_t close = i + 1;
+      while (close < dumped.size() && dumped[close] != '"') close += dumped[close] == '\\' ? 2 : 1;
+      close = std::min(close + 1, dumped.size());
+      text.append(dumped, i, close - i);
+      i = close;
+      continue;
     }
-    case nlohmann::json::value_t::array: {
-      text += '[';
-      for (std::size_t i = 0; i < value.size(); ++i) {
-        if (i > 0) text += ',';
-        AppendJson(text, value[i]);
-      }
-      text += ']';
-      return;
+    std::size_t end = i;
+    while (end < dumped.size() && InNumber(dumped[end])) ++end;
+    const std::string_view token(dumped.data() + i, end - i);
+    double x = 0.0;
+    if (token.find_first_of(".eE") != std::string_view::npos &&
+        std::from_chars(token.data(), token.data() + token.size(), x).ec == std::errc()) {
+      AppendShortest(text, x);
+    } else {
+      text += token;
     }
-    case nlohmann::json::value_t::number_float:
-      AppendDouble(text, value.get<double>());
-      return;
-    default:
-      // Strings (escaped by the library; a byte sequence that is not UTF-8, possible only
-      // in a text typed on the command line, is replaced rather than failing the answer),
-      // integers, booleans, null.
-      text += value.dump(-1, ' ', false, Json::error_handler_t::replace);
-      return;
+    i = end;
   }
+  return text;
 }
 
 }  // namespace
 
 std::string DumpJson(const Json& value) {
-  std::string text;
-  AppendJson(text, value);
-  return text;
+  // Texts are UTF-8 already; a byte sequence that is not (possible only in a text typed
+  // on the command line) is replaced rather than failing the whole answer. A double that
+  // is not finite has no JSON form; the library writes it as null.
+  return ShortestFloats(value.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
 void WriteTable(std::ostream& out, const DesignReport& report) {
