@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <istream>
-#include <limits>
 #include <ostream>
 #include <set>
 
@@ -32,38 +31,22 @@ std::optional<std::string> CellText(const Json& value) {
   return std::nullopt;
 }
 
-// A whole number in decimal digits with an optional sign, nothing else.
-std::optional<long long> IntegerText(const std::string& text) {
-  long long value = 0;
-  const char* first = text.data();
-  const char* last = text.data() + text.size();
-  if (first != last && *first == '+') ++first;
-  const auto result = std::from_chars(first, last, value);
-  if (result.ec != std::errc() || result.ptr != last || first == last) return std::nullopt;
-  return value;
-}
-
-std::optional<int> OrderValue(const Json& value) {
-  long long order = 0;
-  if (value.is_number_integer()) {
-    if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(MaxShownOrder)) {
-      order = MaxShownOrder + 1;
-    } else {
-      order = value.get<std::int64_t>();
-    }
-  } else if (value.is_number_float()) {
+// The order a batch value gives: a JSON number without a fractional part, or a text of
+// decimal digits with an optional sign. Nothing for anything else.
+std::optional<double> OrderNumber(const Json& value) {
+  if (value.is_number()) {
     const double d = value.get<double>();
-    if (!(std::floor(d) == d)) return std::nullopt;
-    order = std::fabs(d) > 1e9 ? MaxShownOrder + 1 : static_cast<long long>(d);
-  } else if (value.is_string()) {
-    const auto parsed = IntegerText(value.get<std::string>());
-    if (!parsed) return std::nullopt;
-    order = *parsed;
-  } else {
-    return std::nullopt;
+    if (std::floor(d) != d) return std::nullopt;
+    return d;
   }
-  if (order < std::numeric_limits<int>::min() || order > std::numeric_limits<int>::max()) order = MaxShownOrder + 1;
-  return static_cast<int>(order);
+  if (!value.is_string()) return std::nullopt;
+  const std::string text = value.get<std::string>();
+  const std::size_t digits = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
+  if (text.size() == digits || text.find_first_not_of("0123456789", digits) != std::string::npos) return std::nullopt;
+  double d = 0.0;
+  const char* first = text.data() + (text[0] == '+' ? 1 : 0);
+  std::from_chars(first, text.data() + text.size(), d);
+  return d;
 }
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -119,9 +102,10 @@ std::variant<RequirementInput, std::string> RequirementFromJson(const Json& obje
     requirement.SamplingFrequency = *cell;
   }
   if (const auto order = object.find("order"); order != object.end() && !order->is_null()) {
-    const auto value = OrderValue(*order);
+    const auto value = OrderNumber(*order);
     if (!value) return std::string("order must be a whole number");
-    requirement.Order = *value;
+    if (*value < 0 || *value > MaxShownOrder) return OrderRangeError(order->dump());
+    requirement.Order = static_cast<int>(*value);
   }
 
   if (auto shape = ShapeError(requirement)) return *shape;

@@ -41,6 +41,10 @@ std::string EdgeText(const RequirementInput& requirement, int i) {
   return index < requirement.Edges.size() ? requirement.Edges[index] : std::string();
 }
 
+std::string OrderRangeError(const std::string& order) {
+  return "order " + order + " is outside 0.." + std::to_string(MaxShownOrder);
+}
+
 std::optional<std::string> ShapeError(const RequirementInput& requirement) {
   const int count = EdgeCount(requirement.KindIndex);
   if (requirement.Edges.size() > static_cast<std::size_t>(count)) {
@@ -49,7 +53,7 @@ std::optional<std::string> ShapeError(const RequirementInput& requirement) {
            std::to_string(requirement.Edges.size());
   }
   if (requirement.Order && (*requirement.Order < 0 || *requirement.Order > MaxShownOrder)) {
-    return "order " + std::to_string(*requirement.Order) + " is outside 0.." + std::to_string(MaxShownOrder);
+    return OrderRangeError(std::to_string(*requirement.Order));
   }
   return std::nullopt;
 }

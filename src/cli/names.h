@@ -48,6 +48,9 @@ struct RequirementInput {
 // The text of the edge cell i (0 for F1): the given text, or empty when fewer were given.
 std::string EdgeText(const RequirementInput& requirement, int i);
 
+// "order 5000 is outside 0..1000": the reason for an order the box cannot hold.
+std::string OrderRangeError(const std::string& order);
+
 // Why the requirement cannot be put into the table at all (more edges than its kind has
 // cells for, an order outside what the order box holds), or nothing. These are faults of
 // the command, not of the requirement; the requirement's own faults are core's to find.

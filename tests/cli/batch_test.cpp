@@ -155,6 +155,8 @@ const BadLineCase kBadLines[] = {
      ""},
     {"orderNotWhole", R"({"kind":"lowpass","approx":"chebyshev","system":"dA,A0","passband":1,"stopband":40,"edges":[1,2],"order":5.5})",
      "order must be a whole number"},
+    {"orderOutsideTheBox", R"({"kind":"lowpass","approx":"chebyshev","system":"dA,A0","passband":1,"stopband":40,"edges":[1,2],"order":5000})",
+     "order 5000 is outside 0..1000"},
     {"rejectedRequirement", R"({"kind":"bandpass","approx":"chebyshev","system":"dA,A0","passband":1,"stopband":40,"edges":[800,1000,2000]})",
      std::string(m::AskF4)},
     {"conversionError", R"({"kind":"lowpass","approx":"chebyshev","system":"dA,A0","passband":"1,5","stopband":40,"edges":[1,2]})",
