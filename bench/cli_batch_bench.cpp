@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <random>
+#include <ostream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -63,15 +65,33 @@ std::string GenerateLines(int count, unsigned seed) {
   return lines.str();
 }
 
+// Standard output as a pipe to /dev/null would take it: every byte accepted, counted and
+// dropped, so the benchmark measures the answers, not the growth of a 40 MB string.
+class CountingBuffer : public std::streambuf {
+ public:
+  std::size_t Bytes = 0;
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (c != traits_type::eof()) ++Bytes;
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char*, std::streamsize n) override {
+    Bytes += static_cast<std::size_t>(n);
+    return n;
+  }
+};
+
 void BM_BatchMixed(benchmark::State& state) {
   const std::string input = GenerateLines(kLines, 20261230u);
   long designed = 0;
   for (auto _ : state) {
     std::istringstream in(input);
-    std::ostringstream out;
+    CountingBuffer sink;
+    std::ostream out(&sink);
     const auto summary = kalvorin::cli::RunBatch(in, out);
     designed += summary.Designed;
-    benchmark::DoNotOptimize(out.str().size());
+    benchmark::DoNotOptimize(sink.Bytes);
   }
   state.SetItemsProcessed(state.iterations() * kLines);
   state.counters["designs/s"] = benchmark::Counter(static_cast<double>(designed), benchmark::Counter::kIsRate);

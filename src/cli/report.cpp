@@ -41,65 +41,66 @@ std::vector<std::vector<std::string>> TableRows(const DesignReport& report) {
 }  // namespace
 
 Json StateToJson(const engine::DesignState& s) {
-  return Json{
-      {"OrderSpinArmed", s.OrderSpinArmed},
-      {"ShownToleranceSystem", s.ShownToleranceSystem},
-      {"LastFilterKind", s.LastFilterKind},
-      {"LastApproximation", s.LastApproximation},
-      {"LastRealization", s.LastRealization},
-      {"ActiveInputGrid", s.ActiveInputGrid},
-      {"dA", s.dA},
-      {"A0", s.A0},
-      {"MinRippleDA", s.MinRippleDA},
-      {"MaxAttenA0", s.MaxAttenA0},
-      {"F1", s.F1},
-      {"F2", s.F2},
-      {"F3", s.F3},
-      {"F4", s.F4},
-      {"EdgeLimit1", s.EdgeLimit1},
-      {"EdgeLimit2", s.EdgeLimit2},
-      {"EdgeLimit3", s.EdgeLimit3},
-      {"EdgeLimit4", s.EdgeLimit4},
-      {"SearchResult1", s.SearchResult1},
-      {"SearchResult2", s.SearchResult2},
-      {"SearchResult3", s.SearchResult3},
-      {"SearchResult4", s.SearchResult4},
-      {"SearchMetric1", s.SearchMetric1},
-      {"SearchMetric2", s.SearchMetric2},
-      {"SearchMetric3", s.SearchMetric3},
-      {"OptimResult1", s.OptimResult1},
-      {"OptimResult2", s.OptimResult2},
-      {"OptimMetric", s.OptimMetric},
-      {"OptimResult3", s.OptimResult3},
-      {"OptimResult4", s.OptimResult4},
-      {"AchievedSelectivity", s.AchievedSelectivity},
-      {"BalancedDA", s.BalancedDA},
-      {"BalancedA0", s.BalancedA0},
-      {"Order", s.Order},
-      {"SamplingFrequency", s.SamplingFrequency},
-  };
+  Json state = Json::object();
+  state["OrderSpinArmed"] = s.OrderSpinArmed;
+  state["ShownToleranceSystem"] = s.ShownToleranceSystem;
+  state["LastFilterKind"] = s.LastFilterKind;
+  state["LastApproximation"] = s.LastApproximation;
+  state["LastRealization"] = s.LastRealization;
+  state["ActiveInputGrid"] = s.ActiveInputGrid;
+  state["dA"] = s.dA;
+  state["A0"] = s.A0;
+  state["MinRippleDA"] = s.MinRippleDA;
+  state["MaxAttenA0"] = s.MaxAttenA0;
+  state["F1"] = s.F1;
+  state["F2"] = s.F2;
+  state["F3"] = s.F3;
+  state["F4"] = s.F4;
+  state["EdgeLimit1"] = s.EdgeLimit1;
+  state["EdgeLimit2"] = s.EdgeLimit2;
+  state["EdgeLimit3"] = s.EdgeLimit3;
+  state["EdgeLimit4"] = s.EdgeLimit4;
+  state["SearchResult1"] = s.SearchResult1;
+  state["SearchResult2"] = s.SearchResult2;
+  state["SearchResult3"] = s.SearchResult3;
+  state["SearchResult4"] = s.SearchResult4;
+  state["SearchMetric1"] = s.SearchMetric1;
+  state["SearchMetric2"] = s.SearchMetric2;
+  state["SearchMetric3"] = s.SearchMetric3;
+  state["OptimResult1"] = s.OptimResult1;
+  state["OptimResult2"] = s.OptimResult2;
+  state["OptimMetric"] = s.OptimMetric;
+  state["OptimResult3"] = s.OptimResult3;
+  state["OptimResult4"] = s.OptimResult4;
+  state["AchievedSelectivity"] = s.AchievedSelectivity;
+  state["BalancedDA"] = s.BalancedDA;
+  state["BalancedA0"] = s.BalancedA0;
+  state["Order"] = s.Order;
+  state["SamplingFrequency"] = s.SamplingFrequency;
+  return state;
 }
 
 Json ReportToJson(const DesignReport& report) {
+  // Built member by member: braced lists of pairs would copy every nested value once more.
   Json variants = Json::array();
   for (const VariantReport& variant : report.Variants) {
-    variants.push_back(Json{
-        {"number", variant.Number},
-        {"available", variant.Available},
-        {"cells", variant.Cells},
-        {"ripple_dB", OptionalNumber(variant.RippleDB)},
-        {"attenuation_dB", OptionalNumber(variant.AttenuationDB)},
-        {"edges", variant.Edges ? Json(*variant.Edges) : Json(nullptr)},
-        {"description", variant.Description},
-    });
+    Json row = Json::object();
+    row["number"] = variant.Number;
+    row["available"] = variant.Available;
+    row["cells"] = variant.Cells;
+    row["ripple_dB"] = OptionalNumber(variant.RippleDB);
+    row["attenuation_dB"] = OptionalNumber(variant.AttenuationDB);
+    row["edges"] = variant.Edges ? Json(*variant.Edges) : Json(nullptr);
+    row["description"] = variant.Description;
+    variants.push_back(std::move(row));
   }
-  return Json{
-      {"minimalOrder", report.MinimalOrder},
-      {"order", report.Order},
-      {"prototypeOrder", report.PrototypeOrder},
-      {"variants", std::move(variants)},
-      {"state", StateToJson(report.State)},
-  };
+  Json design = Json::object();
+  design["minimalOrder"] = report.MinimalOrder;
+  design["order"] = report.Order;
+  design["prototypeOrder"] = report.PrototypeOrder;
+  design["variants"] = std::move(variants);
+  design["state"] = StateToJson(report.State);
+  return design;
 }
 
 namespace {
