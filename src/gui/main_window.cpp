@@ -156,7 +156,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+  // The dialogs read this window's controls when they are activated; they go first,
+  // while everything they could reach still exists.
+  delete Form5_;
+  delete Form4_;
+}
 
 void TForm1::AttachDialogs(TForm4* form4, TForm5* form5) {
   Form4_ = form4;

@@ -1,6 +1,7 @@
 // Start-up and the last net under the event handlers: the window set, the application
 // title, and errors that escape a handler shown in a box while the program goes on.
 
+#include <QPointer>
 #include <QWindow>
 #include <QtTest>
 #include <stdexcept>
@@ -39,6 +40,7 @@ class TestApplication : public QObject {
   void escapingErrorIsShownAndProgramGoesOn_data();
   void escapingErrorIsShownAndProgramGoesOn();
   void closingMainWindowEndsTheProgram();
+  void windowsGoAwayWithOpenActiveDialogs();
 };
 
 void TestApplication::titleAndWindowSet() {
@@ -101,6 +103,21 @@ void TestApplication::closingMainWindowEndsTheProgram() {
   QVERIFY(w.Main().testAttribute(Qt::WA_QuitOnClose));
   QVERIFY(w.Main().close());
   QVERIFY(!w.Main().isVisible());
+}
+
+void TestApplication::windowsGoAwayWithOpenActiveDialogs() {
+  auto w = std::make_unique<Windows>();
+  w->Sampling().show();
+  w->Main().Button2Click();
+  w->Dialog().activateWindow();
+  QTRY_VERIFY(w->Dialog().isActiveWindow());
+  QPointer<TForm4> dialog = &w->Dialog();
+  QPointer<TForm5> sampling = &w->Sampling();
+  // The dialogs go with the main window, before it is taken apart (checked for memory
+  // errors by the sanitizer build).
+  w.reset();
+  QVERIFY(!dialog);
+  QVERIFY(!sampling);
 }
 
 KALVORIN_GUI_TEST_MAIN(TestApplication)
