@@ -6,8 +6,6 @@
 #include <QLocale>
 #include <utility>
 
-#include "core/format_number.h"
-
 namespace kalvorin::gui {
 
 namespace {
@@ -24,8 +22,6 @@ char DecimalSeparator() {
   if (point == QStringLiteral(",")) return ',';
   return '.';
 }
-
-QString FormatNumberText(double x) { return FromCore(core::FormatNumber(x, DecimalSeparator())); }
 
 DocumentOpener InstallDocumentOpener(DocumentOpener opener) {
   return std::exchange(CurrentOpener(), std::move(opener));

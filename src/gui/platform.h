@@ -1,15 +1,15 @@
 #pragma once
 
 // The small layer through which the windows reach what the desktop provides: the user's
-// decimal separator, the number texts of core, and opening a document with the
-// desktop's associated viewer. The opener is injectable so that tests can see the
-// address it was given instead of starting a viewer.
+// decimal separator (which core's number texts take as a parameter), and opening a
+// document with the desktop's associated viewer. The opener is injectable so that tests
+// can see the address it was given instead of starting a viewer.
 
 #include <QString>
 #include <QUrl>
 #include <functional>
-#include <optional>
 #include <string>
+#include <string_view>
 
 namespace kalvorin::gui {
 
@@ -20,9 +20,6 @@ char DecimalSeparator();
 // Between the UTF-8 texts of core and Qt's strings.
 inline std::string ToCore(const QString& s) { return s.toStdString(); }
 inline QString FromCore(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-// A result as cell text, with the user's decimal separator.
-QString FormatNumberText(double x);
 
 // Hands a document to the desktop's viewer and returns at once; a failure is silent.
 using DocumentOpener = std::function<void(const QUrl& url)>;
