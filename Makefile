@@ -24,8 +24,10 @@ run: build
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# A measurement build at -O3: GCC 12 raises false -Wrestrict/-Wmaybe-uninitialized
+# inside std::string there, so warnings are shown but do not stop it.
 bench: deps
-	@cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DKALVORIN_BENCH=ON > /dev/null
+	@cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DKALVORIN_BENCH=ON -DKALVORIN_WERROR=OFF > /dev/null
 	@cmake --build $(BUILD)-bench -j $(JOBS) --target kalvorin_bench
 	@$(BUILD)-bench/bin/kalvorin_bench
 
