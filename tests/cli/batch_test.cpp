@@ -89,6 +89,15 @@ TEST(Batch, AnswersEachLineBeforeTheNextArrives) {
   EXPECT_EQ(session.Finish(), 0);
 }
 
+// A batch that could not be read to its end has not answered every line: exit status 1,
+// and the summary says why. (A directory opens, but reading it fails.)
+TEST(Batch, InputThatCannotBeReadExitsWithOne) {
+  const CliRun run = RunCli({"--batch", "/"});
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err, "kalvorin-cli: 0 lines, 0 designed, 0 errors; reading the input failed\n");
+}
+
 TEST(Batch, EmptyInputAnswersNothing) {
   const CliRun run = RunCli({"--batch"}, "");
   EXPECT_EQ(run.ExitStatus, 0);
