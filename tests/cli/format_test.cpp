@@ -274,7 +274,10 @@ TEST(Order, RaisedOrderKeepsTheStateOfTheDesktopSequence) {
 
   core::RunInputs inputs;
   inputs.Separator = '.';
-  inputs.Current = {3 - 1, 4 - 1, 0, 0};  // bandpass, Zolotarev-Cauer, analog, "dA , A0"
+  inputs.Current.FilterKind = 2;       // bandpass
+  inputs.Current.Approximation = 3;    // Zolotarev-Cauer
+  inputs.Current.Realization = 0;      // analog
+  inputs.Current.ToleranceSystem = 0;  // "dA , A0"
   inputs.Texts.First = {"1", std::nullopt};
   inputs.Texts.Second = {"40", std::nullopt};
   inputs.Texts.F1 = "800";
