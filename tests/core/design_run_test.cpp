@@ -306,3 +306,78 @@ TEST(DesignRun, OrderOnlyBeforeAnyRequirementDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The worked numbers of the design as a user reads them in the rows, through the whole run
+// (checks, conversion, engine, rows): which row shows which moved edge or edge limit, and
+// the dB value beside it, for every filter kind.
+struct WorkedRow {
+  const char* name;
+  int kind;
+  int approx;
+  const char* edges[4];
+  int box;      // order box value of an order-only run after the new requirement; 0: none
+  int variant;
+  int edge;     // index 0..3 of the edge cell that holds the moved edge or edge limit
+  double edgeValue;
+  double edgeTolerance;
+  bool ripple;  // the dB value checked is the row's ripple (else its attenuation)
+  double dB;
+  double dBTolerance;
+};
+
+void PrintTo(const WorkedRow& c, std::ostream* os) { *os << c.name; }
+
+const WorkedRow kWorkedRows[] = {
+    // Lowpass / highpass 1000 / 2000, 1 dB / 40 dB, minimal orders 5 (Chebyshev family), 4.
+    {"lowpassChebyshevV6",  LP, Chebyshev,        {"1000", "2000"}, 0, 6, 0, 955.68,  0.005, true,  0.19274, 5e-6},
+    {"lowpassInverseV7",    LP, InverseChebyshev, {"1000", "2000"}, 0, 7, 1, 2092.74, 0.005, false, 47.563,  5e-4},
+    {"highpassChebyshevV6", HP, Chebyshev,        {"1000", "2000"}, 0, 6, 1, 2092.74, 0.005, true,  0.19274, 5e-6},
+    {"highpassInverseV7",   HP, InverseChebyshev, {"1000", "2000"}, 0, 7, 0, 955.68,  0.005, false, 47.563,  5e-4},
+    {"lowpassZolotarevV4",  LP, ZolotarevCauer,   {"1000", "2000"}, 0, 4, 0, 1319.71, 0.005, false, 40.0,    0.0},
+    {"lowpassZolotarevV5",  LP, ZolotarevCauer,   {"1000", "2000"}, 0, 5, 1, 1515.48, 0.005, true,  1.0,     0.0},
+    // Bandpass 1000, 2000, 3000, 4000 at prototype order 5 (order box 10): F4 is the
+    // harder stopband edge.
+    {"bandpassChebyshevV8", BP, Chebyshev,        {"1000", "2000", "3000", "4000"}, 10, 8, 1, 2059.93, 0.005, true, 0.01692, 5e-6},
+    {"bandpassChebyshevV9", BP, Chebyshev,        {"1000", "2000", "3000", "4000"}, 10, 9, 2, 2872.59, 0.005, true, 0.00479, 5e-6},
+    {"bandpassInverseV11",  BP, InverseChebyshev, {"1000", "2000", "3000", "4000"}, 10, 11, 3, 4772.41, 0.005, false, 71.90, 0.005},
+    // Bandpass and bandstop 800, 1000, 2000, 2500 with Zolotarev-Cauer at its minimal
+    // prototype order 4: the edge limits of the band mapping in rows 4 to 6.
+    {"bandpassZolotarevV4Lower", BP, ZolotarevCauer, {"800", "1000", "2000", "2500"}, 0, 4, 0, 846.68,  0.005, true, 1.0, 0.0},
+    {"bandpassZolotarevV4Upper", BP, ZolotarevCauer, {"800", "1000", "2000", "2500"}, 0, 4, 3, 2362.16, 0.005, true, 1.0, 0.0},
+    {"bandpassZolotarevV5",      BP, ZolotarevCauer, {"800", "1000", "2000", "2500"}, 0, 5, 1, 954.05,  0.005, true, 1.0, 0.0},
+    {"bandpassZolotarevV6",      BP, ZolotarevCauer, {"800", "1000", "2000", "2500"}, 0, 6, 2, 2096.33, 0.005, true, 1.0, 0.0},
+    {"bandstopZolotarevV4Lower", BS, ZolotarevCauer, {"800", "1000", "2000", "2500"}, 0, 4, 1, 960.50,  0.005, true, 1.0, 0.0},
+    {"bandstopZolotarevV4Upper", BS, ZolotarevCauer, {"800", "1000", "2000", "2500"}, 0, 4, 2, 2082.25, 0.005, true, 1.0, 0.0},
+    {"bandstopZolotarevV5",      BS, ZolotarevCauer, {"800", "1000", "2000", "2500"}, 0, 5, 0, 838.53,  0.005, true, 1.0, 0.0},
+    {"bandstopZolotarevV6",      BS, ZolotarevCauer, {"800", "1000", "2000", "2500"}, 0, 6, 3, 2385.12, 0.005, true, 1.0, 0.0},
+};
+
+class WorkedRows : public ::testing::TestWithParam<WorkedRow> {};
+
+TEST_P(WorkedRows, ShownInTheirRow) {
+  const WorkedRow& c = GetParam();
+  const bool band = HasFourEdges(c.kind);
+  DesignState s;
+  const RunInputs in = Inputs(c.kind, c.approx, 0, 0, "1", "40", c.edges[0], c.edges[1], band ? c.edges[2] : "",
+                              band ? c.edges[3] : "");
+  RunOutcome out = RunDesign(RunFromTable, in, s);
+  ASSERT_TRUE(out.Designed) << out.Message;
+  if (c.box != 0) {
+    s.Order = PrototypeOrderFromBox(c.box, c.kind);
+    out = RunDesign(RunOrderOnly, in, s);
+    ASSERT_TRUE(out.Designed);
+  }
+  const VariantRow& row = out.Rows.at(static_cast<std::size_t>(c.variant - 1));
+  ASSERT_TRUE(row.Available);
+  const double shown = row.Edges.at(static_cast<std::size_t>(c.edge));
+  EXPECT_NEAR(shown, c.edgeValue, c.edgeTolerance);
+  EXPECT_EQ(row.Cells.at(static_cast<std::size_t>(2 + c.edge)), FormatNumber(shown, ','));
+  EXPECT_NEAR(c.ripple ? row.Ripple_dB : row.Attenuation_dB, c.dB, c.dBTolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WorkedRows, ::testing::ValuesIn(kWorkedRows),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+}  // namespace

@@ -82,6 +82,25 @@ const CheckCase kCases[] = {
     {"digitalLowF2AtHalf",  LP, Digital, dB,   "1",         "40",         "1000", "4000", "9000", "9999",  "8000", msg::F2BelowHalfSampling},
     {"digitalLowF2Below",   LP, Digital, dB,   "1",         "40",         "1000", "2000", "9000", "9999",  "8000", Accepted},
     {"analogIgnoresFsText", LP, Analog,  dB,   "1",         "40",         "1",    "2",    "",     "",      "",     Accepted},
+    // Two faults at once: the earlier check speaks.
+    {"dARangeBeforeEmptyA0",LP, Analog,  dB,   "8",         "",           "",     "",     "",     "",      "0",    msg::RangeDA},
+    {"a0RangeBeforeA0AboveDA", LP, Analog, dB, "5",         "2",          "",     "",     "",     "",      "0",    msg::RangeA0},
+    {"a0AboveDABeforeF1",   LP, Analog,  dB,   "5",         "5",          "",     "",     "",     "",      "0",    msg::A0AboveDA},
+    {"f1NegativeBeforeF2",  LP, Analog,  dB,   "1",         "40",         "-5",   "",     "",     "",      "0",    msg::F1AboveZero},
+    {"f2OrderBeforeEmptyF3",BP, Analog,  dB,   "1",         "40",         "3",    "2",    "",     "",      "0",    msg::F2AboveF1},
+    {"f3OrderBeforeEmptyF4",BS, Analog,  dB,   "1",         "40",         "1",    "3",    "2",    "",      "0",    msg::F3AboveF2},
+    {"edgesBeforeSampling", BP, Digital, dB,   "1",         "40",         "1",    "2",    "",     "5",     "0",    msg::AskF3},
+    {"samplingZeroBeforeHalf", BS, Digital, dB, "1",        "40",         "1",    "2",    "3",    "4",     "0",    msg::SamplingAboveZero},
+    {"digitalBandIgnoresF2Rule", BP, Digital, dB, "1",      "40",         "1000", "2000", "3000", "3500",  "7001", Accepted},
+    {"digitalLowIgnoresF4Rule",  HP, Digital, dB, "1",      "40",         "1000", "2000", "",     "",      "4001", Accepted},
+    // Every other system's own range message, at the first value that breaks it.
+    {"dpDsRangeOfDs",       LP, Analog,  DpDs, "0,1",       "3,1e-8",     "1",    "2",    "",     "",      "0",    msg::RangeDs},
+    {"e1BelowRange",        LP, Analog,  E1E2, "0,00014",   "100",        "1",    "2",    "",     "",      "0",    msg::RangeE1},
+    {"e1UpperBoundAccepted",LP, Analog,  E1E2, "2,0029",    "100",        "1",    "2",    "",     "",      "0",    Accepted},
+    {"e2LowerBoundAccepted",LP, Analog,  E1E2, "0,1",       "0,99762283", "1",    "2",    "",     "",      "0",    Accepted},
+    {"d1LowerBoundAccepted",LP, Analog,  D1D2, "5,7e-9",    "0,01",       "1",    "2",    "",     "",      "0",    Accepted},
+    {"d1BelowRange",        LP, Analog,  D1D2, "5,6e-9",    "0,01",       "1",    "2",    "",     "",      "0",    msg::RangeD1},
+    {"d2AboveRange",        LP, Analog,  D1D2, "0,1",       "0,708",      "1",    "2",    "",     "",      "0",    msg::RangeD2},
 };
 
 class CheckRequirementTest : public ::testing::TestWithParam<CheckCase> {};

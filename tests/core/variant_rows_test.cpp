@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/format_number.h"
+#include "core/tolerance.h"
 #include "engine/attenuation.h"
 
 namespace {
@@ -126,7 +128,67 @@ const EdgeCase kEdges[] = {
     {"bandstopV4NotSymmetrized",   BS, 4, {1, 1.9, 3.15, 5}},
     {"bandpassV11MovedF1",         BP, 11, {1.01, 2, 3, 6 / 1.01}},
     {"bandstopV11MovedF2",         BS, 11, {1, 2.04, 5 / 2.04, 5}},
+    // The symmetrized rows: the passband each row is built on (F4 binds for these
+    // bandpass rows, F3 for these bandstop rows, so the other stopband edge is mirrored).
+    {"bandpassV5LowerEdgeLimit",   BP, 5,  {1.9 * 3 / 5, 1.9, 3, 5}},
+    {"bandpassV6UpperEdgeLimit",   BP, 6,  {2 * 3.15 / 5, 2, 3.15, 5}},
+    {"bandpassV8MovedF2",          BP, 8,  {2.04 * 3 / 5, 2.04, 3, 5}},
+    {"bandpassV9MovedF3",          BP, 9,  {2 * 2.94 / 5, 2, 2.94, 5}},
+    {"bandpassV10Narrowed",        BP, 10, {2.06 * 2.88 / 5, 2.06, 2.88, 5}},
+    {"bandstopV5LowerEdgeLimit",   BS, 5,  {0.9, 0.9 * 5 / 3, 3, 5}},
+    {"bandstopV6UpperEdgeLimit",   BS, 6,  {1, 5.5 / 3, 3, 5.5}},
+    {"bandstopV8MovedF1",          BS, 8,  {1.01, 1.01 * 5 / 3, 3, 5}},
+    {"bandstopV9MovedF4",          BS, 9,  {1, 4.85 / 3, 3, 4.85}},
+    {"bandstopV10Narrowed",        BS, 10, {1.04, 1.04 * 4.95 / 3, 3, 4.95}},
 };
+
+struct PairFieldCase {
+  const char* name;
+  int kind;
+  int variant;
+  double ripple;       // dB the row shows as its first tolerance
+  double attenuation;  // dB the row shows as its second tolerance
+};
+
+void PrintTo(const PairFieldCase& c, std::ostream* os) { *os << c.name; }
+
+// Which ripple and attenuation each row shows (BandState: dA 1, A0 40, BalancedDA/A0
+// 0.5/45, MinRippleDA 0.25, MaxAttenA0 50, SearchMetric1..3 0.3/42/0.35, OptimMetric 0.4).
+const PairFieldCase kPairFields[] = {
+    {"lowpassV6RippleOfMovedEdge",    LP, 6,  0.3,  40},
+    {"highpassV6RippleOfMovedEdge",   HP, 6,  0.3,  40},
+    {"lowpassV7AttenOfMovedEdge",     LP, 7,  1,    42},
+    {"highpassV7AttenOfMovedEdge",    HP, 7,  1,    42},
+    {"bandpassV4Requirement",         BP, 4,  1,    40},
+    {"bandpassV5Requirement",         BP, 5,  1,    40},
+    {"bandpassV6Requirement",         BP, 6,  1,    40},
+    {"bandstopV7Requirement",         BS, 7,  1,    40},
+    {"bandpassV8Metric1",             BP, 8,  0.3,  40},
+    {"bandstopV8Metric1",             BS, 8,  0.3,  40},
+    {"bandpassV9Metric3",             BP, 9,  0.35, 40},
+    {"bandstopV9Metric3",             BS, 9,  0.35, 40},
+    {"bandpassV10OptimMetric",        BP, 10, 0.4,  40},
+    {"bandstopV10OptimMetric",        BS, 10, 0.4,  40},
+    {"bandpassV11Metric2",            BP, 11, 1,    42},
+    {"bandstopV11Metric2",            BS, 11, 1,    42},
+};
+
+class VariantPairFields : public ::testing::TestWithParam<PairFieldCase> {};
+
+TEST_P(VariantPairFields, FieldsShown) {
+  const PairFieldCase& c = GetParam();
+  const std::vector<VariantRow> rows = ShowVariants(BandState(1, 2, 3, 5, 1.5), Ctx(c.kind, ZolotarevCauer, 1));
+  const VariantRow& row = rows.at(static_cast<std::size_t>(c.variant - 1));
+  ASSERT_TRUE(row.Available);
+  EXPECT_EQ(row.Ripple_dB, c.ripple);
+  EXPECT_EQ(row.Attenuation_dB, c.attenuation);
+  // Shown in "Dp , Ds": the texts are the pair converted from these dB values.
+  EXPECT_EQ(row.Cells[0], FormatNumber(ConvertPassbandValue(12, c.ripple), ','));
+  EXPECT_EQ(row.Cells[1], FormatNumber(ConvertStopbandValue(12, c.ripple, c.attenuation), ','));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, VariantPairFields, ::testing::ValuesIn(kPairFields),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 class VariantEdges : public ::testing::TestWithParam<EdgeCase> {};
 
@@ -198,6 +260,12 @@ const BlankCase kBlanks[] = {
     {"bandpassZolotarev",         BP, ZolotarevCauer,   {}},
     {"bandpassChebyshev",         BP, Chebyshev,        {11}},
     {"bandstopInverseChebyshev",  BS, InverseChebyshev, {8, 9, 10}},
+    {"lowpassInverseChebyshev",   LP, InverseChebyshev, {6}},
+    {"highpassChebyshev",         HP, Chebyshev,        {7}},
+    {"highpassZolotarev",         HP, ZolotarevCauer,   {}},
+    {"bandpassInverseChebyshev",  BP, InverseChebyshev, {8, 9, 10}},
+    {"bandstopChebyshev",         BS, Chebyshev,        {11}},
+    {"bandstopZolotarev",         BS, ZolotarevCauer,   {}},
 };
 
 class VariantBlanks : public ::testing::TestWithParam<BlankCase> {};
