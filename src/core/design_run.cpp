@@ -1,7 +1,12 @@
 #include "core/design_run.h"
 
+#include <cmath>
+#include <numbers>
+
 #include "core/tolerance.h"
+#include "engine/bands.h"
 #include "engine/design.h"
+#include "engine/order.h"
 
 namespace kalvorin::core {
 
@@ -45,6 +50,36 @@ bool HoldsARequirement(const DesignState& s, const Choices& ch) {
   return lowHigh && s.F3 > s.F2 && s.F4 > s.F3;
 }
 
+// The minimal prototype order of the stored requirement (dA, A0 in dB, edges as stored),
+// by the same formulas the design driver uses when it is asked for the minimal order.
+int MinimalOrderOf(const DesignState& s, const Choices& ch) {
+  const double epsP2 = std::expm1(0.1 * s.dA * std::numbers::ln10);
+  const double epsS2 = std::expm1(0.1 * s.A0 * std::numbers::ln10);
+  const double omegaS = HasFourEdges(ch.FilterKind) ? engine::BandSelectivity(s.F1, s.F2, s.F3, s.F4, ch.FilterKind + 1)
+                                                    : engine::LowHighSelectivity(s.F1, s.F2);
+  return engine::MinimalOrder(engine::FamilyOf(ch.Approximation + 1), epsS2, epsP2, omegaS);
+}
+
+// The variant searches skip an edge whose search failed at an order not above the current
+// one: with more order there is more slack, and a search that found the margin without a
+// sign change finds it so again. Below the minimal order that reasoning does not hold: the
+// requirement itself is not met there, so every search fails for want of slack, and such a
+// failure says nothing about the orders that meet the requirement. An order typed into the
+// order box passes through such orders on its way ("1" on the way to "12"); without this,
+// the part-of-band variants of the order finally asked for would stay absent. So before a
+// run at or above the minimal order, failures recorded below it are forgotten (the edges
+// are searched again); failures at the minimal order or above keep suppressing the search.
+void ForgetFailuresBelowTheMinimalOrder(DesignState& s, const Choices& ch) {
+  const int minimal = MinimalOrderOf(s, ch);
+  const int order = s.Order == 0 ? minimal : s.Order;
+  if (order < minimal) return;
+  for (double* field : {&s.SearchResult1, &s.SearchResult2, &s.SearchResult3, &s.SearchResult4, &s.OptimResult1,
+                        &s.OptimResult2, &s.OptimResult3, &s.OptimResult4}) {
+    const bool failure = *field < SearchNotComputed;
+    if (failure && *field > engine::SearchFailedAt(minimal)) *field = SearchNotComputed;
+  }
+}
+
 }  // namespace
 
 RunOutcome RunDesign(int mode, const RunInputs& in, DesignState& s) {
@@ -64,6 +99,7 @@ RunOutcome RunDesign(int mode, const RunInputs& in, DesignState& s) {
     out.OrderBox = OrderBoxFor(s.Order, ch.FilterKind);
   } else {
     if (!HoldsARequirement(s, ch)) return out;
+    ForgetFailuresBelowTheMinimalOrder(s, ch);
     engine::DesignFilter(kind, approximation, s.F1, s.F2, s.F3, s.F4, s.dA, s.A0, static_cast<double>(s.Order), s);
   }
   out.Designed = true;

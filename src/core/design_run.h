@@ -13,7 +13,9 @@
 //   5. the order-box settings are reported.
 // Order only (any other mode): DesignFilter with the stored requirement and Order (set by
 // the front end from the order box beforehand, see PrototypeOrderFromBox); nothing is
-// reset, checked or recorded, so failed-search marks of earlier orders are kept.
+// reset, checked or recorded, so failed-search marks of earlier orders are kept, except
+// marks of failures below the requirement's minimal order once the run is at or above it
+// (there the searches failed for want of slack, which proves nothing about higher orders).
 // Both: the variant rows are computed for the current choices.
 //
 // OrderSpinArmed is the front end's business: a run neither reads nor writes it.

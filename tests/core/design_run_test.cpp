@@ -381,3 +381,79 @@ INSTANTIATE_TEST_SUITE_P(Table, WorkedRows, ::testing::ValuesIn(kWorkedRows),
                          [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+namespace {
+
+// An order typed into the order box passes through smaller orders ("1" on the way to "12",
+// "2" on the way to "20"), each an order-only run; so does a smaller order typed before
+// the box puts its minimum back. Below the minimal order every variant
+// search fails; those failures must not hide the part-of-band variants of the order asked
+// for at last: the rows are those of a run straight at that order.
+TEST(DesignRun, OrderBelowTheMinimalOnTheWayDoesNotHideVariantsAtHigherOrders) {
+  struct Detour {
+    const char* name;
+    int kind;
+    int approx;
+    const char* edges[4];
+    int via;   // order box value passed on the way
+    int box;   // order box value finally asked for (0: back to the minimal one)
+  };
+  const Detour detours[] = {
+      {"lowpassChebyshevBackToMinimal", LP, Chebyshev, {"1000", "2000", "", ""}, 1, 0},
+      {"lowpassChebyshevSeven", LP, Chebyshev, {"1000", "2000", "", ""}, 1, 7},
+      {"highpassInverseSeven", HP, InverseChebyshev, {"1000", "2000", "", ""}, 1, 7},
+      {"bandpassZolotarevTwenty", BP, ZolotarevCauer, {"800", "1000", "2000", "2500"}, 2, 20},
+      {"bandstopChebyshevTwenty", BS, Chebyshev, {"800", "1000", "2000", "2500"}, 2, 20},
+  };
+  for (const Detour& d : detours) {
+    const RunInputs in = Inputs(d.kind, d.approx, 0, 0, "1", "40", d.edges[0], d.edges[1], d.edges[2], d.edges[3]);
+    DesignState direct;
+    RunOutcome first = RunDesign(RunFromTable, in, direct);
+    ASSERT_TRUE(first.Designed) << d.name;
+    const int box = d.box != 0 ? d.box : first.OrderBox->Value;
+    direct.Order = PrototypeOrderFromBox(box, d.kind);
+    const RunOutcome straight = RunDesign(RunOrderOnly, in, direct);
+
+    DesignState detour;
+    ASSERT_TRUE(RunDesign(RunFromTable, in, detour).Designed);
+    detour.Order = PrototypeOrderFromBox(d.via, d.kind);
+    const RunOutcome low = RunDesign(RunOrderOnly, in, detour);
+    // The rows of the searches: 6 and 7 of lowpass and highpass, 8 to 11 of the band kinds.
+    const std::size_t firstSearched = HasFourEdges(d.kind) ? 7 : 5;
+    for (std::size_t v = firstSearched; v < low.Rows.size(); ++v)
+      ASSERT_FALSE(low.Rows[v].Available) << d.name << ": the detour order leaves no slack, v" << v + 1;
+    detour.Order = PrototypeOrderFromBox(box, d.kind);
+    const RunOutcome back = RunDesign(RunOrderOnly, in, detour);
+
+    ASSERT_EQ(back.Rows.size(), straight.Rows.size());
+    int shown = 0;
+    for (std::size_t v = 0; v < straight.Rows.size(); ++v) {
+      EXPECT_EQ(back.Rows[v].Cells, straight.Rows[v].Cells) << d.name << " v" << v + 1;
+      if (v >= firstSearched && straight.Rows[v].Available) ++shown;
+    }
+    EXPECT_GT(shown, 0) << d.name << ": the order asked for has part-of-band variants";
+  }
+}
+
+// Failures at the minimal order or above keep suppressing the search at higher orders:
+// the margin of these searches has no sign change, and more order only adds slack.
+TEST(DesignRun, FailureAtTheMinimalOrderStillSkipsTheSearchAtHigherOrders) {
+  // Digital lowpass 1000 / 2000 Hz at 8000 Hz: selectivity tan(π/4)/tan(π/8) = 2.414;
+  // Zolotarev-Cauer of order 4 has so much slack that neither edge search finds a root.
+  const RunInputs in = Inputs(LP, ZolotarevCauer, 1, 0, "1", "40", "1000", "2000", "", "", "8000");
+  DesignState s;
+  ASSERT_TRUE(RunDesign(RunFromTable, in, s).Designed);
+  ASSERT_EQ(s.Order, 4);
+  ASSERT_EQ(s.SearchResult1, SearchFailedAt(4));
+  ASSERT_EQ(s.SearchResult2, SearchFailedAt(4));
+  s.Order = 6;
+  const RunOutcome out = RunDesign(RunOrderOnly, in, s);
+  ASSERT_TRUE(out.Designed);
+  EXPECT_EQ(s.SearchResult1, SearchFailedAt(4));
+  EXPECT_EQ(s.SearchResult2, SearchFailedAt(4));
+  EXPECT_EQ(s.SearchMetric1, NoResult);
+  EXPECT_FALSE(out.Rows[5].Available);
+  EXPECT_FALSE(out.Rows[6].Available);
+}
+
+}  // namespace
