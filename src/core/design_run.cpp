@@ -1,6 +1,7 @@
 #include "core/design_run.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 
 #include "core/tolerance.h"
