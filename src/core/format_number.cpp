@@ -48,7 +48,7 @@ std::string GeneralFormat(double v, char separator) {
   std::string out;
   if (d.E >= -3 && d.E <= 15) {
     if (d.E <= 0) {
-      out = "0";
+      out.push_back('0');
       out += separator;
       out.append(static_cast<std::size_t>(-d.E), '0');
       out += d.Digits;
@@ -82,7 +82,11 @@ constexpr std::size_t TinyMantissaLength = 7;
 std::string FormatNumber(double x, char separator) {
   if (!std::isfinite(x)) return std::string(messages::Unavailable);
   if (x == 0.0) return "0";
-  if (x < 0.0) return "-" + FormatNumber(-x, separator);
+  if (x < 0.0) {
+    std::string text = FormatNumber(-x, separator);
+    text.insert(text.begin(), '-');
+    return text;
+  }
 
   if (x > RoundingStep) {
     const double q = x / RoundingStep;
