@@ -44,6 +44,35 @@ struct ScaledProduct {
   }
 };
 
+// The forms of the elliptic evaluations that this thread uses (ReferenceEllipticForms).
+thread_local bool referenceEllipticForms = false;
+
+// The fast form is used where its double arithmetic can neither overflow nor underflow:
+// a factor k (X - s)/(1 - X m s) then lies between about 1e-180 and 1e120 and the scaled
+// product below keeps its mantissa between 2^-200 and 2^200. Outside (a selectivity above
+// 1e50, a frequency mapped beyond 1e50, m = 1) the reference form is used.
+constexpr double kFastFormSmallestM = 1e-100;
+constexpr long double kFastFormLargestX = 1e100L;
+
+// The double counterpart of ScaledProduct, renormalised whenever the mantissa leaves
+// [2^-200, 2^200] (a frexp only then, so the loop stays a multiplication).
+struct ScaledProductDouble {
+  double mantissa = 1.0;
+  long long exponent = 0;
+  void Multiply(double factor) {
+    mantissa *= factor;
+    const double size = std::fabs(mantissa);
+    if ((size > 0x1p200 || size < 0x1p-200) && std::isfinite(mantissa) && mantissa != 0.0) {
+      int e = 0;
+      mantissa = std::frexp(mantissa, &e);
+      exponent += e;
+    }
+  }
+  double Log() const {
+    return std::log(std::fabs(mantissa)) + static_cast<double>(exponent) * std::numbers::ln2;
+  }
+};
+
 // The logarithms of the two products that the elliptic rational function of order N and
 // selectivity 1/k (k² = m) is made of, from one sn value per factor:
 //   lnP2 = ln of the squared product over i of k (X - s_i) / (1 - X m s_i),
@@ -52,18 +81,10 @@ struct ScaledProduct {
 // multiples 2i K/N for odd N. The degree modulus uses sn⁴ of the same arguments for even N
 // and cd² = (1 - sn²)/(1 - m sn²) of them for odd N, so one sn serves both products.
 // lnM is ln m, passed separately so that m below the double range still has a logarithm.
-// The loop runs floor(N/2) times.
-void ZolotarevLogs(double m, long double lnM, int N, long double X, bool withProduct,
-                   long double& lnP2, long double& lnK1) {
-  lnP2 = 0.0L;
-  lnK1 = 0.0L;
-  if (N <= 0) return;
-  // Outside 0 <= m <= 1 (a selectivity below 1), with a frequency that is not a number or
-  // beyond the order limit every sum would be nan or take too long: report nan at once.
-  if (!(m >= 0.0 && m <= 1.0) || std::isnan(X) || N > ZolotarevOrderLimit) {
-    lnP2 = lnK1 = std::numeric_limits<long double>::quiet_NaN();
-    return;
-  }
+// The loop runs floor(N/2) times. Reference form: LandenTable and EllipticK, extended
+// precision products.
+void ZolotarevLogsReference(double m, long double lnM, int N, long double X, bool withProduct,
+                            long double& lnP2, long double& lnK1) {
   const LandenTable landen(m);
   const long double Kq = EllipticK(m);
   const long double k = std::exp(0.5 * static_cast<double>(lnM));
@@ -91,6 +112,71 @@ void ZolotarevLogs(double m, long double lnM, int N, long double X, bool withPro
   if (!even) lnK1 += 0.5L * lnM;
 }
 
+// The same sums in the fast form: GaussTable and double products. Each factor carries a
+// few roundings of double instead of extended precision, so ln r and ln k1 differ from
+// the reference form by a few units of 1e-16 per factor (more only where a factor such as
+// 1 - s loses digits, which it does in both forms).
+void ZolotarevLogsFast(double m, double lnM, int N, double X, bool withProduct, double& lnP2,
+                       double& lnK1) {
+  const GaussTable gauss(m);
+  const double k = std::sqrt(m);
+  const int half = N / 2;
+  const bool even = N % 2 == 0;
+  const double step = gauss.K / static_cast<double>(N);
+  ScaledProductDouble characteristic;
+  ScaledProductDouble degree;
+  for (int i = 1; i <= half; ++i) {
+    const double multiple = even ? static_cast<double>(2 * i - 1) : static_cast<double>(2 * i);
+    const double sn = gauss.Sn(multiple * step);
+    const double s = sn * sn;
+    if (withProduct) characteristic.Multiply(k * (X - s) / (1.0 - X * m * s));
+    if (even) {
+      degree.Multiply(s * s);
+    } else {
+      const double cd2 = (1.0 - s) / (1.0 - m * s);
+      degree.Multiply(cd2 * cd2);
+    }
+  }
+  if (withProduct) lnP2 = 2.0 * characteristic.Log();
+  lnK1 = static_cast<double>(half) * lnM + degree.Log();
+  if (!even) lnK1 += 0.5 * lnM;
+}
+
+// Which form an evaluation may take. The margins only steer the searches: a search's path
+// depends on the signs of G and on |G| against its tolerance (1e-7 dB, or 1e-4 dA), and
+// the fast form moves G by the attenuation times the change of ln r, about 1e-13 dB. A
+// sign or a stop can change only for a G that close to zero or to the tolerance, so the
+// bisection steps, and with them the moved edges, stay the same (on the seeded grid of the
+// tests every edge is the same double). The dB values shown for the variants come from
+// the degree modulus alone; for odd N its factors cd² = (1 - s)/(1 - m s) lose digits as
+// s = sn² approaches 1 (high orders at selectivities near 1) in either form, so there the
+// two forms differ by up to 1e-10 relative. Those values are a handful of evaluations per
+// design run and always take the reference form: the same edge gives the same dB value.
+enum class Use { Margin, ShownValue };
+
+void ZolotarevLogs(double m, long double lnM, int N, long double X, bool withProduct, Use use,
+                   long double& lnP2, long double& lnK1) {
+  lnP2 = 0.0L;
+  lnK1 = 0.0L;
+  if (N <= 0) return;
+  // Outside 0 <= m <= 1 (a selectivity below 1), with a frequency that is not a number or
+  // beyond the order limit every sum would be nan or take too long: report nan at once.
+  if (!(m >= 0.0 && m <= 1.0) || std::isnan(X) || N > ZolotarevOrderLimit) {
+    lnP2 = lnK1 = std::numeric_limits<long double>::quiet_NaN();
+    return;
+  }
+  if (use == Use::ShownValue || referenceEllipticForms || !(m >= kFastFormSmallestM && m < 1.0) ||
+      !(std::fabs(X) <= kFastFormLargestX)) {
+    ZolotarevLogsReference(m, lnM, N, X, withProduct, lnP2, lnK1);
+    return;
+  }
+  double p2 = 0.0;
+  double k1 = 0.0;
+  ZolotarevLogsFast(m, static_cast<double>(lnM), N, static_cast<double>(X), withProduct, p2, k1);
+  lnP2 = p2;
+  lnK1 = k1;
+}
+
 }  // namespace
 
 LandenTable::LandenTable(double m) {
@@ -108,6 +194,56 @@ LandenTable::LandenTable(double m) {
   steps = n;
   scale = std::ldexp(a[n], n);  // 2^L a_L, exact like the power of two it stands for
 }
+
+// The mean sequence as in LandenTable, in double (every square root there is already one
+// of a double argument); K by EllipticK's test |a_n - b_n| < 1e-10, which quadratic
+// convergence meets at n = L - 1 or L (a few further steps, bounded, should it not).
+GaussTable::GaussTable(double m) {
+  double a[kLandenSteps + 1];
+  double b[kLandenSteps + 1];
+  a[0] = 1.0;
+  b[0] = std::sqrt(1.0 - m);
+  double c = std::sqrt(m);
+  k[0] = 0.0;
+  growth[0] = 1.0;
+  int n = 0;
+  while (c > static_cast<double>(kLandenTolerance) && n < kLandenSteps) {
+    a[n + 1] = (a[n] + b[n]) * 0.5;
+    c = (a[n] - b[n]) * 0.5;
+    b[n + 1] = std::sqrt(a[n] * b[n]);
+    k[n + 1] = c / a[n + 1];
+    growth[n + 1] = 1.0 + k[n + 1];
+    ++n;
+  }
+  steps = n;
+  aL = a[n];
+  constexpr double kTenDigitPi = 3.141592654;  // the pi of EllipticK
+  constexpr double kMeanTolerance = 1e-10;
+  int nK = 0;
+  while (nK < n && !(std::fabs(a[nK] - b[nK]) < kMeanTolerance)) ++nK;
+  double aK = a[nK];
+  double bK = b[nK];
+  for (int extra = 0; extra < kLandenSteps && !(std::fabs(aK - bK) < kMeanTolerance); ++extra) {
+    const double aNext = (aK + bK) * 0.5;
+    const double bNext = std::sqrt(aK * bK);
+    if (aNext == aK && bNext == bK) break;
+    aK = aNext;
+    bK = bNext;
+  }
+  K = kTenDigitPi / (2.0 * aK);
+}
+
+double GaussTable::Sn(double u) const {
+  double s = std::sin(aL * u);
+  for (int j = steps; j >= 1; --j) s = growth[j] * s / (1.0 + k[j] * (s * s));
+  return s;
+}
+
+ReferenceEllipticForms::ReferenceEllipticForms() : previous_(referenceEllipticForms) {
+  referenceEllipticForms = true;
+}
+
+ReferenceEllipticForms::~ReferenceEllipticForms() { referenceEllipticForms = previous_; }
 
 long double LandenTable::Sn(double u) const {
   long double phi = scale * u;
@@ -201,7 +337,7 @@ long double LogCharacteristicSquared(int kind, int approximation, int N, int mod
   const long double X = static_cast<long double>(omegaX) * omegaX;
   long double lnP2 = 0.0L;
   long double lnK1 = 0.0L;
-  ZolotarevLogs(k * k, 2.0L * lnK, N, X, true, lnP2, lnK1);
+  ZolotarevLogs(k * k, 2.0L * lnK, N, X, true, Use::Margin, lnP2, lnK1);
   if (N % 2 == 0) return lnP2 - lnK1;
   return 2.0 * std::log(omegaX) + lnK - lnK1 + lnP2;
 }
@@ -252,7 +388,7 @@ double PassbandMargin(int kind, int approximation, int N, double f, double E1, d
     const long double X = static_cast<long double>(omegaX) * omegaX;
     long double lnP2 = 0.0L;
     long double lnK1 = 0.0L;
-    ZolotarevLogs(k * k, 2.0L * lnK, N, X, true, lnP2, lnK1);
+    ZolotarevLogs(k * k, 2.0L * lnK, N, X, true, Use::Margin, lnP2, lnK1);
     lnRatio = lnP2 + lnK1;
     if (N % 2 != 0) lnRatio += 2.0 * std::log(omegaX) + lnK;
   } else {
@@ -267,7 +403,8 @@ double PassbandMargin(int kind, int approximation, int N, double f, double E1, d
 long double LogDegreeModulus(double m, int N) {
   long double lnP2 = 0.0L;
   long double lnK1 = 0.0L;
-  ZolotarevLogs(m, std::log(static_cast<long double>(m)), N, 0.0L, false, lnP2, lnK1);
+  ZolotarevLogs(m, std::log(static_cast<long double>(m)), N, 0.0L, false, Use::ShownValue, lnP2,
+                lnK1);
   return lnK1;
 }
 
@@ -278,8 +415,8 @@ long double LogDiscrimination(int approximation, int N, double omega) {
   const double m = 1.0 / (omega * omega);
   long double lnP2 = 0.0L;
   long double lnK1 = 0.0L;
-  ZolotarevLogs(m, -2.0L * std::log(static_cast<long double>(omega)), N, 0.0L, false, lnP2,
-                lnK1);
+  ZolotarevLogs(m, -2.0L * std::log(static_cast<long double>(omega)), N, 0.0L, false,
+                Use::ShownValue, lnP2, lnK1);
   return -lnK1;
 }
 

@@ -46,6 +46,46 @@ struct LandenTable {
   long double scale = 0.0L;  // 2^L a_L
 };
 
+// sn(u | m) and K(m) for many u at one m, in double arithmetic: the fast form of the
+// Zolotarev-Cauer evaluations. The same arithmetic-geometric-mean sequence a, b, c as
+// LandenTable (and EllipticK, whose stopping test gives K with the ten-digit pi) is run
+// once; Sn(u) then ascends by the descending Gauss transformation
+//   sn(u | k_{j-1}) = (1 + k_j) s / (1 + k_j s²),  s = sn(u / (1 + k_j) | k_j),
+// with the moduli k_j = c_j / a_j of the sequence, from s = sin(a_L u) at the last level:
+// one sine and L divisions instead of the L + 1 sines and L arc sines of the angle ascent.
+// Every quotient has positive terms only, so each level adds a few roundings of double
+// and the value agrees with JacobiSn to 1e-15 relative (test GaussTable.AgreesWithJacobiSn);
+// the truncation at c_L <= 1e-10 is O(c_L²) in both. Whole design runs in this form give
+// the same variants as in the reference form (test DesignFilterVariants.
+// FastEllipticFormsGiveTheSameVariantsOverSeededGrid).
+// Valid for 0 <= m < 1; at m = 1 (where JacobiSn's recurrence gives sin u, not tanh u)
+// the callers keep the reference form.
+struct GaussTable {
+  explicit GaussTable(double m);
+  double Sn(double u) const;
+  double K = 0.0;
+  double k[65];       // k_j = c_j / a_j
+  double growth[65];  // 1 + k_j
+  double aL = 1.0;    // a_L, the mean
+  int steps = 0;
+};
+
+// While an instance lives, the calling thread evaluates the Zolotarev-Cauer characteristic,
+// degree modulus and discrimination in the reference form (LandenTable and EllipticK in
+// extended precision, the values of JacobiSn) instead of the fast form (GaussTable in
+// double). For tests that compare whole design runs in both forms; the engine never
+// creates one.
+class ReferenceEllipticForms {
+ public:
+  ReferenceEllipticForms();
+  ~ReferenceEllipticForms();
+  ReferenceEllipticForms(const ReferenceEllipticForms&) = delete;
+  ReferenceEllipticForms& operator=(const ReferenceEllipticForms&) = delete;
+
+ private:
+  bool previous_;
+};
+
 // Highest order for which the Zolotarev-Cauer forms are evaluated (each evaluation costs
 // N/2 values of sn). With a selectivity above 1 the minimal order stays below a few
 // hundred even for the most demanding tolerances, and the order box ends at 1000; only a

@@ -244,3 +244,26 @@ TEST(PassbandMargin, SameAsDirectMarginWithItsDiscrimination) {
 
 }  // namespace
 }  // namespace kalvorin::engine
+
+namespace kalvorin::engine {
+namespace {
+
+// The Gauss-transformation ascent in double against JacobiSn's Landen ascent in extended
+// precision, over the arguments the elliptic products use (0 < u <= K) and parameters
+// from a tiny one to one rounding below 1; K against EllipticK.
+TEST(GaussTable, AgreesWithJacobiSn) {
+  for (double m : {1e-90, 1e-12, 1e-4, 0.01, 0.3, 1.0 / 2.25, 0.9, 0.999, 0.999999, 1e-9 * 999999999.0,
+                   1.0 - 1e-12, 1.0 - 0x1p-53}) {
+    const GaussTable gauss(m);
+    const double K = static_cast<double>(EllipticK(m));
+    EXPECT_NEAR(gauss.K, K, 1e-15 * K) << "m = " << m;
+    for (int i = 1; i <= 64; ++i) {
+      const double u = K * i / 64.0;
+      const double reference = static_cast<double>(JacobiSn(u, m));
+      EXPECT_NEAR(gauss.Sn(u), reference, 1e-15 * reference) << "m = " << m << ", u = " << u;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kalvorin::engine

@@ -462,42 +462,84 @@ bool IsSearchMark(double v, int N) {
   return v == SearchNotComputed || v == NoResult || (v < SearchNotComputed && v >= SearchFailedAt(N));
 }
 
+// One requirement of the seeded grid and the orders it is run at: the minimal order
+// first (a new-requirement run), then order-only runs at the orders that follow.
+struct GridRequirement {
+  int trial;
+  int kind;
+  int approximation;
+  double F[4];
+  double dA;
+  double A0;
+  int extraOrder;  // minimal + 1 + extraOrder is the second order
+  int highOrder;   // 0 or a third order (1000, or between 200 and 500)
+};
+
 // A seeded grid of requirements: every kind and approximation, analog and pre-warped
 // digital edges, tolerances across the accepted ranges (1e-7..7 dB, 3..150 dB), orders
-// from the minimal one up to 1000. Every run returns, every field is a finite number, and
-// every moved edge lies in its range and is a root of its margin: the variant keeps the
-// requirement exactly at its binding edge.
-TEST(DesignFilterVariants, RobustOverSeededGrid) {
+// from the minimal one up to 1000.
+std::vector<GridRequirement> SeededGrid() {
   std::mt19937_64 rng(20261230);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   const auto logUniform = [&](double lo, double hi) {
     return std::exp(std::log(lo) + unit(rng) * (std::log(hi) - std::log(lo)));
   };
+  std::vector<GridRequirement> grid;
+  for (int trial = 0; trial < 240; ++trial) {
+    GridRequirement g{};
+    g.trial = trial;
+    g.kind = 1 + trial % 4;
+    g.approximation = 1 + (trial / 4) % 4;
+    const bool digital = (trial / 16) % 2 == 1;
+    g.dA = logUniform(1e-7, 7.0);
+    g.A0 = logUniform(3.0, 150.0);
+    if (g.A0 <= g.dA) g.A0 = g.dA + 3.0;
+    // Ascending edges over a few decades, spread between close and wide.
+    g.F[0] = logUniform(1e-3, 1e5);
+    for (int i = 1; i < 4; ++i) g.F[i] = g.F[i - 1] * (1.0 + logUniform(1e-4, 3.0));
+    if (digital) {
+      const double Fs =
+          2.0 * (g.kind <= Highpass ? g.F[1] : g.F[3]) * (1.0 + logUniform(1e-3, 5.0));
+      for (double& f : g.F) f = std::tan(3.141592653589793 * f / Fs);
+    }
+    g.extraOrder = static_cast<int>(unit(rng) * 20);
+    if (trial % 10 == 0) g.highOrder = 1000;
+    if (trial % 10 == 5) g.highOrder = 200 + static_cast<int>(unit(rng) * 300);
+    grid.push_back(g);
+  }
+  return grid;
+}
+
+// Runs the requirement at its orders on one state, calling check(N, state) after each run.
+template <class Check>
+void RunAtItsOrders(const GridRequirement& g, const Check& check) {
+  DesignState s = Fresh();
+  DesignFilter(g.kind, g.approximation, g.F[0], g.F[1], g.F[2], g.F[3], g.dA, g.A0, 0.0, s);
+  const int minimal = s.Order;
+  std::vector<int> orders = {minimal, minimal + 1 + g.extraOrder};
+  if (g.highOrder > 0) orders.push_back(g.highOrder);
+  for (int N : orders) {
+    if (N != minimal) {
+      DesignFilter(g.kind, g.approximation, g.F[0], g.F[1], g.F[2], g.F[3], g.dA, g.A0, N, s);
+    }
+    check(N, s);
+  }
+}
+
+// Every run of the seeded grid returns, every field is a finite number, and every moved
+// edge lies in its range and is a root of its margin: the variant keeps the requirement
+// exactly at its binding edge.
+TEST(DesignFilterVariants, RobustOverSeededGrid) {
   int runs = 0;
   int found = 0;
-  for (int trial = 0; trial < 240; ++trial) {
-    const int kind = 1 + trial % 4;
-    const int approximation = 1 + (trial / 4) % 4;
-    const bool digital = (trial / 16) % 2 == 1;
-    double dA = logUniform(1e-7, 7.0);
-    double A0 = logUniform(3.0, 150.0);
-    if (A0 <= dA) A0 = dA + 3.0;
-    // Ascending edges over a few decades, spread between close and wide.
-    double F[4];
-    F[0] = logUniform(1e-3, 1e5);
-    for (int i = 1; i < 4; ++i) F[i] = F[i - 1] * (1.0 + logUniform(1e-4, 3.0));
-    if (digital) {
-      const double Fs = 2.0 * (kind <= Highpass ? F[1] : F[3]) * (1.0 + logUniform(1e-3, 5.0));
-      for (double& f : F) f = std::tan(3.141592653589793 * f / Fs);
-    }
-    DesignState s = Fresh();
-    DesignFilter(kind, approximation, F[0], F[1], F[2], F[3], dA, A0, 0.0, s);
-    const int minimal = s.Order;
-    std::vector<int> orders = {minimal, minimal + 1 + static_cast<int>(unit(rng) * 20)};
-    if (trial % 10 == 0) orders.push_back(1000);
-    if (trial % 10 == 5) orders.push_back(200 + static_cast<int>(unit(rng) * 300));
-    for (int N : orders) {
-      if (N != minimal) DesignFilter(kind, approximation, F[0], F[1], F[2], F[3], dA, A0, N, s);
+  for (const GridRequirement& g : SeededGrid()) {
+    const int trial = g.trial;
+    const int kind = g.kind;
+    const int approximation = g.approximation;
+    const double* F = g.F;
+    const double dA = g.dA;
+    const double A0 = g.A0;
+    RunAtItsOrders(g, [&](int N, const DesignState& s) {
       ++runs;
       const double fields[] = {s.MinRippleDA,   s.MaxAttenA0,    s.EdgeLimit1,    s.EdgeLimit2,
                                s.EdgeLimit3,    s.EdgeLimit4,    s.SearchResult1, s.SearchResult2,
@@ -506,7 +548,7 @@ TEST(DesignFilterVariants, RobustOverSeededGrid) {
                                s.OptimResult3,  s.OptimResult4,  s.AchievedSelectivity,
                                s.BalancedDA,    s.BalancedA0};
       for (double v : fields) ASSERT_TRUE(std::isfinite(v)) << "trial " << trial << " N " << N;
-      if (approximation == Butterworth) continue;
+      if (approximation == Butterworth) return;
       for (double v : {s.SearchResult1, s.SearchResult2, s.SearchResult3, s.SearchResult4}) {
         EXPECT_TRUE(v > 0.0 || IsSearchMark(v, N)) << v << " trial " << trial;
       }
@@ -532,10 +574,68 @@ TEST(DesignFilterVariants, RobustOverSeededGrid) {
                   PassMarginTolerance(dA))
             << "narrowing trial " << trial << " N " << N;
       }
-    }
+    });
   }
   EXPECT_GT(runs, 480);
   EXPECT_GT(found, 400);
+}
+
+// The fast evaluation of the elliptic forms against the reference one (the sn values of
+// JacobiSn, extended precision), over the seeded grid run as the program runs it: the
+// same variants are found and absent, every mark is the same, and every moved edge and dB
+// value agrees to 1e-12 relative (the fast form is built to give the same bisection steps,
+// so they are in fact equal).
+TEST(DesignFilterVariants, FastEllipticFormsGiveTheSameVariantsOverSeededGrid) {
+  int compared = 0;
+  int foundInBoth = 0;
+  for (const GridRequirement& g : SeededGrid()) {
+    if (g.approximation != ZolotarevCauer) continue;
+    std::vector<DesignState> fast;
+    RunAtItsOrders(g, [&](int, const DesignState& s) { fast.push_back(s); });
+    std::vector<DesignState> reference;
+    {
+      const ReferenceEllipticForms scope;
+      RunAtItsOrders(g, [&](int, const DesignState& s) { reference.push_back(s); });
+    }
+    ASSERT_EQ(fast.size(), reference.size());
+    for (std::size_t run = 0; run < fast.size(); ++run) {
+      const DesignState& a = fast[run];
+      const DesignState& b = reference[run];
+      ASSERT_EQ(a.Order, b.Order);
+      const std::pair<const char*, double DesignState::*> fields[] = {
+          {"SearchResult1", &DesignState::SearchResult1},
+          {"SearchResult2", &DesignState::SearchResult2},
+          {"SearchResult3", &DesignState::SearchResult3},
+          {"SearchResult4", &DesignState::SearchResult4},
+          {"SearchMetric1", &DesignState::SearchMetric1},
+          {"SearchMetric2", &DesignState::SearchMetric2},
+          {"SearchMetric3", &DesignState::SearchMetric3},
+          {"OptimResult1", &DesignState::OptimResult1},
+          {"OptimResult2", &DesignState::OptimResult2},
+          {"OptimResult3", &DesignState::OptimResult3},
+          {"OptimResult4", &DesignState::OptimResult4},
+          {"OptimMetric", &DesignState::OptimMetric},
+          {"MinRippleDA", &DesignState::MinRippleDA},
+          {"MaxAttenA0", &DesignState::MaxAttenA0},
+          {"BalancedDA", &DesignState::BalancedDA},
+          {"BalancedA0", &DesignState::BalancedA0},
+      };
+      for (const auto& [name, field] : fields) {
+        const double x = a.*field;
+        const double y = b.*field;
+        ++compared;
+        // Marks (and a found/absent difference) must be equal exactly.
+        if (x <= 0.0 || y <= 0.0) {
+          EXPECT_EQ(x, y) << name << " trial " << g.trial << " N " << a.Order;
+          continue;
+        }
+        ++foundInBoth;
+        EXPECT_NEAR(x, y, 1e-12 * y) << name << " trial " << g.trial << " N " << a.Order;
+      }
+    }
+  }
+  EXPECT_GT(compared, 1500);
+  EXPECT_GT(foundInBoth, 800);
 }
 
 }  // namespace
