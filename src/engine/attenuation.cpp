@@ -53,6 +53,11 @@ thread_local bool referenceEllipticForms = false;
 // 1e50, a frequency mapped beyond 1e50, m = 1) the reference form is used.
 constexpr double kFastFormSmallestM = 1e-100;
 constexpr long double kFastFormLargestX = 1e100L;
+// With every difference at least 1e-3 of its terms the two forms differ by a few units of
+// 1e-13 in ln r at most, about 1e-12 dB: 1e5 below the stop tolerance and 1e8 below the
+// passband tolerance relative to dA. (At 1e-4 a run on a seeded grid of 90 000 designs
+// already showed two dB values differing by 4e-10; at 1e-3 none differed at all.)
+constexpr double kFastFormLeastGap = 1e-3;
 
 // The double counterpart of ScaledProduct, renormalised whenever the mantissa leaves
 // [2^-200, 2^200] (a frexp only then, so the loop stays a multiplication).
@@ -113,10 +118,14 @@ void ZolotarevLogsReference(double m, long double lnM, int N, long double X, boo
 }
 
 // The same sums in the fast form: GaussTable and double products. Each factor carries a
-// few roundings of double instead of extended precision, so ln r and ln k1 differ from
-// the reference form by a few units of 1e-16 per factor (more only where a factor such as
-// 1 - s loses digits, which it does in both forms).
-void ZolotarevLogsFast(double m, double lnM, int N, double X, bool withProduct, double& lnP2,
+// few roundings of double instead of extended precision, so ln r and ln k1 differ from the
+// reference form by a few units of 1e-16 per factor, divided by the relative size of the
+// differences X - s, 1 - X m s and 1 - s that the factor is formed from. Where such a
+// difference is below kFastFormLeastGap of its terms (s close to X or to 1: selectivities
+// and transition bands within about 1e-3 of 1, and the largest arguments at high orders)
+// both forms have lost digits there and differ beyond rounding, so the function returns
+// false and the caller takes the reference form.
+bool ZolotarevLogsFast(double m, double lnM, int N, double X, bool withProduct, double& lnP2,
                        double& lnK1) {
   const GaussTable gauss(m);
   const double k = std::sqrt(m);
@@ -125,14 +134,26 @@ void ZolotarevLogsFast(double m, double lnM, int N, double X, bool withProduct, 
   const double step = gauss.K / static_cast<double>(N);
   ScaledProductDouble characteristic;
   ScaledProductDouble degree;
-  for (int i = 1; i <= half; ++i) {
+  // From the largest argument down: s grows with i, so the factor that most often fails
+  // the gap test comes first and an evaluation that needs the reference form is handed
+  // over before the work of the other factors.
+  for (int i = half; i >= 1; --i) {
     const double multiple = even ? static_cast<double>(2 * i - 1) : static_cast<double>(2 * i);
     const double sn = gauss.Sn(multiple * step);
     const double s = sn * sn;
-    if (withProduct) characteristic.Multiply(k * (X - s) / (1.0 - X * m * s));
+    if (withProduct) {
+      const double zeroGap = X - s;
+      const double poleGap = 1.0 - X * m * s;
+      if (!(std::fabs(zeroGap) >= kFastFormLeastGap * (X + s)) ||
+          !(std::fabs(poleGap) >= kFastFormLeastGap * (2.0 - poleGap))) {
+        return false;
+      }
+      characteristic.Multiply(k * zeroGap / poleGap);
+    }
     if (even) {
       degree.Multiply(s * s);
     } else {
+      if (!(1.0 - s >= kFastFormLeastGap)) return false;
       const double cd2 = (1.0 - s) / (1.0 - m * s);
       degree.Multiply(cd2 * cd2);
     }
@@ -140,18 +161,18 @@ void ZolotarevLogsFast(double m, double lnM, int N, double X, bool withProduct, 
   if (withProduct) lnP2 = 2.0 * characteristic.Log();
   lnK1 = static_cast<double>(half) * lnM + degree.Log();
   if (!even) lnK1 += 0.5 * lnM;
+  return true;
 }
 
 // Which form an evaluation may take. The margins only steer the searches: a search's path
 // depends on the signs of G and on |G| against its tolerance (1e-7 dB, or 1e-4 dA), and
-// the fast form moves G by the attenuation times the change of ln r, about 1e-13 dB. A
-// sign or a stop can change only for a G that close to zero or to the tolerance, so the
-// bisection steps, and with them the moved edges, stay the same (on the seeded grid of the
-// tests every edge is the same double). The dB values shown for the variants come from
-// the degree modulus alone; for odd N its factors cd² = (1 - s)/(1 - m s) lose digits as
-// s = sn² approaches 1 (high orders at selectivities near 1) in either form, so there the
-// two forms differ by up to 1e-10 relative. Those values are a handful of evaluations per
-// design run and always take the reference form: the same edge gives the same dB value.
+// the fast form moves G by at most 4.34 dB times the change of ln r, about 1e-12 dB where
+// it is used at all (kFastFormLeastGap). A sign or a stop can change only for a G that
+// close to zero or to the tolerance, so the bisection steps, and with them the moved
+// edges, stay the same (on the seeded grid of the tests every edge is the same double).
+// The dB values shown for the variants are a handful of evaluations per design run and
+// always take the reference form, so the same edge gives the same dB value to the last
+// digit.
 enum class Use { Margin, ShownValue };
 
 void ZolotarevLogs(double m, long double lnM, int N, long double X, bool withProduct, Use use,
@@ -172,7 +193,11 @@ void ZolotarevLogs(double m, long double lnM, int N, long double X, bool withPro
   }
   double p2 = 0.0;
   double k1 = 0.0;
-  ZolotarevLogsFast(m, static_cast<double>(lnM), N, static_cast<double>(X), withProduct, p2, k1);
+  if (!ZolotarevLogsFast(m, static_cast<double>(lnM), N, static_cast<double>(X), withProduct,
+                         p2, k1)) {
+    ZolotarevLogsReference(m, lnM, N, X, withProduct, lnP2, lnK1);
+    return;
+  }
   lnP2 = p2;
   lnK1 = k1;
 }

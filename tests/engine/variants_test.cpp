@@ -638,5 +638,47 @@ TEST(DesignFilterVariants, FastEllipticFormsGiveTheSameVariantsOverSeededGrid) {
   EXPECT_GT(foundInBoth, 800);
 }
 
+// Requirements whose edges lie within about 1e-7 of each other, at high orders: the
+// elliptic factors there are differences of nearly equal terms, and a fast form in plain
+// double arithmetic lost variants that the reference form finds (a stopband edge moved by
+// 1e-10 relative, a passband edge by 3e-10). The fast form must hand these evaluations to
+// the reference form.
+TEST(DesignFilterVariants, FastEllipticFormsKeepVariantsOfNearlyEqualEdges) {
+  struct Case {
+    int kind;
+    double F[4];
+    double dA;
+    double A0;
+    int N;
+  };
+  const Case cases[] = {
+      {Lowpass, {0.28570648819531269, 0.2857065236332138, 0, 0}, 0.0073746749039151098,
+       119.37418869966045, 67},
+      {Highpass, {244.18118842068935, 244.18121950945664, 0, 0}, 0.4049172551805264,
+       53.857801658888093, 32},
+      {Highpass, {0.0039648536454319743, 0.0039648573884115135, 0, 0}, 3.1401815447138751e-06,
+       98.454087567631234, 65},
+      {Bandpass,
+       {1232.9653246956736, 1237.0160145471166, 2089.8928835267056, 2089.8931866508269},
+       3.1999641767319668e-06, 53.486564664319822, 49},
+  };
+  for (const Case& c : cases) {
+    DesignState fast = Fresh();
+    DesignFilter(c.kind, ZolotarevCauer, c.F[0], c.F[1], c.F[2], c.F[3], c.dA, c.A0, c.N, fast);
+    DesignState reference = Fresh();
+    {
+      const ReferenceEllipticForms scope;
+      DesignFilter(c.kind, ZolotarevCauer, c.F[0], c.F[1], c.F[2], c.F[3], c.dA, c.A0, c.N,
+                   reference);
+    }
+    EXPECT_EQ(fast.SearchResult1, reference.SearchResult1) << "kind " << c.kind;
+    EXPECT_EQ(fast.SearchResult2, reference.SearchResult2) << "kind " << c.kind;
+    EXPECT_EQ(fast.SearchResult3, reference.SearchResult3) << "kind " << c.kind;
+    EXPECT_EQ(fast.SearchResult4, reference.SearchResult4) << "kind " << c.kind;
+    EXPECT_EQ(fast.SearchMetric1, reference.SearchMetric1) << "kind " << c.kind;
+    EXPECT_EQ(fast.SearchMetric2, reference.SearchMetric2) << "kind " << c.kind;
+  }
+}
+
 }  // namespace
 }  // namespace kalvorin::engine
