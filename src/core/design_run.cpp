@@ -44,8 +44,12 @@ void Store(const Requirement& r, const Choices& ch, DesignState& s) {
 
 // An order-only run needs a requirement accepted before: ascending positive edges (what
 // the checker guarantees). Before the first one the state holds zeros, which define no
-// filter.
+// filter. It must also be a requirement of the kind now selected: after a change of kind
+// whose requirement was rejected (a lowpass turned bandpass without F3, F4), the stored
+// edges are those of the other kind, and designing them as this kind would show a filter
+// nobody asked for.
 bool HoldsARequirement(const DesignState& s, const Choices& ch) {
+  if (s.LastFilterKind != ch.FilterKind) return false;
   const bool lowHigh = s.F1 > 0.0 && s.F2 > s.F1;
   if (!HasFourEdges(ch.FilterKind)) return lowHigh;
   return lowHigh && s.F3 > s.F2 && s.F4 > s.F3;

@@ -297,6 +297,31 @@ TEST(DesignRun, DigitalVariant7MeetsTheAchievedSelectivity) {
   }
 }
 
+// A lowpass, a bandpass, then a lowpass accepted; the switch to bandpass is rejected for
+// want of F3. The stored edges are the lowpass's F1, F2 beside the first bandpass's F3, F4,
+// which still ascend: an order change must not design that mixture as a bandpass.
+TEST(DesignRun, OrderChangeAfterARejectedKindChangeDesignsNothing) {
+  DesignState s;
+  ASSERT_TRUE(RunDesign(RunFromTable, Inputs(BP, Chebyshev, 0, 0, "1", "40", "100", "200", "3000", "4000"), s).Designed);
+  ASSERT_TRUE(RunDesign(RunFromTable, Inputs(LP, Chebyshev, 0, 0, "1", "40", "1000", "2000"), s).Designed);
+  const DesignState accepted = s;
+  const RunOutcome rejected = RunDesign(RunFromTable, Inputs(BP, Chebyshev, 0, 0, "1", "40", "1000", "2000"), s);
+  ASSERT_FALSE(rejected.Designed);
+  EXPECT_EQ(rejected.Message, "Задайте F3");
+
+  s.Order = 6;
+  const RunOutcome out = RunDesign(RunOrderOnly, Inputs(BP, Chebyshev, 0, 0, "", "", "", ""), s);
+  EXPECT_FALSE(out.Designed);
+  EXPECT_TRUE(out.Rows.empty());
+  EXPECT_EQ(s.MinRippleDA, accepted.MinRippleDA);
+  EXPECT_EQ(s.EdgeLimit3, accepted.EdgeLimit3);
+
+  // Back at the kind of the stored requirement the order change designs it.
+  const RunOutcome lowpass = RunDesign(RunOrderOnly, Inputs(LP, Chebyshev, 0, 0, "", "", "", ""), s);
+  EXPECT_TRUE(lowpass.Designed);
+  EXPECT_EQ(lowpass.Rows.size(), 7u);
+}
+
 TEST(DesignRun, OrderOnlyBeforeAnyRequirementDoesNothing) {
   DesignState s;
   const RunOutcome out = RunDesign(RunOrderOnly, Inputs(BP, ZolotarevCauer, 1, 0, "", "", "", ""), s);
