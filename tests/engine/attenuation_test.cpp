@@ -252,7 +252,7 @@ namespace {
 // precision, over the arguments the elliptic products use (0 < u <= K) and parameters
 // from a tiny one to one rounding below 1; K against EllipticK.
 TEST(GaussTable, AgreesWithJacobiSn) {
-  for (double m : {1e-90, 1e-12, 1e-4, 0.01, 0.3, 1.0 / 2.25, 0.9, 0.999, 0.999999, 1e-9 * 999999999.0,
+  for (double m : {1e-90, 1e-12, 1e-4, 0.01, 0.3, 1.0 / 2.25, 0.9, 0.999, 0.999999, 1.0 - 1e-9,
                    1.0 - 1e-12, 1.0 - 0x1p-53}) {
     const GaussTable gauss(m);
     const double K = static_cast<double>(EllipticK(m));
