@@ -1,13 +1,9 @@
 #include "core/design_run.h"
 
-#include <cmath>
 #include <initializer_list>
-#include <numbers>
 
 #include "core/tolerance.h"
-#include "engine/bands.h"
 #include "engine/design.h"
-#include "engine/order.h"
 
 namespace kalvorin::core {
 
@@ -55,16 +51,6 @@ bool HoldsARequirement(const DesignState& s, const Choices& ch) {
   return lowHigh && s.F3 > s.F2 && s.F4 > s.F3;
 }
 
-// The minimal prototype order of the stored requirement (dA, A0 in dB, edges as stored),
-// by the same formulas the design driver uses when it is asked for the minimal order.
-int MinimalOrderOf(const DesignState& s, const Choices& ch) {
-  const double epsP2 = std::expm1(0.1 * s.dA * std::numbers::ln10);
-  const double epsS2 = std::expm1(0.1 * s.A0 * std::numbers::ln10);
-  const double omegaS = HasFourEdges(ch.FilterKind) ? engine::BandSelectivity(s.F1, s.F2, s.F3, s.F4, ch.FilterKind + 1)
-                                                    : engine::LowHighSelectivity(s.F1, s.F2);
-  return engine::MinimalOrder(engine::FamilyOf(ch.Approximation + 1), epsS2, epsP2, omegaS);
-}
-
 // The variant searches skip an edge whose search failed at an order not above the current
 // one: with more order there is more slack, and a search that found the margin without a
 // sign change finds it so again. Below the minimal order that reasoning does not hold: the
@@ -75,7 +61,8 @@ int MinimalOrderOf(const DesignState& s, const Choices& ch) {
 // run at or above the minimal order, failures recorded below it are forgotten (the edges
 // are searched again); failures at the minimal order or above keep suppressing the search.
 void ForgetFailuresBelowTheMinimalOrder(DesignState& s, const Choices& ch) {
-  const int minimal = MinimalOrderOf(s, ch);
+  const int minimal = engine::MinimalOrderOf(ch.FilterKind + 1, ch.Approximation + 1, s.F1, s.F2, s.F3, s.F4,
+                                             s.dA, s.A0);
   const int order = s.Order == 0 ? minimal : s.Order;
   if (order < minimal) return;
   for (double* field : {&s.SearchResult1, &s.SearchResult2, &s.SearchResult3, &s.SearchResult4, &s.OptimResult1,

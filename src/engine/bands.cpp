@@ -88,4 +88,8 @@ void MapEdgesBandstop(double omegaN, double F1, double F2, double F3, double F4,
   state.EdgeLimit4 = LimitBelowEdge(Y3, Y4, F4);
 }
 
+double RequiredSelectivity(int kind, double F1, double F2, double F3, double F4) {
+  return kind > Highpass ? BandSelectivity(F1, F2, F3, F4, kind) : LowHighSelectivity(F1, F2);
+}
+
 }  // namespace kalvorin::engine

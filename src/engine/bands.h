@@ -21,6 +21,9 @@ double LowHighSelectivity(double F1, double F2);
 // frequency of the stopband edge that is harder to meet.
 double BandSelectivity(double F1, double F2, double F3, double F4, int kind);
 
+// Ωs of a requirement of any kind (1..4): LowHighSelectivity or BandSelectivity.
+double RequiredSelectivity(int kind, double F1, double F2, double F3, double F4);
+
 // The limits to which each band edge can move, the others kept, at the selectivity ΩN
 // that the design order reaches: the edge value whose prototype frequency (or, for a
 // passband edge, that of the stopband edge restricting it) equals ΩN. They write

@@ -14,10 +14,6 @@ namespace {
 
 constexpr long double Ln10 = std::numbers::ln10_v<long double>;
 
-// 10^(d/10) − 1, the squared ripple factor of an attenuation of d dB, without the
-// cancellation of the difference (a ripple of 1e-16 dB would come out as 0).
-double RippleFactorSquared(double dB) { return std::expm1(0.1 * dB * std::numbers::ln10); }
-
 // 10·log10(1 + y) in dB, without the cancellation of the sum for small y.
 long double DecibelsOfOnePlus(long double y) { return 10.0L * std::log1p(y) / Ln10; }
 
@@ -43,6 +39,12 @@ int TruncatedOrder(double order) {
 
 }  // namespace
 
+int MinimalOrderOf(int kind, int approximation, double F1, double F2, double F3, double F4,
+                   double dA, double A0) {
+  return MinimalOrder(FamilyOf(approximation), RippleFactorSquared(A0), RippleFactorSquared(dA),
+                      RequiredSelectivity(kind, F1, F2, F3, F4));
+}
+
 // The common results of a requirement at its minimal order (order = 0.0) or at a given
 // order, in this order: the family t, the squared ripple factors εp², εs², the
 // selectivity Ωs, the order N, the discrimination W that N reaches at Ωs, the one-sided
@@ -56,8 +58,7 @@ void DesignFilter(int kind, int approximation, double F1, double F2, double F3, 
   const int t = FamilyOf(approximation);
   const double epsP2 = RippleFactorSquared(dA);
   const double epsS2 = RippleFactorSquared(A0);
-  const double omegaS =
-      kind > Highpass ? BandSelectivity(F1, F2, F3, F4, kind) : LowHighSelectivity(F1, F2);
+  const double omegaS = RequiredSelectivity(kind, F1, F2, F3, F4);
 
   int N = 0;
   if (order == 0.0) {

@@ -10,4 +10,8 @@ namespace kalvorin::engine {
 void DesignFilter(int kind, int approximation, double F1, double F2, double F3, double F4,
                   double dA, double A0, double order, DesignState& state);
 
+// The minimal prototype order DesignFilter finds for the same arguments and order 0.0.
+int MinimalOrderOf(int kind, int approximation, double F1, double F2, double F3, double F4,
+                   double dA, double A0);
+
 }  // namespace kalvorin::engine

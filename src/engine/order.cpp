@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <numbers>
 
 #include "engine/elliptic.h"
 #include "engine/hyperbolic.h"
@@ -17,6 +18,8 @@ double ToDouble(long double value) {
 }
 
 }  // namespace
+
+double RippleFactorSquared(double dB) { return std::expm1(0.1 * dB * std::numbers::ln10); }
 
 // Exact order e, then trunc(e) + 1:
 //   t = 1: e = ln(εs/εp) / ln Ωs

@@ -21,6 +21,10 @@ constexpr int FamilyOf(int approximation) {
 // The exact order is capped here before it is truncated: far beyond any order a filter
 // can have, and safely inside int. Without a cap, degenerate edges (a selectivity
 // that rounds to 1) give an exact order that overflows the conversion.
+// 10^(d/10) − 1, the squared ripple factor ε² of an attenuation of d dB, formed without
+// the cancellation of the difference (a ripple of 1e-16 dB would otherwise come out as 0).
+double RippleFactorSquared(double dB);
+
 inline constexpr double MaxExactOrder = 1e9;
 
 // The minimal order: trunc(e) + 1 for the exact order e at which the family reaches εs/εp

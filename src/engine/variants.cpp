@@ -4,16 +4,12 @@
 
 #include "engine/attenuation.h"
 #include "engine/narrowing.h"
+#include "engine/order.h"
 #include "engine/searches.h"
 
 namespace kalvorin::engine {
 
 namespace {
-
-constexpr double kLn10 = 2.30258509299404568402;
-
-// eps² = 10^(0.1 d) - 1 of a tolerance d in dB, without cancellation for small d.
-double EpsilonSquared(double dB) { return std::expm1(0.1 * dB * kLn10); }
 
 double Smaller(double a, double b) { return b < a ? b : a; }
 
@@ -99,8 +95,8 @@ double AchievedStopAttenuation(int kind, int approximation, int N, int selector,
 void VariantsLowpass(int approximation, int N, double F1, double F2, double A0, double dA,
                      DesignState& state) {
   const int kind = Lowpass;
-  const double epsP2 = EpsilonSquared(dA);
-  const double epsS2 = EpsilonSquared(A0);
+  const double epsP2 = RippleFactorSquared(dA);
+  const double epsS2 = RippleFactorSquared(A0);
   double r1 = GuardedSearch(state.SearchResult1, N, state.SearchMetric1, [&] {
     return SearchPassEdgeDown(kind, approximation, N, F1, F2, 0.0, 0.0, epsS2, dA);
   });
@@ -120,8 +116,8 @@ void VariantsLowpass(int approximation, int N, double F1, double F2, double A0, 
 void VariantsHighpass(int approximation, int N, double F1, double F2, double A0, double dA,
                       DesignState& state) {
   const int kind = Highpass;
-  const double epsP2 = EpsilonSquared(dA);
-  const double epsS2 = EpsilonSquared(A0);
+  const double epsP2 = RippleFactorSquared(dA);
+  const double epsS2 = RippleFactorSquared(A0);
   double r1 = GuardedSearch(state.SearchResult1, N, state.SearchMetric2, [&] {
     return SearchStopEdgeDown(kind, approximation, N, F1, F2, 0.0, 0.0, epsP2, A0);
   });
@@ -141,8 +137,8 @@ void VariantsHighpass(int approximation, int N, double F1, double F2, double A0,
 void VariantsBandpass(int approximation, int N, double F1, double F2, double F3, double F4,
                       double A0, double dA, DesignState& state) {
   const int kind = Bandpass;
-  const double epsP2 = EpsilonSquared(dA);
-  const double epsS2 = EpsilonSquared(A0);
+  const double epsP2 = RippleFactorSquared(dA);
+  const double epsS2 = RippleFactorSquared(A0);
   const double omega1 = BandpassOmega1(F1, F2, F3);
   const double omega4 = BandpassOmega4(F2, F3, F4);
   double r2 = GuardedSearch(state.SearchResult2, N, state.SearchMetric1, [&] {
@@ -184,8 +180,8 @@ void VariantsBandpass(int approximation, int N, double F1, double F2, double F3,
 void VariantsBandstop(int approximation, int N, double F1, double F2, double F3, double F4,
                       double A0, double dA, DesignState& state) {
   const int kind = Bandstop;
-  const double epsP2 = EpsilonSquared(dA);
-  const double epsS2 = EpsilonSquared(A0);
+  const double epsP2 = RippleFactorSquared(dA);
+  const double epsS2 = RippleFactorSquared(A0);
   const double omega2 = BandstopOmega2(F1, F2, F4);
   const double omega3 = BandstopOmega3(F1, F3, F4);
   double r4 = GuardedSearch(state.SearchResult4, N, state.SearchMetric3, [&] {
