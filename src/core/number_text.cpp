@@ -4,8 +4,10 @@
 #include <cmath>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "core/messages.h"
+#include "core/text_excerpt.h"
 
 namespace kalvorin::core {
 
@@ -80,7 +82,7 @@ std::optional<std::string> Canonical(std::string_view text, char separator, long
 std::string ConversionErrorText(std::string_view text, char separator) {
   std::string message;
   message += messages::ConversionPrefix;
-  message += text;
+  message += TextExcerpt(text);
   message += messages::ConversionMiddle;
   message += separator;
   message += messages::ConversionSuffix;
@@ -88,7 +90,10 @@ std::string ConversionErrorText(std::string_view text, char separator) {
 }
 
 ConversionError::ConversionError(std::string_view text, char separator)
-    : std::runtime_error(ConversionErrorText(text, separator)) {}
+    : ConversionError(ConversionErrorText(text, separator)) {}
+
+ConversionError::ConversionError(std::string message)
+    : std::runtime_error(message), message_(std::move(message)) {}
 
 std::optional<double> TryParseNumber(std::string_view text, char separator) {
   long decimalExponent = 0;

@@ -18,14 +18,21 @@
 
 namespace kalvorin::core {
 
-// A text that is not a number. what() is the Russian message to show, naming the text
-// and the expected decimal separator.
+// A text that is not a number. Message() is the Russian message to show, naming the text
+// and the expected decimal separator. It is the one to use: the text may hold a NUL
+// (a batch line's "1\u0000"), where what(), a C string, would end.
 class ConversionError : public std::runtime_error {
  public:
   ConversionError(std::string_view text, char separator);
+  const std::string& Message() const { return message_; }
+
+ private:
+  explicit ConversionError(std::string message);
+  std::string message_;
 };
 
-// The message of a ConversionError for this text and separator.
+// The message of a ConversionError for this text and separator; a long text is quoted
+// by its excerpt (text_excerpt.h).
 std::string ConversionErrorText(std::string_view text, char separator);
 
 // The number of text, or nothing when the text is not a number.

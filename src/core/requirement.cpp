@@ -102,7 +102,7 @@ CheckResult CheckRequirement(const RequirementTexts& texts, const Choices& choic
       }
     }
   } catch (const ConversionError& e) {
-    return Reject(e.what());
+    return Reject(e.Message());
   }
   CheckResult r;
   r.Accepted = true;
