@@ -127,7 +127,7 @@ CheckResult CheckRequirement(const RequirementTexts& texts, const Choices& choic
       if (const auto fault = EdgeOrderFault(v, fourEdges)) return Reject(*fault);
     }
   } catch (const ConversionError& e) {
-    return Reject(e.what());
+    return Reject(e.Message());
   }
   CheckResult r;
   r.Accepted = true;
