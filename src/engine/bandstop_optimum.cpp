@@ -48,8 +48,8 @@ double ShiftedUpperEdge(double b, double f, double F3, double F4) {
 
 }  // namespace
 
-BandstopOptimumEdges BandstopOptimum(int approximation, double F1, double F2, double F3, double F4,
-                                     double dA, double A0) {
+BandstopOptimumEdges BandstopOptimum(int approximation, double F1, double F2, double F3, double F4, double dA,
+                                     double A0) {
   const auto orderAt = [&](double a, double b) {
     return MinimalOrderOf(FilterKind::Bandstop, approximation, a, F2, F3, b, dA, A0);
   };
@@ -68,8 +68,8 @@ BandstopOptimumEdges BandstopOptimum(int approximation, double F1, double F2, do
   // The order formula at the returned edges and at the moved edge shifted either way.
   int order = orderAt(e.a, e.b);
   for (const double f : {-BandstopEdgeMargin, BandstopEdgeMargin}) {
-    const int shifted = e.a != F1 ? orderAt(ShiftedLowerEdge(e.a, f, F1, F2), e.b)
-                                  : orderAt(e.a, ShiftedUpperEdge(e.b, f, F3, F4));
+    const int shifted =
+        e.a != F1 ? orderAt(ShiftedLowerEdge(e.a, f, F1, F2), e.b) : orderAt(e.a, ShiftedUpperEdge(e.b, f, F3, F4));
     if (shifted > order) order = shifted;
   }
   if (order >= today) return own;
