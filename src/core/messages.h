@@ -52,6 +52,15 @@ inline constexpr std::string_view OutOfRangeSuffix = "\" — число вне �
 // and of a value that cannot be shown (not finite).
 inline constexpr std::string_view Unavailable = "*******";
 
+// The offer of lower-order bandstop passband edges. The hint is
+//   BandstopHintOrder + order + BandstopHintF1 + F1 text + BandstopHintF4 + F4 text,
+// e.g. "Порядок можно снизить до 40, если принять границы полос пропускания
+// F1 = 0.1475836, F4 = 0.6"; the action that takes the edges is BandstopTakeEdges.
+inline constexpr std::string_view BandstopHintOrder = "Порядок можно снизить до ";
+inline constexpr std::string_view BandstopHintF1 = ", если принять границы полос пропускания F1 = ";
+inline constexpr std::string_view BandstopHintF4 = ", F4 = ";
+inline constexpr std::string_view BandstopTakeEdges = "Принять эти границы";
+
 // Fixed captions of the table.
 inline constexpr std::string_view CaptionVariant = "Вариант";
 inline constexpr std::string_view CaptionRequirement = "Исходный";
