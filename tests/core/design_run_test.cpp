@@ -342,15 +342,15 @@ TEST(DesignRun, WarpedEdgesThatNoLongerAscendAreRejectedWithTheirMessage) {
     std::string_view message;  // empty: designed
   };
   const Case cases[] = {
-      {"bandpassF3OnF2", Inputs(BP, Chebyshev, 1, 0, "1", "40", "500", "1000", "1000,0000000000001", "2000", "10000"),
+      {"bandpassF3OnF2", Inputs(Bandpass, Chebyshev, Digital, Decibels, "1", "40", "500", "1000", "1000,0000000000001", "2000", "10000"),
        messages::F3AboveF2},
-      {"lowpassF2OnF1", Inputs(LP, ZolotarevCauer, 1, 0, "1", "40", "1000", "1000,0000000000001", "", "", "10000"),
+      {"lowpassF2OnF1", Inputs(Lowpass, ZolotarevCauer, Digital, Decibels, "1", "40", "1000", "1000,0000000000001", "", "", "10000"),
        messages::F2AboveF1},
       {"bandstopF4OnF3",
-       Inputs(BS, InverseChebyshev, 1, 0, "1", "40", "500", "1000", "2000", "2000,0000000000002", "10000"),
+       Inputs(Bandstop, InverseChebyshev, Digital, Decibels, "1", "40", "500", "1000", "2000", "2000,0000000000002", "10000"),
        messages::F4AboveF3},
       {"neighboursThatStayApart",
-       Inputs(BS, Chebyshev, 1, 0, "1", "40", "500", "1000", "1500", "1500,0000000000002", "10000"), ""},
+       Inputs(Bandstop, Chebyshev, Digital, Decibels, "1", "40", "500", "1000", "1500", "1500,0000000000002", "10000"), ""},
   };
   for (const Case& c : cases) {
     DesignState s;
