@@ -7,7 +7,10 @@
 // never stops the batch.
 
 #include <iosfwd>
+
+#include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "cli/batch_io.h"
@@ -15,6 +18,9 @@
 #include "cli/report.h"
 
 namespace kalvorin::cli {
+
+// Batch lines are read into a JSON value whose objects keep their keys in order.
+using Json = nlohmann::ordered_json;
 
 struct BatchSummary {
   long Lines = 0;     // input lines read
@@ -29,9 +35,11 @@ struct BatchSummary {
 // cannot be read as a requirement.
 std::variant<RequirementInput, std::string> RequirementFromJson(const Json& object);
 
-// The answer to one input line (numbered from 1), as one line of JSON without the newline.
-std::string AnswerLine(const std::string& line, long lineNumber, bool& designed);
-std::string AnswerLine(const BatchLine& line, long lineNumber, bool& designed);
+// The answer to one input line (numbered from 1), one line of JSON without the newline,
+// appended to out.
+void AppendAnswer(std::string& out, std::string_view line, long lineNumber, bool& designed);
+void AppendAnswer(std::string& out, const BatchLine& line, long lineNumber, bool& designed);
+std::string AnswerLine(std::string_view line, long lineNumber, bool& designed);
 
 // The error text of a line longer than MaxLineBytes.
 std::string TooLongText();

@@ -52,7 +52,7 @@ VariantReport VariantOf(const core::VariantRow& row, int kindIndex) {
     variant.AttenuationDB = row.Attenuation_dB;
     variant.Edges = row.Edges;
   }
-  variant.Description = std::string(core::VariantDescription(row.Number, kindIndex));
+  variant.Description = core::VariantDescription(row.Number, kindIndex);
   return variant;
 }
 
@@ -84,6 +84,7 @@ DesignOutcome Design(const RequirementInput& requirement) {
 
   const core::OrderBoxSettings box = *run.OrderBox;
   DesignReport report;
+  report.KindIndex = requirement.KindIndex;
   report.MinimalOrder = box.Value;
   if (requirement.Order) {
     // The order box holds only values from its minimum to its maximum, and, like the
