@@ -191,7 +191,8 @@ std::string AnswerLine(std::string_view line, long lineNumber, bool& designed) {
   return answer;
 }
 
-BatchSummary RunBatch(ByteSource& in, ByteSink& out) {
+BatchSummary RunBatch(ByteSource& in, ByteSink& out, int jobs) {
+  if (jobs > 1) return RunParallelBatch(in, out, jobs);
   BatchSummary summary;
   LineReader reader(in);
   BatchLine line;
@@ -216,10 +217,10 @@ BatchSummary RunBatch(ByteSource& in, ByteSink& out) {
   return summary;
 }
 
-BatchSummary RunBatch(std::istream& in, std::ostream& out) {
+BatchSummary RunBatch(std::istream& in, std::ostream& out, int jobs) {
   StreamSource source(in);
   StreamSink sink(out);
-  return RunBatch(source, sink);
+  return RunBatch(source, sink, jobs);
 }
 
 std::string SummaryText(const BatchSummary& summary) {

@@ -29,7 +29,7 @@ constexpr const char* UsageText =
     "usage: kalvorin-cli --kind KIND --approx APPROX [--system SYSTEM]\n"
     "                    --passband VALUE --stopband VALUE --edges F1,F2[,F3,F4]\n"
     "                    [--fs FS] [--order N] [--format table|json|csv]\n"
-    "       kalvorin-cli --batch [FILE]\n"
+    "       kalvorin-cli --batch [FILE] [--jobs N]\n"
     "       kalvorin-cli --help | --version\n";
 
 constexpr const char* HelpFooter =
@@ -91,7 +91,7 @@ std::vector<std::string> SplitAtCommas(const std::string& text) {
   }
 }
 
-int RunBatchCommand(const std::string& file, std::istream& in, std::ostream& out, std::ostream& err) {
+int RunBatchCommand(const std::string& file, int jobs, std::istream& in, std::ostream& out, std::ostream& err) {
   std::ifstream opened;
   std::istream* input = &in;
   if (!file.empty() && file != "-") {
@@ -104,7 +104,7 @@ int RunBatchCommand(const std::string& file, std::istream& in, std::ostream& out
     }
     input = &opened;
   }
-  const BatchSummary summary = RunBatch(*input, out);
+  const BatchSummary summary = RunBatch(*input, out, jobs);
   err << SummaryText(summary) << '\n';
   return (summary.InputFailed || summary.OutputFailed) ? ExitRejected : ExitSuccess;
 }
@@ -151,6 +151,10 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
   auto* orderOption =
       app.add_option("--order", order, "order as shown: N, or 2N for the band kinds (<= 1000)")->type_name("N");
   auto* formatOption = app.add_option("--format", format, "table (default), json or csv")->type_name("FORMAT");
+  int jobs = 0;
+  auto* jobsOption = app.add_option("--jobs", jobs, "--batch: lines designed at once (default: hardware threads)")
+                         ->type_name("N")
+                         ->check(CLI::Range(1, 1024));
   auto* batchOption =
       app.add_option("--batch", batchFile, "JSON Lines in and out; '-' or none: standard input")
           ->type_name("[FILE]")
@@ -171,8 +175,9 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
                                       edgesOption, fsOption, orderOption, formatOption}) {
       if (option->count() > 0) return ReportUsageError(err, "--batch takes its requirements from the lines, not " + option->get_name());
     }
-    return RunBatchCommand(batchFile, in, out, err);
+    return RunBatchCommand(batchFile, jobsOption->count() > 0 ? jobs : DefaultJobs(), in, out, err);
   }
+  if (jobsOption->count() > 0) return ReportUsageError(err, "--jobs is for --batch");
 
   try {
     if (kindOption->count() == 0) throw UsageError("--kind is required");
