@@ -10,19 +10,15 @@
 #include <string_view>
 #include <vector>
 
+#include "core/choice_names.h"
+
 namespace kalvorin::cli {
 
-// Position i is list index i of the selector (filter kind, approximation, tolerance
-// system), which is also what core and the engine receive (as index + 1 where they count
-// from 1).
-inline constexpr std::array<std::string_view, 4> KindNames = {"lowpass", "highpass", "bandpass", "bandstop"};
-inline constexpr std::array<std::string_view, 4> ApproximationNames = {"butterworth", "chebyshev", "inverse-chebyshev",
-                                                                       "zolotarev-cauer"};
-inline constexpr std::array<std::string_view, 4> SystemNames = {"dA,A0", "Dp,Ds", "D1,D2", "E1,E2"};
-
-// The index of name in names, compared without regard to ASCII case; nothing when the
-// name is none of them.
-std::optional<int> IndexOfName(const std::array<std::string_view, 4>& names, std::string_view name);
+// The selector words are core's (choice_names.h), shared with the saved-requirement file.
+using core::ApproximationNames;
+using core::IndexOfName;
+using core::KindNames;
+using core::SystemNames;
 
 // "a|b|c|d", for usage texts.
 std::string JoinNames(const std::array<std::string_view, 4>& names);

@@ -119,6 +119,7 @@ const RejectedCase kRejectedCases[] = {
                                        "--passband", "0.5", "--stopband", "0.7", "--edges", "1000,2000"},
      std::string(m::A0AboveDA)},
     {"samplingFrequencyZero", Lowpass({"--fs", "0"}), std::string(m::SamplingAboveZero)},
+    {"samplingFrequencyEmptyIsAskedFor", Lowpass({"--fs", ""}), std::string(m::SamplingAboveZero)},
     {"stopbandEdgeAtNyquist", Lowpass({"--fs", "4000"}), std::string(m::F2BelowHalfSampling)},
     {"bandstopEdgeAtNyquist", {"--kind", "bandstop", "--approx", "zolotarev-cauer", "--passband", "1", "--stopband",
                                "40", "--edges", "800,1000,2000,4000", "--fs", "8000"},
