@@ -139,7 +139,8 @@ void JsonWriter::Key(std::string_view name) {
   BeforeValue();
   out_ += '"';
   AppendEscaped(out_, name);
-  out_ += "\":";
+  out_ += '"';
+  out_ += ':';
   afterKey_ = true;
 }
 
@@ -154,6 +155,17 @@ void JsonWriter::Number(double x) {
   BeforeValue();
   if (!std::isfinite(x)) {
     out_ += "null";  // JSON has no form for it
+    return;
+  }
+  // A whole number below 10^5 in magnitude is its integer digits and ".0": no shorter
+  // form exists (1e+04 is as long as 10000, and the fixed form wins a tie), so the
+  // integer conversion gives the same text faster. This is most of the record's marks.
+  if (std::fabs(x) < 1e5 && x == static_cast<double>(static_cast<int>(x)) && !(x == 0.0 && std::signbit(x))) {
+    char buffer[16];
+    char* end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<int>(x)).ptr;
+    *end++ = '.';
+    *end++ = '0';
+    out_.append(buffer, end);
     return;
   }
   char buffer[ShortestBufferSize + 2];

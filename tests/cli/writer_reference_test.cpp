@@ -120,6 +120,12 @@ TEST(StreamingWriter, NumbersAreTheOldWritersTexts) {
   // Reference: the old writer on the same values.
   std::vector<double> values{0.0, -0.0, 1.0, 1000.0, 0.1, 1e-7, 1e16, 1e21, 123456789012.0, 5e-324, 1.7976931348623157e308,
                              -100.0, -111111111.0, -1.0, 2.0 / 3.0, 0.3, NAN, INFINITY, -INFINITY};
+  // Whole numbers on both sides of 10^4 and 10^5, where fixed and exponent forms meet, and
+  // the failed-search marks -100 - n.
+  for (double whole = -120000.0; whole <= 120000.0; whole += 7.0) values.push_back(whole);
+  for (double whole : {9999.0, 10000.0, 10001.0, 99999.0, 100000.0, 100001.0, 1e6, -99999.0, -100000.0}) {
+    values.push_back(whole);
+  }
   std::mt19937_64 random(11u);
   for (int i = 0; i < 5000; ++i) {
     const double x = std::ldexp(std::uniform_real_distribution<double>(-1.0, 1.0)(random),
