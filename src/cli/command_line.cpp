@@ -36,13 +36,15 @@ constexpr const char* HelpFooter =
     "Numbers are read and written with '.' as the decimal separator. The option values\n"
     "are the texts of the requirement cells: a missing or empty tolerance or edge gets\n"
     "the table's own message, exactly as the desktop program shows it. An --order\n"
-    "below the minimal order designs at the minimal order, as the order box does.\n"
+    "below the minimal order designs at the minimal order, as the order box does, and\n"
+    "says so on standard error (exit status 0).\n"
     "\n"
     "--batch reads one JSON object per line with the keys kind, approx, system,\n"
     "passband, stopband, edges (an array) and optionally fs and order; values may be\n"
     "JSON numbers or strings. Each answer line is the design's JSON object, or\n"
     "{\"line\": n, \"error\": \"...\"} for a line that cannot be designed. A summary\n"
-    "goes to standard error.\n"
+    "goes to standard error. --jobs N designs N lines at once (default: one per\n"
+    "hardware thread); the answers stay in input order.\n"
     "\n"
     "Exit status: 0 success; 1 a rejected requirement or a text that is not a number\n"
     "(its message on standard error); 2 a usage error.\n";
@@ -114,6 +116,11 @@ int RunDesignCommand(const RequirementInput& requirement, OutputFormat format, s
   if (!outcome.Report) {
     err << outcome.Message << '\n';
     return ExitRejected;
+  }
+  // As the order box does, an order below the minimal one designs at the minimal order;
+  // the command line says so, since nothing else shows it.
+  if (outcome.OrderRaised) {
+    err << "kalvorin-cli: order raised to the minimal order " << outcome.Report->MinimalOrder << '\n';
   }
   WriteReport(out, *outcome.Report, format);
   out.flush();

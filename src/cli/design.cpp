@@ -83,6 +83,7 @@ DesignOutcome Design(const RequirementInput& requirement) {
   if (!run.Designed || !run.OrderBox) return {std::nullopt, run.Message};
 
   const core::OrderBoxSettings box = *run.OrderBox;
+  bool orderRaised = false;
   DesignReport report;
   report.KindIndex = requirement.KindIndex;
   report.MinimalOrder = box.Value;
@@ -90,6 +91,7 @@ DesignOutcome Design(const RequirementInput& requirement) {
     // The order box holds only values from its minimum to its maximum, and, like the
     // desktop's box, starts an order-only run only when its value changes.
     const int value = std::clamp(*requirement.Order, box.Minimum, box.Maximum);
+    orderRaised = *requirement.Order < box.Minimum;
     if (value != box.Value) {
       state.Order = core::PrototypeOrderFromBox(value, requirement.KindIndex);
       run = GuardedRun(core::RunOrderOnly, inputs, state);
@@ -102,7 +104,7 @@ DesignOutcome Design(const RequirementInput& requirement) {
   report.RequirementCells = RequirementCellsOf(requirement);
   for (const core::VariantRow& row : run.Rows) report.Variants.push_back(VariantOf(row, requirement.KindIndex));
   report.State = state;
-  return {std::move(report), std::string()};
+  return {std::move(report), std::string(), orderRaised};
 }
 
 }  // namespace kalvorin::cli
