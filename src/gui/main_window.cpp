@@ -109,6 +109,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   CSpinEdit1->setRange(0, InitialOrderMaximum);
   CSpinEdit1->setSingleStep(0);
   CSpinEdit1->setValue(0);
+  // A text left below the minimum (or no number at all) goes back to the minimum when the
+  // typing ends, not to the value the box held before.
+  CSpinEdit1->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
   // Room for a four-digit order.
   CSpinEdit1->setMinimumWidth(CSpinEdit1->fontMetrics().horizontalAdvance(QStringLiteral("00000")) +
                               CSpinEdit1->sizeHint().width() / 2);

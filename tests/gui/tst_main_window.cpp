@@ -83,6 +83,8 @@ class TestMainWindow : public QObject {
   void orderBoxStepsByTwoForBandpass();
   void orderBoxTypedTextRunsOrderOnlyDesign();
   void orderBoxShowsMinimalOrderAboveThousand();
+  void orderBoxFocusOutAfterTypedSmallerOrderGoesBackToMinimumNotPreviousValue_data();
+  void orderBoxFocusOutAfterTypedSmallerOrderGoesBackToMinimumNotPreviousValue();
   void enteredSamplingFrequencyIsKept();
   void switchToAnalogSetsSamplingFrequencyZero();
   void toleranceSwitchReexpressesRows();
@@ -479,6 +481,47 @@ void TestMainWindow::orderBoxShowsMinimalOrderAboveThousand() {
   QVERIFY(m.State.Order < 1000);
   QCOMPARE(spin->maximum(), 1000);
   QCOMPARE(spin->value(), m.State.Order);
+}
+
+void TestMainWindow::orderBoxFocusOutAfterTypedSmallerOrderGoesBackToMinimumNotPreviousValue_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<QStringList>("edges");
+  QTest::newRow("lowpass") << 0 << QStringList{Num("800"), Num("1000")};
+  QTest::newRow("bandpass") << 2 << QStringList{Num("1000"), Num("1500"), Num("2500"), Num("3000")};
+}
+
+void TestMainWindow::orderBoxFocusOutAfterTypedSmallerOrderGoesBackToMinimumNotPreviousValue() {
+  QFETCH(int, kind);
+  QFETCH(QStringList, edges);
+  Windows w;
+  TForm1& m = w.Main();
+  Select(m.ComboBox1, kind);
+  AcceptThroughDialog(w, Num("1"), Num("40"), edges, Num("8000"));
+  QTRY_VERIFY(!w.Dialog().isVisible());
+  QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
+  QSpinBox* spin = m.CSpinEdit1;
+  const int minimum = spin->minimum();
+  QVERIFY(minimum > 3);
+  const QStringList atMinimum = AllVariantTexts(w.Table());
+  m.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&m));
+  spin->setFocus();
+  QTRY_VERIFY(spin->hasFocus());
+  // One step up, then a smaller order typed: designed at once with that order.
+  QTest::keyClick(spin, Qt::Key_Up);
+  QCOMPARE(spin->value(), minimum + spin->singleStep());
+  QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(spin, Qt::Key_3);
+  QCOMPARE(spin->text(), QStringLiteral("3"));
+  QCOMPARE(m.State.Order, kalvorin::core::PrototypeOrderFromBox(3, kind));
+  // Leaving the box puts its text back to the minimum (not to the step before) and
+  // designs that order.
+  QTest::keyClick(spin, Qt::Key_Tab);
+  QTRY_VERIFY(!spin->hasFocus());
+  QCOMPARE(spin->text(), QString::number(minimum));
+  QCOMPARE(m.State.Order, kalvorin::core::PrototypeOrderFromBox(minimum, kind));
+  QCOMPARE(AllVariantTexts(w.Table()).mid(0, 5 * FieldCount), atMinimum.mid(0, 5 * FieldCount));
+  QVERIFY(w.Messages.isEmpty());
 }
 
 void TestMainWindow::enteredSamplingFrequencyIsKept() {
