@@ -1,5 +1,6 @@
 #include "gui/requirements_dialog.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/design_run.h"
 #include "core/tolerance.h"
@@ -164,25 +166,13 @@ void TForm4::AcceptRequirement() {
 void TForm4::OnShow() { LayoutDialog(); }
 
 void TForm4::OnActive() {
-  // The two tolerances and the sampling frequency follow the main window, but only
-  // when it changed them since they were last taken: a mere switch to the main window
-  // and back keeps what the user has typed here.
-  const QString first = Main.RequirementText(Field::First);
-  const QString second = Main.RequirementText(Field::Second);
-  const QString sampling = Main.SamplingFrequencyText();
-  if (!Taken || first != TakenFirst) {
-    Edit2->setText(first);
-    Exact2 = Main.RequirementExact(Field::First);
-  }
-  if (!Taken || second != TakenSecond) {
-    Edit3->setText(second);
-    Exact3 = Main.RequirementExact(Field::Second);
-  }
-  if (!Taken || sampling != TakenSampling) Edit1->setText(sampling);
-  Taken = true;
-  TakenFirst = first;
-  TakenSecond = second;
-  TakenSampling = sampling;
+  // Each activation takes the two tolerances and the sampling frequency from the main
+  // window; the edges keep the dialog's own texts.
+  Edit2->setText(Main.RequirementText(Field::First));
+  Exact2 = Main.RequirementExact(Field::First);
+  Edit3->setText(Main.RequirementText(Field::Second));
+  Exact3 = Main.RequirementExact(Field::Second);
+  Edit1->setText(Main.SamplingFrequencyText());
 }
 
 void TForm4::Button1Click() {
@@ -203,7 +193,16 @@ void TForm4::showEvent(QShowEvent* event) {
 
 void TForm4::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) OnActive();
+  if (event->type() != QEvent::ActivationChange) return;
+  if (!isActiveWindow()) {
+    // The window that took the activation is already the active one.
+    LostToOwnWindow = false;
+    for (const QWidget* w = QApplication::activeWindow(); w; w = w->parentWidget())
+      if (w == this) LostToOwnWindow = true;
+    return;
+  }
+  if (std::exchange(LostToOwnWindow, false)) return;
+  OnActive();
 }
 
 }  // namespace kalvorin::gui

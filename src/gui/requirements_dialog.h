@@ -71,11 +71,9 @@ class TForm4 : public QDialog {
   // when the user edits the text.
   std::optional<double> Exact2;
   std::optional<double> Exact3;
-  // The main window's texts as last taken on activation.
-  bool Taken = false;
-  QString TakenFirst;
-  QString TakenSecond;
-  QString TakenSampling;
+  // The dialog lost the activation to a window of its own (a message box about its
+  // texts): getting it back is no activation from elsewhere, and the texts stay.
+  bool LostToOwnWindow = false;
 };
 
 }  // namespace kalvorin::gui

@@ -40,7 +40,9 @@ class TestRequirementsDialog : public QObject {
   void layoutFollowsKindAndRealization_data();
   void layoutFollowsKindAndRealization();
   void activationTakesTolerancesAndSamplingFrequency();
-  void switchingWindowsKeepsWhatWasTypedHere();
+  void everyActivationTakesTheMainWindowsTexts();
+  void returnFromItsOwnMessageBoxKeepsTypedTexts();
+  void reopenedDialogTakesTolerancesFromTableNotTheRejectedTexts();
   void typingRuleDiscardsLettersAndEnter();
   void acceptingFirstRequirementEnablesOrderBox();
   void rejectedRequirementKeepsDialogOpen_data();
@@ -135,7 +137,33 @@ void TestRequirementsDialog::activationTakesTolerancesAndSamplingFrequency() {
   QCOMPARE(d.Edit4->text(), Num("7"));
 }
 
-void TestRequirementsDialog::switchingWindowsKeepsWhatWasTypedHere() {
+void TestRequirementsDialog::everyActivationTakesTheMainWindowsTexts() {
+  Windows w;
+  TForm1& m = w.Main();
+  m.Table->SetText(RequirementCell(Field::First), Num("0.5"));
+  m.Table->SetText(RequirementCell(Field::Second), Num("60"));
+  m.Edit1->setText(Num("44100"));
+  Open(w);
+  TForm4& d = w.Dialog();
+  d.activateWindow();
+  QTRY_COMPARE(d.Edit2->text(), Num("0.5"));
+  SetEditText(d.Edit2, Num("0.25"));
+  SetEditText(d.Edit3, Num("55"));
+  SetEditText(d.Edit1, Num("16000"));
+  SetEditText(d.Edit4, Num("7"));
+  // To the main window and back: the two tolerances and the sampling frequency are the
+  // main window's again, the edges keep the dialog's own texts.
+  m.activateWindow();
+  QTRY_VERIFY(m.isActiveWindow());
+  d.activateWindow();
+  QTRY_VERIFY(d.isActiveWindow());
+  QCOMPARE(d.Edit2->text(), Num("0.5"));
+  QCOMPARE(d.Edit3->text(), Num("60"));
+  QCOMPARE(d.Edit1->text(), Num("44100"));
+  QCOMPARE(d.Edit4->text(), Num("7"));
+}
+
+void TestRequirementsDialog::returnFromItsOwnMessageBoxKeepsTypedTexts() {
   Windows w;
   TForm1& m = w.Main();
   m.Table->SetText(RequirementCell(Field::First), Num("0.5"));
@@ -144,23 +172,54 @@ void TestRequirementsDialog::switchingWindowsKeepsWhatWasTypedHere() {
   d.activateWindow();
   QTRY_COMPARE(d.Edit2->text(), Num("0.5"));
   SetEditText(d.Edit2, Num("0.25"));
-  SetEditText(d.Edit3, Num("55"));
-  SetEditText(d.Edit1, Num("16000"));
-  // To the main window and back, nothing changed there: the typed texts stay.
-  m.activateWindow();
-  QTRY_VERIFY(m.isActiveWindow());
+  // A box that belongs to the dialog (as its messages do) takes the activation and
+  // gives it back: the user is correcting what the box spoke of.
+  auto* box = new QDialog(&d);
+  box->show();
+  box->activateWindow();
+  QTRY_VERIFY(box->isActiveWindow());
+  box->close();
+  delete box;
   d.activateWindow();
   QTRY_VERIFY(d.isActiveWindow());
   QCOMPARE(d.Edit2->text(), Num("0.25"));
-  QCOMPARE(d.Edit3->text(), Num("55"));
-  QCOMPARE(d.Edit1->text(), Num("16000"));
-  // A text changed in the main window meanwhile is taken.
+  // The next activation from elsewhere takes the main window's text again.
   m.activateWindow();
   QTRY_VERIFY(m.isActiveWindow());
-  m.Table->SetText(RequirementCell(Field::Second), Num("70"));
   d.activateWindow();
-  QTRY_COMPARE(d.Edit3->text(), Num("70"));
-  QCOMPARE(d.Edit2->text(), Num("0.25"));
+  QTRY_COMPARE(d.Edit2->text(), Num("0.5"));
+}
+
+void TestRequirementsDialog::reopenedDialogTakesTolerancesFromTableNotTheRejectedTexts() {
+  Windows w;
+  TForm1& m = w.Main();
+  Select(m.ComboBox1, 0);  // lowpass (before any acceptance only the dialog follows)
+  DesignTable& t = w.Table();
+  t.SetText(RequirementCell(Field::First), Num("1"));
+  t.SetText(RequirementCell(Field::Second), Num("40"));
+  t.SetText(RequirementCell(Field::F1), Num("0.1"));
+  t.SetText(RequirementCell(Field::F2), Num("0.125"));
+  ClickCell(t, RequirementCell(Field::F2));
+  PressEnter(t);
+  QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
+  Open(w);
+  TForm4& d = w.Dialog();
+  d.activateWindow();
+  QTRY_COMPARE(d.Edit2->text(), QStringLiteral("1"));
+  QCOMPARE(d.Edit3->text(), QStringLiteral("40"));
+  SetEditText(d.Edit2, Num("5"));
+  SetEditText(d.Edit3, Num("4"));
+  QTest::mouseClick(d.Button1, Qt::LeftButton);
+  QCOMPARE(w.TakeMessages(), QStringList{QStringLiteral("A0 должно быть больше dA")});
+  QTest::mouseClick(d.Button2, Qt::LeftButton);
+  QTRY_VERIFY(!d.isVisible());
+  m.activateWindow();
+  QTRY_VERIFY(m.isActiveWindow());
+  Open(w);
+  d.activateWindow();
+  QTRY_VERIFY(d.isActiveWindow());
+  QCOMPARE(d.Edit2->text(), QStringLiteral("1"));
+  QCOMPARE(d.Edit3->text(), QStringLiteral("40"));
 }
 
 void TestRequirementsDialog::typingRuleDiscardsLettersAndEnter() {
