@@ -53,4 +53,17 @@ inline constexpr std::string_view CaptionVariant = "Вариант";
 inline constexpr std::string_view CaptionRequirement = "Исходный";
 inline constexpr std::string_view CaptionEdges[4] = {"F1", "F2", "F3", "F4"};
 
+// The desktop program's hints: the sampling frequency of the design shown, why the order
+// box is locked, and what the rows on screen belong to.
+inline constexpr std::string_view ShownSamplingFrequency = "Fд = ";
+inline constexpr std::string_view OrderBoxTip = "Порядок фильтра: N для ФНЧ и ФВЧ, 2N для ПФ и РФ";
+inline constexpr std::string_view OrderLockedTip =
+    "Порядок можно менять после того, как исходные параметры заданы кнопкой «Исходные параметры»";
+inline constexpr std::string_view OrderLockedForNewChoiceTip =
+    "Порядок заблокирован, пока не приняты исходные параметры выбранного фильтра";
+inline constexpr std::string_view RowsOfLastAcceptedRequirement =
+    "Исходные параметры не приняты: в таблице варианты последних принятых";
+inline constexpr std::string_view RowsOfOtherChoicesCleared =
+    "Исходные параметры не приняты: варианты прежнего фильтра убраны из таблицы";
+
 }  // namespace kalvorin::core::messages

@@ -176,6 +176,19 @@ void DesignTable::ClearGridValues(Grid grid) {
     for (int column = r.LeftColumn; column <= r.RightColumn; ++column) SetText({row, column}, QString());
 }
 
+void DesignTable::ClearVariantRows() {
+  for (const Grid grid : {Grid::StringGrid3, Grid::StringGrid4, Grid::StringGrid5}) ClearGridValues(grid);
+}
+
+void DesignTable::SetVariantRowsStale(bool stale) {
+  Stale = stale;
+  const QVariant colour = stale ? QVariant(palette().brush(QPalette::Disabled, QPalette::Text)) : QVariant();
+  for (int variant = 1; variant <= VariantCount; ++variant)
+    for (int column = 1; column < TableColumns; ++column)
+      if (QTableWidgetItem* i = Item(VariantCell(variant, static_cast<Field>(column - 1))))
+        i->setData(Qt::ForegroundRole, colour);
+}
+
 void DesignTable::SelectRegion(CellRange r, QItemSelectionModel::SelectionFlags command) {
   const QItemSelection range(model()->index(r.TopRow, r.LeftColumn), model()->index(r.BottomRow, r.RightColumn));
   selectionModel()->select(range, command);

@@ -60,6 +60,12 @@ class DesignTable : public QTableWidget {
   bool IsGridEnabled(Grid grid) const;
   // Empties the value cells of a grid (the row names stay).
   void ClearGridValues(Grid grid);
+  // Empties the value cells of every variant row.
+  void ClearVariantRows();
+  // Draws the variant rows in the disabled text colour while they belong to a
+  // requirement other than the one in the requirement row, or normally again.
+  void SetVariantRowsStale(bool stale);
+  bool VariantRowsStale() const { return Stale; }
   // Hides the highlighted cells of a grid without moving anything or raising any event.
   void ClearGridSelection(Grid grid);
 
@@ -99,6 +105,7 @@ class DesignTable : public QTableWidget {
   RequirementCellDelegate* Delegate = nullptr;
   QModelIndex PressedIndex;
   bool GridEnabled[6] = {false, true, true, true, true, true};
+  bool Stale = false;
 };
 
 }  // namespace kalvorin::gui

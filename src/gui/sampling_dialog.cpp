@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "core/design_run.h"
@@ -72,5 +73,12 @@ void TForm5::Button1Click() {
 }
 
 void TForm5::Button2Click() { hide(); }
+
+void TForm5::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (event->spontaneous()) return;
+  const QString last = Main.LastAcceptedSamplingFrequencyText();
+  if (!last.isEmpty()) Edit1->setText(last);
+}
 
 }  // namespace kalvorin::gui

@@ -27,6 +27,10 @@ class TForm5 : public QDialog {
   QPushButton* Button1 = nullptr;
   QPushButton* Button2 = nullptr;
 
+ protected:
+  // Opens with the sampling frequency of the last accepted digital design.
+  void showEvent(QShowEvent* event) override;
+
  private:
   TForm1& Main;
 };

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -76,10 +77,14 @@ class TestMainWindow : public QObject {
   void enterCommitsTheCellBeingEdited();
   void rejectedRequirementKeepsRows_data();
   void rejectedRequirementKeepsRows();
+  void keptRowsAreMarkedAsTheLastAcceptedRequirements();
+  void lockedOrderBoxSaysHowToUnlockIt();
+  void samplingFrequencyOfTheDesignIsShown();
   void textThatIsNoNumberShowsConversionError();
   void filterKindChangeBeforeFirstAcceptedRequirement();
   void filterKindChangeAfterFirstAcceptedRequirement();
   void sameChoicesAsLastRunLayOutWithoutRun();
+  void rejectedKindChangeLeftOtherKindsRowsAndAMovingOrderBox();
   void orderBoxStepsByTwoForBandpass();
   void orderBoxTypedTextRunsOrderOnlyDesign();
   void orderBoxShowsMinimalOrderAboveThousand();
@@ -294,6 +299,90 @@ void TestMainWindow::rejectedRequirementKeepsRows() {
   QCOMPARE(t.Text(RequirementCell(static_cast<Field>(field))), text);
 }
 
+void TestMainWindow::keptRowsAreMarkedAsTheLastAcceptedRequirements() {
+  Windows w;
+  EnterBandpassAtStartUpFrequency(w);
+  DesignTable& t = w.Table();
+  QStatusBar* status = w.Find<QStatusBar>("StatusBar");
+  QVERIFY(status);
+  ClickCell(t, RequirementCell(Field::F1));
+  PressEnter(t);
+  QVERIFY(w.TakeMessages().isEmpty());
+  QVERIFY(!t.VariantRowsStale());
+  const QStringList rows = AllVariantTexts(t);
+  const QColor normal = t.item(1, 1)->foreground().color();
+
+  ReplaceCellText(t, RequirementCell(Field::First), Num("8"));
+  PressEnter(t);
+  QCOMPARE(w.TakeMessages(), QStringList{QStringLiteral("Интервал dA от 1.e-7 до 7")});
+  // Same choices: the rows stay, drawn in the disabled colour, and the status bar says
+  // whose they are.
+  QCOMPARE(AllVariantTexts(t), rows);
+  QVERIFY(t.VariantRowsStale());
+  QCOMPARE(t.item(1, 1)->foreground().color(), t.palette().color(QPalette::Disabled, QPalette::Text));
+  QCOMPARE(status->currentMessage(), QStringLiteral("Исходные параметры не приняты: в таблице варианты последних принятых"));
+  // The next accepted requirement draws them normally again.
+  ReplaceCellText(t, RequirementCell(Field::First), Num("1"));
+  PressEnter(t);
+  QVERIFY(w.TakeMessages().isEmpty());
+  QVERIFY(!t.VariantRowsStale());
+  QCOMPARE(t.item(1, 1)->foreground().color(), normal);
+  QVERIFY(status->currentMessage() != QStringLiteral("Исходные параметры не приняты: в таблице варианты последних принятых"));
+}
+
+void TestMainWindow::lockedOrderBoxSaysHowToUnlockIt() {
+  Windows w;
+  TForm1& m = w.Main();
+  QStatusBar* status = w.Find<QStatusBar>("StatusBar");
+  const QString unlock =
+      QStringLiteral("Порядок можно менять после того, как исходные параметры заданы кнопкой «Исходные параметры»");
+  QCOMPARE(m.CSpinEdit1->toolTip(), unlock);
+  QVERIFY(status->currentMessage().isEmpty());
+  // After a design from the table the box stays locked, and the status bar says why.
+  EnterBandpassAtStartUpFrequency(w);
+  ClickCell(w.Table(), RequirementCell(Field::F1));
+  PressEnter(w.Table());
+  QVERIFY(w.TakeMessages().isEmpty());
+  QVERIFY(!m.CSpinEdit1->isEnabled());
+  QCOMPARE(status->currentMessage(), unlock);
+  // Unlocked by the dialog: the hint goes, the tip tells what the number is.
+  AcceptThroughDialog(w, Num("1"), Num("40"), {Num("1000"), Num("1500"), Num("2500"), Num("3000")},
+                      Num("8000"));
+  QTRY_VERIFY(!w.Dialog().isVisible());
+  QVERIFY(m.CSpinEdit1->isEnabled());
+  QVERIFY(status->currentMessage().isEmpty());
+  QCOMPARE(m.CSpinEdit1->toolTip(), QStringLiteral("Порядок фильтра: N для ФНЧ и ФВЧ, 2N для ПФ и РФ"));
+}
+
+void TestMainWindow::samplingFrequencyOfTheDesignIsShown() {
+  Windows w;
+  TForm1& m = w.Main();
+  QLabel* shown = w.Find<QLabel>("SamplingFrequencyLabel");
+  QVERIFY(shown);
+  // Before any design: the sampling frequency a design from the table would use.
+  QVERIFY(shown->isVisible());
+  QCOMPARE(shown->text(), QStringLiteral("Fд = 1"));
+  AcceptThroughDialog(w, Num("1"), Num("40"), {Num("1000"), Num("1500"), Num("2500"), Num("3000")},
+                      Num("8000"));
+  QTRY_VERIFY(!w.Dialog().isVisible());
+  QCOMPARE(shown->text(), QStringLiteral("Fд = 8000"));
+  // An analog design shows none.
+  Select(m.ComboBox3, 0);
+  QVERIFY(!shown->isVisible());
+  // Switched back to digital, the dialog offers the last accepted sampling frequency.
+  Select(m.ComboBox3, 1);
+  QTRY_VERIFY(w.Sampling().isVisible());
+  QCOMPARE(w.Sampling().Edit1->text(), Num("8000"));
+  QTest::mouseClick(w.Sampling().Button1, Qt::LeftButton);
+  QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
+  QVERIFY(shown->isVisible());
+  QCOMPARE(shown->text(), QStringLiteral("Fд = 8000"));
+  w.Sampling().show();
+  SetEditText(w.Sampling().Edit1, Num("16000"));
+  QTest::mouseClick(w.Sampling().Button1, Qt::LeftButton);
+  QCOMPARE(shown->text(), QStringLiteral("Fд = 16000"));
+}
+
 void TestMainWindow::textThatIsNoNumberShowsConversionError() {
   Windows w;
   EnterBandpassAtStartUpFrequency(w);
@@ -388,6 +477,48 @@ void TestMainWindow::sameChoicesAsLastRunLayOutWithoutRun() {
   Select(m.ComboBox2, 1);  // Chebyshev: a run with the new dA
   QCOMPARE(t.Text(VariantCell(3, Field::First)), Num("2"));
   QCOMPARE(m.State.LastApproximation, 1);
+}
+
+void TestMainWindow::rejectedKindChangeLeftOtherKindsRowsAndAMovingOrderBox() {
+  Windows w;
+  TForm1& m = w.Main();
+  AcceptThroughDialog(w, Num("1"), Num("40"), {Num("1000"), Num("1500"), Num("2500"), Num("3000")},
+                      Num("8000"));
+  QTRY_VERIFY(!w.Dialog().isVisible());
+  Select(m.ComboBox1, 0);  // lowpass: F3, F4 are emptied
+  Select(m.ComboBox1, 1);  // highpass
+  QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
+  DesignTable& t = w.Table();
+  QVERIFY(!t.Text(VariantCell(1, Field::F1)).isEmpty());
+  const QStringList requirement = RowTexts(t, RequirementRow);
+
+  Select(m.ComboBox1, 2);  // bandpass without F3, F4: rejected
+  QCOMPARE(w.TakeMessages(), QStringList{QStringLiteral("Задайте F3")});
+  // The highpass rows do not stay under the bandpass name: they go, the requirement row
+  // keeps what was typed, and the order box waits for a bandpass requirement.
+  for (int variant = 1; variant <= VariantCount; ++variant)
+    for (int column = 1; column < TableColumns; ++column)
+      QVERIFY2(t.Text({variant, column}).isEmpty(), qPrintable(QStringLiteral("%1,%2").arg(variant).arg(column)));
+  QCOMPARE(RowTexts(t, RequirementRow), requirement);
+  QSpinBox* spin = m.CSpinEdit1;
+  QVERIFY(!spin->isEnabled());
+  const int shown = spin->value();
+  QTest::keyClick(spin, Qt::Key_Up);
+  QCOMPARE(spin->value(), shown);
+  // A bandpass requirement accepted from the table unlocks the box with its order.
+  t.SetText(RequirementCell(Field::F3), Num("2500"));
+  t.SetText(RequirementCell(Field::F4), Num("3000"));
+  ClickCell(t, RequirementCell(Field::F4));
+  PressEnter(t);
+  QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
+  QVERIFY(spin->isEnabled());
+  QCOMPARE(spin->singleStep(), 2);
+  QCOMPARE(spin->value(), 2 * m.State.Order);
+  QVERIFY(!t.Text(VariantCell(11, Field::F4)).isEmpty());
+  // Still after the first acceptance: a kind change designs again.
+  Select(m.ComboBox1, 3);
+  QVERIFY(w.TakeMessages().isEmpty());
+  QCOMPARE(m.State.LastFilterKind, 3);
 }
 
 void TestMainWindow::orderBoxStepsByTwoForBandpass() {

@@ -50,7 +50,7 @@ class TestSamplingDialog : public QObject {
   void cancelStoresNothing();
   void textThatIsNoNumberStoresNothing();
   void typingRuleDiscardsLettersAndEnter();
-  void rejectedRunKeepsDesignInPlace();
+  void rejectedRunClearsTheAnalogRowsAndKeepsTheAnalogDesign();
 };
 
 void TestSamplingDialog::hiddenAtStartWithItsControls() {
@@ -193,13 +193,15 @@ void TestSamplingDialog::typingRuleDiscardsLettersAndEnter() {
   QVERIFY(w.Messages.isEmpty());
 }
 
-void TestSamplingDialog::rejectedRunKeepsDesignInPlace() {
+void TestSamplingDialog::rejectedRunClearsTheAnalogRowsAndKeepsTheAnalogDesign() {
   Windows w;
   AnalogDesignThenDigital(w, 0, {Num("1"), Num("40"), Num("1000"), Num("2000")});
   TForm1& m = w.Main();
   // The quick check passes, but the run rejects the requirement row: its dA was
   // changed in the table meanwhile.
   w.Table().SetText(RequirementCell(Field::First), Num("9"));
+  QSpinBox* spin = m.CSpinEdit1;
+  QVERIFY(spin->isEnabled());
   const QStringList rows = [&] {
     QStringList texts;
     for (int v = 1; v <= 7; ++v)
@@ -215,9 +217,14 @@ void TestSamplingDialog::rejectedRunKeepsDesignInPlace() {
   // The analog design stays consistent: its edges and its sampling frequency of 0.
   QCOMPARE(m.State.SamplingFrequency, 0.0);
   QCOMPARE(m.State.F2, 2000.0);
-  QSpinBox* spin = m.CSpinEdit1;
-  QTest::keyClick(spin, Qt::Key_Up);
-  QTest::keyClick(spin, Qt::Key_Down);
+  // Its rows do not stay under "Цифровой", and the order waits for a digital requirement.
+  QVERIFY(w.Table().Text(VariantCell(1, Field::First)).isEmpty());
+  QVERIFY(!m.CSpinEdit1->isEnabled());
+  // Back to analog with the requirement mended: the analog design again, order unlocked.
+  w.Table().SetText(RequirementCell(Field::First), Num("1"));
+  Select(m.ComboBox3, 0);
+  QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
+  QVERIFY(m.CSpinEdit1->isEnabled());
   QStringList after;
   for (int v = 1; v <= 7; ++v)
     for (int c = 1; c <= 4; ++c) after << w.Table().Text({v, c});
