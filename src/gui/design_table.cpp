@@ -52,17 +52,14 @@ void RequirementCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* 
 bool RequirementCellDelegate::eventFilter(QObject* object, QEvent* event) {
   auto* editor = qobject_cast<QWidget*>(object);
   if (editor && event->type() == QEvent::KeyPress) {
-    switch (JudgeKey(*static_cast<QKeyEvent*>(event))) {
-      case KeyVerdict::Discard:
-        return true;
-      case KeyVerdict::Enter:
-        emit commitData(editor);
-        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-        emit EnterPressed();
-        return true;
-      case KeyVerdict::Pass:
-        break;
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    if (JudgeKey(key) == KeyVerdict::Enter) {
+      emit commitData(editor);
+      emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+      emit EnterPressed();
+      return true;
     }
+    if (auto* edit = qobject_cast<QLineEdit*>(editor); edit && ApplyKeyRule(*edit, key)) return true;
   }
   if (editor && IsPasteBypass(*event)) return true;
   return QStyledItemDelegate::eventFilter(object, event);
@@ -232,7 +229,9 @@ void DesignTable::FitColumns() {
 void DesignTable::keyPressEvent(QKeyEvent* event) {
   const TableCell current = CellOf(currentIndex());
   if (currentIndex().isValid() && current.Row == RequirementRow) {
-    // The requirement grids: Enter asks for a design, and only number characters are typed.
+    // The requirement grids: Enter asks for a design, and only number characters are
+    // typed (the editor the first one opens applies the rule to it).
+    const bool editable = state() != EditingState && (currentIndex().flags() & Qt::ItemIsEditable);
     switch (JudgeKey(*event)) {
       case KeyVerdict::Enter:
         event->accept();
@@ -241,13 +240,22 @@ void DesignTable::keyPressEvent(QKeyEvent* event) {
       case KeyVerdict::Discard:
         event->accept();
         return;
+      case KeyVerdict::Paste:
+        // A paste replaces the text of the cell, as typing does.
+        event->accept();
+        if (editable && edit(currentIndex(), EditKeyPressed, event) && Delegate->OpenEditor()) {
+          Delegate->OpenEditor()->selectAll();
+          InsertNumberInput(*Delegate->OpenEditor(), QApplication::clipboard()->text());
+        }
+        return;
       case KeyVerdict::Pass:
+      case KeyVerdict::Type:
         break;
     }
-    // Backspace types no printable character, so it would not open the editor by
-    // itself; like any typed character it starts editing, here with the text erased.
-    if (event->key() == Qt::Key_Backspace && state() != EditingState &&
-        (currentIndex().flags() & Qt::ItemIsEditable)) {
+    // Backspace and Delete type no printable character, so they would not open the
+    // editor by themselves; like any typed character they start editing, here with the
+    // text erased.
+    if ((event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) && editable) {
       event->accept();
       if (edit(currentIndex(), EditKeyPressed, event) && Delegate->OpenEditor()) Delegate->OpenEditor()->clear();
       return;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <functional>
 #include <utility>
 
 #include "core/design_run.h"
@@ -29,9 +30,9 @@ W* Named(W* widget, const char* name) {
   return widget;
 }
 
-QLineEdit* MakeNumberEdit(QWidget* parent, const char* name) {
+QLineEdit* MakeNumberEdit(QWidget* parent, const char* name, std::function<void()> onEnter) {
   auto* edit = Named(new QLineEdit(parent), name);
-  new NumberKeyFilter(edit);  // Enter is discarded like every other control character
+  new NumberKeyFilter(edit, std::move(onEnter));
   // Room for a number like "1319,7098357".
   edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000,0000000")));
   return edit;
@@ -70,12 +71,14 @@ TForm4::TForm4(TForm1& main) : QDialog(&main), Main(main) {
   Label4 = MakeLabel(Bevel3, "Label4", QStringLiteral("F2"));
   Label5 = MakeLabel(Bevel3, "Label5", QStringLiteral("F3"));
   Label6 = MakeLabel(Bevel3, "Label6", QStringLiteral("F4"));
-  Edit2 = MakeNumberEdit(Bevel3, "Edit2");
-  Edit3 = MakeNumberEdit(Bevel3, "Edit3");
-  Edit4 = MakeNumberEdit(Bevel3, "Edit4");
-  Edit5 = MakeNumberEdit(Bevel3, "Edit5");
-  Edit6 = MakeNumberEdit(Bevel3, "Edit6");
-  Edit7 = MakeNumberEdit(Bevel3, "Edit7");
+  // Enter in a field acts as "Задать".
+  const auto set = [this] { Button1Click(); };
+  Edit2 = MakeNumberEdit(Bevel3, "Edit2", set);
+  Edit3 = MakeNumberEdit(Bevel3, "Edit3", set);
+  Edit4 = MakeNumberEdit(Bevel3, "Edit4", set);
+  Edit5 = MakeNumberEdit(Bevel3, "Edit5", set);
+  Edit6 = MakeNumberEdit(Bevel3, "Edit6", set);
+  Edit7 = MakeNumberEdit(Bevel3, "Edit7", set);
   auto* values = new QGridLayout(Bevel3);
   values->addWidget(Label7, 0, 0, 1, 2);
   const std::pair<QLabel*, QLineEdit*> rows[] = {{Label1, Edit2}, {Label2, Edit3}, {Label3, Edit4},
@@ -90,7 +93,7 @@ TForm4::TForm4(TForm1& main) : QDialog(&main), Main(main) {
 
   Bevel2 = MakePanel(this, "Bevel2");
   StaticText1 = Named(new QLabel(QStringLiteral("Частота дискретизации"), Bevel2), "StaticText1");
-  Edit1 = MakeNumberEdit(Bevel2, "Edit1");
+  Edit1 = MakeNumberEdit(Bevel2, "Edit1", set);
   Edit1->setText(QStringLiteral("1"));
   StaticText1->setBuddy(Edit1);
   auto* sampling = new QHBoxLayout(Bevel2);
@@ -99,9 +102,8 @@ TForm4::TForm4(TForm1& main) : QDialog(&main), Main(main) {
 
   Button1 = Named(new QPushButton(QStringLiteral("Задать"), this), "Button1");
   Button2 = Named(new QPushButton(QStringLiteral("Отмена"), this), "Button2");
-  // Enter belongs to the edits' typing rule, not to a default button.
-  Button1->setAutoDefault(false);
-  Button2->setAutoDefault(false);
+  // Enter acts as "Задать", unless the focus is on "Отмена"; Esc as "Отмена" (reject).
+  Button1->setDefault(true);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(Button1);
   buttons->addStretch(1);
@@ -181,6 +183,8 @@ void TForm4::Button1Click() {
 }
 
 void TForm4::Button2Click() { hide(); }
+
+void TForm4::reject() { Button2Click(); }
 
 void TForm4::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);

@@ -64,6 +64,8 @@ class TForm4 : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // Esc and the window's close button: "Отмена".
+  void reject() override;
 
  private:
   TForm1& Main;

@@ -30,6 +30,8 @@ class TForm5 : public QDialog {
  protected:
   // Opens with the sampling frequency of the last accepted digital design.
   void showEvent(QShowEvent* event) override;
+  // Esc and the window's close button: "Отмена".
+  void reject() override;
 
  private:
   TForm1& Main;

@@ -73,6 +73,10 @@ class TestMainWindow : public QObject {
   void everyControlUnderItsName();
   void typingIntoRequirementCell_data();
   void typingIntoRequirementCell();
+  void pasteIntoRequirementCellTakesOnlyNumberCharacters_data();
+  void pasteIntoRequirementCellTakesOnlyNumberCharacters();
+  void deleteClearsACellAsBackspaceDoes_data();
+  void deleteClearsACellAsBackspaceDoes();
   void enterRunsDesignThatFillsRows();
   void enterCommitsTheCellBeingEdited();
   void rejectedRequirementKeepsRows_data();
@@ -202,8 +206,11 @@ void TestMainWindow::typingIntoRequirementCell_data() {
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("kept");
   QTest::newRow("letters discarded") << "1a2b" << "12";
-  QTest::newRow("comma kept") << "1,5" << "1,5";
-  QTest::newRow("point kept") << "1.5" << "1.5";
+  // Either separator types the one of the user's locale, and only one goes in: no text
+  // typed can be rejected for its separator.
+  QTest::newRow("comma types the locale's separator") << "1,5" << Num("1.5");
+  QTest::newRow("point types the locale's separator") << "1.5" << Num("1.5");
+  QTest::newRow("second separator discarded") << "1,5.2" << Num("1.52");
   QTest::newRow("sign and blank discarded") << "-1 e5" << "15";
   QTest::newRow("backspace kept") << "12\b3" << "13";
   QTest::newRow("first letter opens nothing") << "x7" << "7";
@@ -218,13 +225,72 @@ void TestMainWindow::typingIntoRequirementCell() {
   QLineEdit* editor = OpenEditor(t);
   QVERIFY(editor);
   QCOMPARE(editor->text(), kept);
-  // Control characters do nothing either: paste and cut shortcuts in the cell.
-  QApplication::clipboard()->setText(QStringLiteral("999"));
-  QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
-  QTest::keyClick(editor, Qt::Key_Insert, Qt::ShiftModifier);
+  // Cut shortcuts do nothing in the cell.
+  editor->selectAll();
   QTest::keyClick(editor, Qt::Key_X, Qt::ControlModifier);
+  QTest::keyClick(editor, Qt::Key_Delete, Qt::ShiftModifier);
   QCOMPARE(editor->text(), kept);
   QCOMPARE(editor->contextMenuPolicy(), Qt::NoContextMenu);
+}
+
+void TestMainWindow::pasteIntoRequirementCellTakesOnlyNumberCharacters_data() {
+  QTest::addColumn<QString>("clipboard");
+  QTest::addColumn<QString>("pasted");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  const int ctrl = int(Qt::ControlModifier);
+  const int shift = int(Qt::ShiftModifier);
+  QTest::newRow("point, Ctrl+V") << "1.5" << Num("1.5") << int(Qt::Key_V) << ctrl;
+  QTest::newRow("comma, Shift+Insert") << "1,5" << Num("1.5") << int(Qt::Key_Insert) << shift;
+  QTest::newRow("blanks and unit dropped") << " 40 dB\n" << "40" << int(Qt::Key_V) << ctrl;
+  QTest::newRow("only the first separator") << "1.234,5" << Num("1.2345") << int(Qt::Key_V) << ctrl;
+  QTest::newRow("nothing that is a number") << "dB" << "" << int(Qt::Key_V) << ctrl;
+}
+
+void TestMainWindow::pasteIntoRequirementCellTakesOnlyNumberCharacters() {
+  QFETCH(QString, clipboard);
+  QFETCH(QString, pasted);
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  Windows w;
+  DesignTable& t = w.Table();
+  t.SetText(RequirementCell(Field::F1), QStringLiteral("777"));
+  QApplication::clipboard()->setText(clipboard);
+  // On a selected cell the paste replaces its text, as typing does.
+  ClickCell(t, RequirementCell(Field::F1));
+  QTest::keyClick(&t, static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
+  QLineEdit* editor = OpenEditor(t);
+  QVERIFY(editor);
+  QCOMPARE(editor->text(), pasted);
+  // In the open editor it goes in at the cursor.
+  editor->setText(QStringLiteral("9"));
+  editor->end(false);
+  QTest::keyClick(editor, static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
+  QCOMPARE(editor->text(), QStringLiteral("9") + pasted);
+  // A result cell takes no paste.
+  ClickCell(t, VariantCell(2, Field::F1));
+  QTest::keyClick(&t, Qt::Key_V, Qt::ControlModifier);
+  QVERIFY(t.Text(VariantCell(2, Field::F1)).isEmpty());
+}
+
+void TestMainWindow::deleteClearsACellAsBackspaceDoes_data() {
+  QTest::addColumn<int>("key");
+  QTest::newRow("Backspace") << int(Qt::Key_Backspace);
+  QTest::newRow("Delete") << int(Qt::Key_Delete);
+}
+
+void TestMainWindow::deleteClearsACellAsBackspaceDoes() {
+  QFETCH(int, key);
+  Windows w;
+  DesignTable& t = w.Table();
+  t.SetText(RequirementCell(Field::F2), QStringLiteral("1500"));
+  ClickCell(t, RequirementCell(Field::F2));
+  QTest::keyClick(&t, static_cast<Qt::Key>(key));
+  QLineEdit* editor = OpenEditor(t);
+  QVERIFY(editor);
+  QVERIFY(editor->text().isEmpty());
+  PressEnter(t);
+  QVERIFY(t.Text(RequirementCell(Field::F2)).isEmpty());
 }
 
 void TestMainWindow::enterRunsDesignThatFillsRows() {
@@ -387,12 +453,12 @@ void TestMainWindow::textThatIsNoNumberShowsConversionError() {
   Windows w;
   EnterBandpassAtStartUpFrequency(w);
   DesignTable& t = w.Table();
-  // Two separators pass the typing rule but are no number.
-  ReplaceCellText(t, RequirementCell(Field::F2), Num("0.1.5"));
+  // A separator alone passes the typing rule but is no number.
+  ReplaceCellText(t, RequirementCell(Field::F2), Num("."));
   PressEnter(t);
   const QStringList messages = w.TakeMessages();
   QCOMPARE(messages.size(), 1);
-  QVERIFY2(messages[0].contains(Num("0.1.5")), qPrintable(messages[0]));
+  QVERIFY2(messages[0].startsWith(QLatin1Char('"') + Num(".") + QLatin1Char('"')), qPrintable(messages[0]));
   // The window goes on: a corrected text designs.
   QCOMPARE(w.Main().State.OrderSpinArmed, 1);
   ReplaceCellText(t, RequirementCell(Field::F2), Num("0.15"));

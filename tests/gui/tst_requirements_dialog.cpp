@@ -2,6 +2,7 @@
 // cases, what it takes from the main window when activated, the typing rule, acceptance
 // of the first requirement and the rejected ones.
 
+#include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -43,7 +44,9 @@ class TestRequirementsDialog : public QObject {
   void everyActivationTakesTheMainWindowsTexts();
   void returnFromItsOwnMessageBoxKeepsTypedTexts();
   void reopenedDialogTakesTolerancesFromTableNotTheRejectedTexts();
-  void typingRuleDiscardsLettersAndEnter();
+  void typingRuleTakesNumbersAndOneSeparator();
+  void enterActsAsSetAndEscAsCancel_data();
+  void enterActsAsSetAndEscAsCancel();
   void acceptingFirstRequirementEnablesOrderBox();
   void rejectedRequirementKeepsDialogOpen_data();
   void rejectedRequirementKeepsDialogOpen();
@@ -222,27 +225,58 @@ void TestRequirementsDialog::reopenedDialogTakesTolerancesFromTableNotTheRejecte
   QCOMPARE(d.Edit3->text(), QStringLiteral("40"));
 }
 
-void TestRequirementsDialog::typingRuleDiscardsLettersAndEnter() {
+void TestRequirementsDialog::typingRuleTakesNumbersAndOneSeparator() {
   Windows w;
   Open(w);
   TForm4& d = w.Dialog();
+  QApplication::clipboard()->setText(QStringLiteral(" 2.5 дБ"));
   for (QLineEdit* edit : {d.Edit2, d.Edit3, d.Edit4, d.Edit5, d.Edit6, d.Edit7, d.Edit1}) {
     edit->clear();
     QTest::keyClicks(edit, QStringLiteral("1x,5.q2"));
-    QCOMPARE(edit->text(), QStringLiteral("1,5.2"));
+    QCOMPARE(edit->text(), Num("1.52"));
+    // Ctrl+A selects the whole text; a paste replaces it with its number characters.
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(edit->selectedText(), Num("1.52"));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), Num("2.5"));
   }
   // Tab still moves on to the next edit.
   d.Edit2->setFocus();
   QTest::keyClick(d.Edit2, Qt::Key_Tab);
   QTRY_VERIFY(d.Edit3->hasFocus());
-  SetEditText(d.Edit2, Num("1"));
-  SetEditText(d.Edit3, Num("40"));
-  // Enter is discarded: it neither accepts the requirement nor closes the dialog.
-  QTest::keyClick(d.Edit3, Qt::Key_Return);
-  QTest::keyClick(d.Edit3, Qt::Key_Enter);
+}
+
+void TestRequirementsDialog::enterActsAsSetAndEscAsCancel_data() {
+  QTest::addColumn<int>("key");
+  QTest::newRow("Return") << int(Qt::Key_Return);
+  QTest::newRow("Enter of the keypad") << int(Qt::Key_Enter);
+}
+
+void TestRequirementsDialog::enterActsAsSetAndEscAsCancel() {
+  QFETCH(int, key);
+  Windows w;
+  TForm1& m = w.Main();
+  Open(w);
+  TForm4& d = w.Dialog();
+  // A rejected requirement: Enter gives the check's message and the dialog stays.
+  Fill(d, {Num("1"), Num("40"), Num("1000"), Num("1500")});
+  SetEditText(d.Edit1, Num("8000"));
+  QTest::keyClick(d.Edit5, static_cast<Qt::Key>(key));
+  QCOMPARE(w.TakeMessages(), QStringList{QStringLiteral("Задайте F3")});
   QVERIFY(d.isVisible());
-  QVERIFY(w.Messages.isEmpty());
-  QVERIFY(!w.Main().CSpinEdit1->isEnabled());
+  // Esc: "Отмена".
+  QTest::keyClick(d.Edit4, Qt::Key_Escape);
+  QTRY_VERIFY(!d.isVisible());
+  QVERIFY(!m.CSpinEdit1->isEnabled());
+  // Enter with every field right: "Задать" accepts it and closes the dialog.
+  Open(w);
+  Fill(d, {Num("1"), Num("40"), Num("1000"), Num("1500"), Num("2500"), Num("3000")});
+  SetEditText(d.Edit1, Num("8000"));
+  QTest::keyClick(d.Edit7, static_cast<Qt::Key>(key));
+  QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
+  QTRY_VERIFY(!d.isVisible());
+  QVERIFY(d.RequirementAccepted);
+  QVERIFY(m.CSpinEdit1->isEnabled());
 }
 
 void TestRequirementsDialog::acceptingFirstRequirementEnablesOrderBox() {
@@ -296,7 +330,7 @@ void TestRequirementsDialog::rejectedRequirementKeepsDialogOpen_data() {
                                    << QStringLiteral("A0 должно быть больше dA");
   QTest::newRow("F3 empty") << 2 << QStringList{Num("1"), Num("40"), Num("1000"), Num("1500")} << Num("8000")
                             << QStringLiteral("Задайте F3");
-  QTest::newRow("not a number") << 2 << QStringList{Num("1.0.1"), Num("40")} << Num("8000") << QString();
+  QTest::newRow("not a number") << 2 << QStringList{Num("."), Num("40")} << Num("8000") << QString();
 }
 
 void TestRequirementsDialog::rejectedRequirementKeepsDialogOpen() {

@@ -49,7 +49,8 @@ class TestSamplingDialog : public QObject {
   void storedEdgesAreUnwarpedBeforeTheCheck();
   void cancelStoresNothing();
   void textThatIsNoNumberStoresNothing();
-  void typingRuleDiscardsLettersAndEnter();
+  void typingRuleTakesNumbersAndOneSeparator();
+  void enterActsAsOkAndEscAsCancel();
   void rejectedRunClearsTheAnalogRowsAndKeepsTheAnalogDesign();
 };
 
@@ -172,25 +173,47 @@ void TestSamplingDialog::textThatIsNoNumberStoresNothing() {
   Windows w;
   AnalogDesignThenDigital(w, 0, {Num("1"), Num("40"), Num("1000"), Num("2000")});
   TForm5& s = w.Sampling();
-  SetEditText(s.Edit1, Num("80.0.0"));
+  SetEditText(s.Edit1, Num("."));
   QTest::mouseClick(s.Button1, Qt::LeftButton);
   const QStringList messages = w.TakeMessages();
   QCOMPARE(messages.size(), 1);
-  QVERIFY2(messages[0].contains(Num("80.0.0")), qPrintable(messages[0]));
+  QVERIFY2(messages[0].startsWith(QLatin1Char('"') + Num(".") + QLatin1Char('"')), qPrintable(messages[0]));
   QVERIFY(s.isVisible());
   QCOMPARE(w.Main().Edit1->text(), QStringLiteral("0"));
   QCOMPARE(w.Main().State.OrderSpinArmed, 1);
 }
 
-void TestSamplingDialog::typingRuleDiscardsLettersAndEnter() {
+void TestSamplingDialog::typingRuleTakesNumbersAndOneSeparator() {
   Windows w;
   TForm5& s = w.Sampling();
   s.show();
   QTest::keyClicks(s.Edit1, QStringLiteral("8k0,0.0"));
-  QCOMPARE(s.Edit1->text(), QStringLiteral("80,0.0"));
+  QCOMPARE(s.Edit1->text(), Num("80.00"));
+  QTest::keyClick(s.Edit1, Qt::Key_A, Qt::ControlModifier);
+  QCOMPARE(s.Edit1->selectedText(), Num("80.00"));
+}
+
+void TestSamplingDialog::enterActsAsOkAndEscAsCancel() {
+  Windows w;
+  AnalogDesignThenDigital(w, 0, {Num("1"), Num("40"), Num("1000"), Num("2000")});
+  TForm1& m = w.Main();
+  TForm5& s = w.Sampling();
+  SetEditText(s.Edit1, Num("8000"));
+  QTest::keyClick(s.Edit1, Qt::Key_Escape);
+  QTRY_VERIFY(!s.isVisible());
+  QCOMPARE(m.State.SamplingFrequency, 0.0);
+  QCOMPARE(m.State.LastRealization, 0);
+  s.show();
+  SetEditText(s.Edit1, Num("3000"));
   QTest::keyClick(s.Edit1, Qt::Key_Return);
+  QCOMPARE(w.TakeMessages(), QStringList{QStringLiteral("F2>частота дискретизации/2")});
   QVERIFY(s.isVisible());
-  QVERIFY(w.Messages.isEmpty());
+  SetEditText(s.Edit1, Num("8000"));
+  QTest::keyClick(s.Edit1, Qt::Key_Enter);
+  QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
+  QTRY_VERIFY(!s.isVisible());
+  QCOMPARE(m.State.SamplingFrequency, 8000.0);
+  QCOMPARE(m.State.LastRealization, 1);
 }
 
 void TestSamplingDialog::rejectedRunClearsTheAnalogRowsAndKeepsTheAnalogDesign() {
