@@ -66,4 +66,8 @@ inline constexpr std::string_view RowsOfLastAcceptedRequirement =
 inline constexpr std::string_view RowsOfOtherChoicesCleared =
     "Исходные параметры не приняты: варианты прежнего фильтра убраны из таблицы";
 
+// The table's context menu.
+inline constexpr std::string_view CopySelection = "Копировать";
+inline constexpr std::string_view CopyWholeTable = "Копировать всю таблицу";
+
 }  // namespace kalvorin::core::messages

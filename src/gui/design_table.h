@@ -71,6 +71,15 @@ class DesignTable : public QTableWidget {
 
   // Cells of the current selection as tab-separated rows, for a spreadsheet.
   QString SelectionAsText() const;
+  // The captions, the requirement row and the variant rows of the grids in use, each row
+  // with its name or number: as tab-separated text, and as an HTML table.
+  QString WholeTableAsText() const;
+  QString WholeTableAsHtml() const;
+  // Both onto the clipboard (Ctrl+Shift+C and the context menu).
+  void CopyWholeTable() const;
+  // The rectangle a selection that starts at cell may cover: the value cells of the
+  // requirement row, or of the variant rows across the grids in use.
+  CellRange SelectionRegionAt(TableCell cell) const;
   // Widens the columns that their texts no longer fit.
   void FitColumns();
 
@@ -89,6 +98,7 @@ class DesignTable : public QTableWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
@@ -102,7 +112,14 @@ class DesignTable : public QTableWidget {
   void SelectRegion(CellRange range, QItemSelectionModel::SelectionFlags command);
   QTableWidgetItem* Item(TableCell cell) const { return item(cell.Row, cell.Column); }
 
+  // The last row and column of the grids in use (lowpass and highpass use four columns
+  // and seven variants).
+  int LastColumnInUse() const;
+  int LastRowInUse() const;
+
   RequirementCellDelegate* Delegate = nullptr;
+  QAction* CopySelectionAction = nullptr;
+  QAction* CopyWholeTableAction = nullptr;
   QModelIndex PressedIndex;
   bool GridEnabled[6] = {false, true, true, true, true, true};
   bool Stale = false;

@@ -2,7 +2,9 @@
 // the requirement row, the choices before and after the first accepted requirement, the
 // order box, the tolerance switch, the variant descriptions, help, selection and copy.
 
+#include <QAction>
 #include <QClipboard>
+#include <QMimeData>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -106,6 +108,9 @@ class TestMainWindow : public QObject {
   void selectionStaysInOneGrid();
   void activeInputGridFollowsRequirementGrids();
   void copyOfResultCellsIsTabSeparated();
+  void selectionAcrossTheEdgeGridsCopiesAsOneRange();
+  void copyWholeTable_data();
+  void copyWholeTable();
   void arrowsSkipDisabledCells();
 };
 
@@ -981,6 +986,91 @@ void TestMainWindow::copyOfResultCellsIsTabSeparated() {
   QTest::keyClick(&t, Qt::Key_C, Qt::ControlModifier);
   QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
   QVERIFY(!OpenEditor(t));
+}
+
+void TestMainWindow::selectionAcrossTheEdgeGridsCopiesAsOneRange() {
+  Windows w;
+  EnterBandpassAtStartUpFrequency(w);
+  DesignTable& t = w.Table();
+  ClickCell(t, RequirementCell(Field::F1));
+  PressEnter(t);
+  QVERIFY(w.TakeMessages().isEmpty());
+  // F1 of variant 6 to F4 of variant 8: three grids, one rectangle.
+  ClickCell(t, VariantCell(6, Field::F1));
+  QTest::mouseClick(t.viewport(), Qt::LeftButton, Qt::ShiftModifier, t.CellRect(VariantCell(8, Field::F4)).center());
+  QCOMPARE(t.selectionModel()->selectedIndexes().size(), 12);
+  QTest::keyClick(&t, Qt::Key_C, Qt::ControlModifier);
+  QString expected;
+  for (int variant = 6; variant <= 8; ++variant) {
+    QStringList cells;
+    for (const Field f : {Field::F1, Field::F2, Field::F3, Field::F4}) cells << t.Text(VariantCell(variant, f));
+    expected += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+  }
+  QCOMPARE(QApplication::clipboard()->text(), expected);
+}
+
+void TestMainWindow::copyWholeTable_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<bool>("byMenu");
+  QTest::addColumn<int>("rows");
+  QTest::addColumn<int>("columns");
+  QTest::newRow("bandpass, Ctrl+Shift+C") << 2 << false << 11 << 7;
+  QTest::newRow("lowpass, context menu") << 0 << true << 7 << 5;
+}
+
+void TestMainWindow::copyWholeTable() {
+  QFETCH(int, kind);
+  QFETCH(bool, byMenu);
+  QFETCH(int, rows);
+  QFETCH(int, columns);
+  Windows w;
+  TForm1& m = w.Main();
+  AcceptThroughDialog(w, Num("1"), Num("40"), {Num("1000"), Num("1500"), Num("2500"), Num("3000")},
+                      Num("8000"));
+  QTRY_VERIFY(!w.Dialog().isVisible());
+  if (kind != m.ComboBox1->currentIndex()) Select(m.ComboBox1, kind);
+  QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
+  DesignTable& t = w.Table();
+  QApplication::clipboard()->clear();
+  ClickCell(t, RequirementCell(Field::F1));
+  if (byMenu) {
+    auto* action = t.findChild<QAction*>(QStringLiteral("CopyWholeTable"));
+    QVERIFY(action);
+    QVERIFY(t.actions().contains(action));
+    QCOMPARE(action->text(), QStringLiteral("Копировать всю таблицу"));
+    action->trigger();
+  } else {
+    // A shortcut: it needs the focus in the active window.
+    m.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m));
+    t.setFocus();
+    QTRY_VERIFY(t.hasFocus());
+    QTest::keyClick(&t, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+  }
+  // Captions, the requirement row and every variant row of the grids in use, each
+  // opening with its name or number.
+  const QString text = QApplication::clipboard()->text();
+  QStringList lines = text.split(QLatin1Char('\n'));
+  QCOMPARE(lines.takeLast(), QString());
+  QCOMPARE(lines.size(), 2 + rows);
+  QStringList captions;
+  for (int column = 0; column < columns; ++column) captions << t.Caption(column);
+  QCOMPARE(lines[0], captions.join(QLatin1Char('\t')));
+  for (int row = 0; row <= rows; ++row) {
+    QStringList cells;
+    for (int column = 0; column < columns; ++column) cells << t.Text({row, column});
+    QCOMPARE(lines[row + 1], cells.join(QLatin1Char('\t')));
+  }
+  QVERIFY(lines[1].startsWith(QStringLiteral("Исходный\t")));
+  QVERIFY(lines.last().startsWith(QString::number(rows) + QLatin1Char('\t')));
+  // For rich editors the same as a table.
+  const QMimeData* mime = QApplication::clipboard()->mimeData();
+  QVERIFY(mime->hasHtml());
+  const QString html = mime->html();
+  QCOMPARE(html.count(QStringLiteral("<tr>")), 2 + rows);
+  QCOMPARE(html.count(QStringLiteral("<th>")), columns);
+  QVERIFY(html.contains(QStringLiteral("<td>Исходный</td>")));
+  QVERIFY(html.contains(QStringLiteral("<td>") + t.Text(VariantCell(3, Field::F2)) + QStringLiteral("</td>")));
 }
 
 void TestMainWindow::arrowsSkipDisabledCells() {
