@@ -43,6 +43,10 @@ inline constexpr std::string_view DialogF2AboveHalfSampling = "F2>частота
 inline constexpr std::string_view ConversionPrefix = "\"";
 inline constexpr std::string_view ConversionMiddle = "\" — не число: ожидается десятичный разделитель \"";
 inline constexpr std::string_view ConversionSuffix = "\"";
+// A text of the right shape whose value does not fit a double (1e400, a 400-digit
+// number): ConversionPrefix + text + OutOfRangeSuffix,
+// e.g. «"1e400" — число вне допустимого диапазона».
+inline constexpr std::string_view OutOfRangeSuffix = "\" — число вне допустимого диапазона";
 
 // The mark of a variant that the engine did not produce or the approximation excludes,
 // and of a value that cannot be shown (not finite).

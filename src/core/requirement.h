@@ -19,6 +19,8 @@
 //   9 bandpass, bandstop: F3 empty, F3 <= F2, F4 empty, F4 <= F3
 //  10 digital: Fs <= 0                   "Задайте частоту дискретизации>0"
 //  11 digital: Fs/2 <= F4 (bandpass, bandstop) or Fs/2 <= F2 (lowpass, highpass)
+//  12 digital: the pre-warped edges checked as in 6, 8 and 9 (typed edges that ascend can
+//     warp to equal doubles, or the lowest to 0), with the same messages
 // A text that is not a number stops the check at that point with the conversion error.
 
 #include <optional>
