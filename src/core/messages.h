@@ -66,4 +66,20 @@ inline constexpr std::string_view CaptionVariant = "Вариант";
 inline constexpr std::string_view CaptionRequirement = "Исходный";
 inline constexpr std::string_view CaptionEdges[4] = {"F1", "F2", "F3", "F4"};
 
+// The saved-requirement file (requirement_file.h). A message about a file is
+//   FilePrefix + file name + FileSuffix + one of the reasons below.
+inline constexpr std::string_view FilePrefix = "Файл «";
+inline constexpr std::string_view FileSuffix = "»:\n";
+inline constexpr std::string_view FileUnreadable = "не удалось прочитать файл";
+inline constexpr std::string_view FileNotWritten = "не удалось записать файл";
+inline constexpr std::string_view FileNotJson = "это не JSON (ошибка в байте ";  // + byte + ")"
+inline constexpr std::string_view FileNotObject = "в файле нет объекта с требованиями";
+inline constexpr std::string_view FileUnknownKey = "неизвестный ключ ";  // + "key"
+inline constexpr std::string_view FileMissingKey = "нет ключа ";         // + "key"
+inline constexpr std::string_view FileBadValue = "недопустимое значение ключа ";  // + "key"
+// + the file's version + FileNewerVersionMiddle + the version this program reads
+inline constexpr std::string_view FileNewerVersion = "файл записан более новой версией программы (формат ";
+inline constexpr std::string_view FileNewerVersionMiddle = ", эта версия читает формат ";
+inline constexpr std::string_view FileNewerVersionSuffix = ")";
+
 }  // namespace kalvorin::core::messages

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "core/messages.h"
 #include "core/number_text.h"
@@ -91,6 +92,9 @@ const CheckCase kCases[] = {
     {"f3OrderBeforeEmptyF4",BS, Analog,  dB,   "1",         "40",         "1",    "3",    "2",    "",      "0",    msg::F3AboveF2},
     {"edgesBeforeSampling", BP, Digital, dB,   "1",         "40",         "1",    "2",    "",     "5",     "0",    msg::AskF3},
     {"samplingZeroBeforeHalf", BS, Digital, dB, "1",        "40",         "1",    "2",    "3",    "4",     "0",    msg::SamplingAboveZero},
+    // An empty sampling-frequency field is a missing value, asked for like an empty cell.
+    {"digitalFsEmptyIsAsked",  LP, Digital, dB, "1",        "40",         "1",    "2",    "",     "",      "",     msg::SamplingAboveZero},
+    {"digitalBandFsEmptyIsAsked", BP, Digital, dB, "1",     "40",         "1",    "2",    "3",    "4",     "",     msg::SamplingAboveZero},
     {"digitalBandIgnoresF2Rule", BP, Digital, dB, "1",      "40",         "1000", "2000", "3000", "3500",  "7001", Accepted},
     {"digitalLowIgnoresF4Rule",  HP, Digital, dB, "1",      "40",         "1000", "2000", "",     "",      "4001", Accepted},
     // Every other system's own range message, at the first value that breaks it.
@@ -234,6 +238,18 @@ TEST(CheckSamplingFrequency, AllFailingChecksInOrder) {
   c = CheckSamplingFrequency("3999", Choices{0, 3, 1, 0}, s, ',');
   EXPECT_FALSE(c.Accepted);
   EXPECT_THROW(CheckSamplingFrequency("8.000", Choices{0, 3, 1, 0}, s, ','), ConversionError);
+}
+
+TEST(CheckSamplingFrequency, EmptyFieldIsAskedForNotAConversionError) {
+  kalvorin::engine::DesignState s;
+  s.F2 = 2000.0;
+  s.F4 = 3000.0;
+  for (const int kind : {0, 2}) {
+    const SamplingCheck c = CheckSamplingFrequency("", Choices{kind, 3, 1, 0}, s, ',');
+    EXPECT_FALSE(c.Accepted);
+    // The value is missing: only the request for it, no comparison with the edges.
+    EXPECT_EQ(c.Messages, std::vector<std::string>{std::string(msg::SamplingAboveZero)}) << "kind " << kind;
+  }
 }
 
 }  // namespace
