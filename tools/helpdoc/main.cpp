@@ -89,6 +89,14 @@ QList<Heading> HeadingsOf(QTextDocument& doc, double pageHeight, int deepest) {
   return headings;
 }
 
+// Lays the whole document out anew. Qt re-lays out only the stretch around a changed
+// format, and after changes to block formats inside lists that left later blocks of a
+// page undrawn; a full layout after each round of changes avoids it.
+void Relayout(QTextDocument& doc) {
+  doc.markContentsDirty(0, doc.characterCount());
+  doc.pageCount();
+}
+
 // A heading at the foot of a page, its text on the next, moves to the next page. Each
 // pass can only move headings forward, and a heading once moved starts its page, so a
 // few passes settle the layout.
@@ -109,6 +117,7 @@ void KeepHeadingsWithText(QTextDocument& doc, double pageHeight) {
       moved = true;
     }
     if (!moved) return;
+    Relayout(doc);
   }
 }
 
@@ -235,6 +244,7 @@ int Run(const QStringList& args) {
   }
   const QStringList unknown = InstallFigures(*bodyDoc, figures);
   if (!unknown.isEmpty()) return Fail(QStringLiteral("unknown figures: %1").arg(unknown.join(QStringLiteral(", "))));
+  Relayout(*bodyDoc);
   KeepHeadingsWithText(*bodyDoc, body.height());
   const QList<Heading> headings = HeadingsOf(*bodyDoc, body.height(), 2);
   if (headings.isEmpty()) return Fail(QStringLiteral("the source has no headings"));

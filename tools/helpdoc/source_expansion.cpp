@@ -40,10 +40,15 @@ CliRun RunCli(const QString& program, const QStringList& arguments, const QByteA
   return run;
 }
 
+// A listing. A line wider than the page (the one-line JSON answers) is cut, and the cut
+// is marked with " …", so that nothing runs off the paper unseen.
 QString Pre(const QString& text) {
-  QString body = text;
-  while (body.endsWith(QLatin1Char('\n'))) body.chop(1);
-  return QStringLiteral("<pre class=\"cli\">") + body.toHtmlEscaped() + QStringLiteral("</pre>");
+  constexpr qsizetype Width = 104;  // characters of the listing font across the text column
+  QStringList lines = text.split(QLatin1Char('\n'));
+  while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  for (QString& line : lines)
+    if (line.size() > Width) line = line.left(Width - 2) + QStringLiteral(" …");
+  return QStringLiteral("<pre class=\"cli\">") + lines.join(QLatin1Char('\n')).toHtmlEscaped() + QStringLiteral("</pre>");
 }
 
 QString CommandLine(const QStringList& arguments) {
@@ -61,7 +66,7 @@ QString OrderAndTableStart(const QString& json, const QStringList& arguments, QS
     error = QStringLiteral("kalvorin-cli %1 --format json gave no design").arg(arguments.join(QLatin1Char(' ')));
     return {};
   }
-  return QStringLiteral("<p class=\"order\">N = %1</p>\n<table class=\"design\" cellspacing=\"0\" cellpadding=\"3\">\n")
+  return QStringLiteral("<p class=\"order\">N = %1</p>\n<table class=\"design\" cellspacing=\"0\" cellpadding=\"3\" border=\"1\">\n")
       .arg(design.value(QStringLiteral("order")).toInt());
 }
 
@@ -69,7 +74,7 @@ QString OrderAndTableStart(const QString& json, const QStringList& arguments, QS
 
 Expansion ExpandDirectives(const QString& source, const QString& cliProgram) {
   Expansion result;
-  static const QRegularExpression directive(QStringLiteral("<!--@(cli|cli-rejected|batch|example)([^\\n]*?)(?:\\n([\\s\\S]*?))?-->"));
+  static const QRegularExpression directive(QStringLiteral("<!--@(cli-rejected|cli|batch|example)([^\\n]*?)(?:\\n([\\s\\S]*?))?-->"));
   QString html;
   qsizetype from = 0;
   for (auto it = directive.globalMatch(source); it.hasNext();) {
