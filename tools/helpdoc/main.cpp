@@ -97,24 +97,27 @@ void Relayout(QTextDocument& doc) {
   doc.pageCount();
 }
 
-// A heading at the foot of a page, its text on the next, moves to the next page. Each
-// pass can only move headings forward, and a heading once moved starts its page, so a
-// few passes settle the layout.
+// A heading at the foot of a page, its text on the next, moves to the next page, and so
+// does a chapter heading in the last third of a page. Each pass can only move headings
+// forward, and a heading once moved starts its page for good, so the passes end.
 void KeepHeadingsWithText(QTextDocument& doc, double pageHeight) {
-  for (int pass = 0; pass < 6; ++pass) {
+  constexpr double ChapterRoom = 2.0 / 3.0;  // a chapter starts no lower on a page
+  const auto top = [&](const QTextBlock& block) { return doc.documentLayout()->blockBoundingRect(block).top(); };
+  const auto page = [&](const QTextBlock& block) { return static_cast<int>(std::floor(top(block) / pageHeight)); };
+  for (int pass = 0; pass <= doc.blockCount(); ++pass) {  // each pass settles one heading for good
     bool moved = false;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-      if (b.blockFormat().headingLevel() < 1) continue;
+      const int level = b.blockFormat().headingLevel();
+      if (level < 1 || b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) continue;
       const QTextBlock next = b.next();
-      if (!next.isValid()) continue;
-      const auto page = [&](const QTextBlock& block) {
-        return static_cast<int>(std::floor(doc.documentLayout()->blockBoundingRect(block).top() / pageHeight));
-      };
-      if (page(b) == page(next) || b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) continue;
+      const bool alone = next.isValid() && page(b) != page(next);
+      const bool lowChapter = level == 1 && top(b) - page(b) * pageHeight > ChapterRoom * pageHeight;
+      if (!alone && !lowChapter) continue;
       QTextBlockFormat format;
       format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
       QTextCursor(b).mergeBlockFormat(format);
       moved = true;
+      break;  // the blocks below have moved; measure again
     }
     if (!moved) return;
     Relayout(doc);
@@ -236,12 +239,6 @@ int Run(const QStringList& args) {
 
   auto bodyDoc = NewDocument(writer, body.size(), css);
   bodyDoc->setHtml(expanded.Html);
-  // Chapters start on a new page, but the first one would leave the body's first page empty.
-  {
-    QTextBlockFormat first = bodyDoc->begin().blockFormat();
-    first.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
-    QTextCursor(bodyDoc->begin()).setBlockFormat(first);
-  }
   const QStringList unknown = InstallFigures(*bodyDoc, figures);
   if (!unknown.isEmpty()) return Fail(QStringLiteral("unknown figures: %1").arg(unknown.join(QStringLiteral(", "))));
   Relayout(*bodyDoc);
