@@ -125,7 +125,7 @@ TEST_F(HelpManual, ChaptersAppearInContentsAndBody) {
                               "9. Сообщения программы", "10. Программа командной строки kalvorin-cli"}) {
     EXPECT_GE(Occurrences(flowing_, heading), 2) << heading;
   }
-  for (const char* heading : {"2.4 Какая частота — граница какой полосы", "5.3 Формулы пересчёта",
+  for (const char* heading : {"2.4 Какая частота — граница какой полосы", "2.6 Меню «Файл»", "5.3 Формулы пересчёта",
                               "5.4 Допустимые значения", "6.1 Когда вариант отсутствует", "10.5 Пакетный режим"}) {
     EXPECT_GE(Occurrences(flowing_, heading), 2) << heading;
   }
