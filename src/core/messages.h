@@ -61,6 +61,16 @@ inline constexpr std::string_view BandstopHintF1 = ", если принять г
 inline constexpr std::string_view BandstopHintF4 = ", F4 = ";
 inline constexpr std::string_view BandstopTakeEdges = "Принять эти границы";
 
+// The help button: the document's file name, and what the button says when it finds no
+// document (the directories it searched follow, one a line) or the desktop cannot open
+// the one it found (its path follows).
+inline constexpr std::string_view HelpDocumentName = "Kalvorin2_Help.pdf";
+inline constexpr std::string_view HelpNotFound =
+    "Справочный документ Kalvorin2_Help.pdf не найден. Он искался в папках:";
+inline constexpr std::string_view HelpNotOpened =
+    "Справочный документ не удалось открыть: не найдена программа просмотра PDF "
+    "(xdg-open или другая, связанная с этим типом файлов). Документ:";
+
 // Fixed captions of the table.
 inline constexpr std::string_view CaptionVariant = "Вариант";
 inline constexpr std::string_view CaptionRequirement = "Исходный";

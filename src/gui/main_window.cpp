@@ -497,7 +497,7 @@ void TForm1::Button2Click() {
   Form4_->show();
 }
 
-void TForm1::BitBtn1Click() { OpenHelpDocument(); }
+void TForm1::BitBtn1Click() { OpenHelpDocument(this); }
 
 void TForm1::OnSelectCell(Grid grid) {
   switch (grid) {
