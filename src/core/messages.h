@@ -48,6 +48,16 @@ inline constexpr std::string_view ConversionSuffix = "\"";
 // and of a value that cannot be shown (not finite).
 inline constexpr std::string_view Unavailable = "*******";
 
+// Why a variant has no filter (the filter of a variant, its sections and its response).
+inline constexpr std::string_view FilterVariantUnavailable = "Вариант недоступен: в таблице \"*******\"";
+inline constexpr std::string_view FilterNoSuchVariant = "У ФНЧ и ФВЧ только варианты 1–7";
+inline constexpr std::string_view FilterDegenerateTransition =
+    "Переходная полоса варианта уже точности его частот: фильтр не определён";
+inline constexpr std::string_view FilterToleranceOutOfRange = "Допуски варианта не задают фильтр";
+inline constexpr std::string_view FilterOrderTooHigh = "Порядок варианта слишком велик для построения фильтра";
+inline constexpr std::string_view FilterSectionsOutOfRange =
+    "Коэффициенты звеньев выходят за пределы чисел двойной точности";
+
 // Fixed captions of the table.
 inline constexpr std::string_view CaptionVariant = "Вариант";
 inline constexpr std::string_view CaptionRequirement = "Исходный";
