@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -18,6 +19,7 @@
 #include "gui/key_filter.h"
 #include "gui/message_sink.h"
 #include "gui/platform.h"
+#include "gui/requirement_file_commands.h"
 #include "gui/requirements_dialog.h"
 #include "gui/sampling_dialog.h"
 
@@ -125,7 +127,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
   Table = Named(new DesignTable(this), "DesignTable");
 
+  MenuBar = Named(new QMenuBar(this), "MenuBar");
+  MenuFile = Named(MenuBar->addMenu(QStringLiteral("Файл")), "MenuFile");
+  FileCommands = new RequirementFileCommands(*this, *MenuFile);
+
   auto* layout = new QVBoxLayout(this);
+  layout->setMenuBar(MenuBar);
   layout->addWidget(Bevel1);
   layout->addWidget(Bevel2);
   layout->addWidget(Table);

@@ -16,12 +16,15 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QMenuBar;
 class QPushButton;
 class QSpinBox;
 
 namespace kalvorin::gui {
 
 class DesignTable;
+class RequirementFileCommands;
 class TForm4;
 class TForm5;
 
@@ -98,6 +101,11 @@ class TForm1 : public QWidget {
   QSpinBox* CSpinEdit1 = nullptr;
   // StringGrid1 .. StringGrid5 as one table (table_map.h).
   DesignTable* Table = nullptr;
+
+  // The menu bar: saving and opening a requirement.
+  QMenuBar* MenuBar = nullptr;
+  QMenu* MenuFile = nullptr;
+  RequirementFileCommands* FileCommands = nullptr;
 
  private:
   void OnSelectCell(Grid grid);
