@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "core/messages.h"
 #include "core/requirement.h"
+#include "core/variant_rows.h"
 
 namespace kalvorin::core {
 
@@ -152,6 +154,46 @@ std::vector<double> FrequencyGrid(Range frequency, FrequencyScale scale, int poi
   std::sort(grid.begin(), grid.end());
   grid.erase(std::unique(grid.begin(), grid.end()), grid.end());
   return grid;
+}
+
+ResponsePicture EmptyPicture(PlotView view, FrequencyScale scale) {
+  ResponsePicture p;
+  p.View = view;
+  p.Scale = scale;
+  p.X = scale == FrequencyScale::Logarithmic ? Range{1.0, 10.0} : Range{0.0, 1.0};
+  p.Y = view == PlotView::Attenuation ? Range{0.0, 60.0} : Range{0.0, 1.0};
+  p.XTitle = std::string(messages::PlotAxisFrequency);
+  p.YTitle = std::string(view == PlotView::GroupDelay ? messages::PlotAxisGroupDelay : messages::PlotAxisAttenuation);
+  return p;
+}
+
+ResponsePicture BuildResponsePicture(const engine::DesignState& state, int kindIndex, int /*approximationIndex*/,
+                                     const std::vector<int>& variants, PlotView view, FrequencyScale scale) {
+  ResponsePicture p = EmptyPicture(view, scale);
+  p.Empty = false;
+  const PlotRequirement requirement = PlotRequirementOf(state, kindIndex);
+  p.X = FrequencyRange(requirement, scale, view);
+  if (view != PlotView::GroupDelay) {
+    p.Y = AttenuationRange(requirement, view);
+    p.Mask = ToleranceMask(requirement, p.X, p.Y);
+  }
+  for (int number : variants) {
+    PlotSeries series;
+    series.Variant = number;
+    series.Name = std::string(messages::PlotVariant) + std::to_string(number);
+    p.Series.push_back(std::move(series));
+  }
+  return p;
+}
+
+double TickStep(Range range, int count) {
+  const double span = range.Max - range.Min;
+  if (!(span > 0.0) || !std::isfinite(span) || count < 1) return 1.0;
+  const double raw = span / count;
+  const double decade = std::pow(10.0, std::floor(std::log10(raw)));
+  for (double m : {1.0, 2.0, 5.0})
+    if (m * decade >= raw) return m * decade;
+  return 10.0 * decade;
 }
 
 double ClampForPlot(double value, double limit) {

@@ -65,7 +65,8 @@ Range GroupDelayRange(const PlotRequirement& requirement, const std::vector<doub
 
 enum class MaskBand { Passband, Stopband };
 
-// One forbidden region: a closed polygon (the first point repeated at the end).
+// One forbidden region: a closed polygon (the first point repeated at the end). The
+// regions are rectangles: points 0, 1 are the lower edge, points 3, 2 the upper one.
 struct MaskRegion {
   MaskBand Band = MaskBand::Passband;
   std::vector<double> F;
@@ -81,6 +82,46 @@ std::vector<MaskRegion> ToleranceMask(const PlotRequirement& requirement, Range 
 // band edges), ascending, without duplicates. A logarithmic range must start above 0.
 std::vector<double> FrequencyGrid(Range frequency, FrequencyScale scale, int points,
                                   const std::vector<double>& include);
+
+// One curve of the picture: a variant's attenuation or group delay over the grid, and
+// the marks at the variant's own edges (its attenuation there).
+struct PlotSeries {
+  int Variant = 0;
+  std::string Name;  // "Вариант 3"
+  std::vector<double> F;
+  std::vector<double> Value;
+  std::vector<double> MarkF;
+  std::vector<double> MarkValue;
+};
+
+// Everything one view shows.
+struct ResponsePicture {
+  bool Empty = true;  // no design yet: the grid and the hint only
+  PlotView View = PlotView::Attenuation;
+  FrequencyScale Scale = FrequencyScale::Logarithmic;
+  Range X{1.0, 10.0};
+  Range Y{0.0, 1.0};
+  std::string XTitle;
+  std::string YTitle;
+  std::vector<MaskRegion> Mask;       // none in the group delay view
+  std::vector<PlotSeries> Series;     // in the order the variants were given
+  std::vector<std::string> Notes;     // one line per variant that has no filter
+};
+
+// The points of one curve.
+inline constexpr int PlotPoints = 1000;
+
+// The picture before any design: default ranges, the titles, no mask, no curve.
+ResponsePicture EmptyPicture(PlotView view, FrequencyScale scale);
+
+// The picture of the variants (numbers 1..11, in the order they are to be drawn) of the
+// design in state, for the current choices.
+ResponsePicture BuildResponsePicture(const engine::DesignState& state, int filterKindIndex, int approximationIndex,
+                                     const std::vector<int>& variants, PlotView view, FrequencyScale scale);
+
+// A step of 1, 2 or 5 times a power of ten that divides the range into about `count`
+// intervals (the grid lines of a linear axis).
+double TickStep(Range range, int count);
 
 // The value a curve shows for a value the view cannot hold (an attenuation of a zero
 // on the axis, a value that is not finite): clamped into [-limit, limit].

@@ -142,6 +142,15 @@ TEST(ResponsePlot, GroupDelayRangeFollowsThePassbandNotThePeaksAtTheEdges) {
   EXPECT_EQ(GroupDelayRange(r, {}, {}).Max, 1.0);
 }
 
+TEST(ResponsePlot, TickStepIsOneTwoOrFiveTimesAPowerOfTen) {
+  // Steps a reader can count on: the first of 1, 2, 5 x 10^k not below span/count.
+  EXPECT_EQ(TickStep({-1.5, 60}, 6), 20.0);
+  EXPECT_EQ(TickStep({0, 4000}, 8), 500.0);
+  EXPECT_DOUBLE_EQ(TickStep({-0.1, 1.3}, 7), 0.2);
+  EXPECT_DOUBLE_EQ(TickStep({0, 0.0036}, 6), 0.001);
+  EXPECT_EQ(TickStep({1, 1}, 6), 1.0);
+}
+
 TEST(ResponsePlot, ValuesTheViewCannotHoldAreClamped) {
   EXPECT_EQ(ClampForPlot(INFINITY, 500), 500);
   EXPECT_EQ(ClampForPlot(-INFINITY, 500), -500);
