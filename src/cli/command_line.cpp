@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <iostream>
@@ -14,6 +15,7 @@
 #include "cli/design.h"
 #include "cli/names.h"
 #include "cli/report.h"
+#include "core/text_excerpt.h"
 
 #ifndef KALVORIN_VERSION
 #define KALVORIN_VERSION "unknown"
@@ -64,7 +66,8 @@ int ReportUsageError(std::ostream& err, const std::string& what) {
 int ChoiceIndex(const std::array<std::string_view, 4>& names, const std::string& text, const char* option) {
   const auto index = IndexOfName(names, text);
   if (!index) {
-    throw UsageError(std::string("unknown ") + option + " \"" + text + "\" (expected " + JoinNames(names) + ")");
+    throw UsageError(std::string("unknown ") + option + " \"" + core::TextExcerpt(text) + "\" (expected " +
+                     JoinNames(names) + ")");
   }
   return *index;
 }
@@ -73,7 +76,7 @@ OutputFormat FormatOf(const std::string& text) {
   if (text == "table") return OutputFormat::Table;
   if (text == "json") return OutputFormat::Json;
   if (text == "csv") return OutputFormat::Csv;
-  throw UsageError("unknown format \"" + text + "\" (expected table|json|csv)");
+  throw UsageError("unknown format \"" + core::TextExcerpt(text) + "\" (expected table|json|csv)");
 }
 
 // "1000,2000,,4000" -> {"1000", "2000", "", "4000"}: each piece is one edge cell.
@@ -92,8 +95,13 @@ int RunBatchCommand(const std::string& file, std::istream& in, std::ostream& out
   std::ifstream opened;
   std::istream* input = &in;
   if (!file.empty() && file != "-") {
-    opened.open(file, std::ios::binary);
-    if (!opened) return ReportUsageError(err, "cannot open the batch file \"" + file + "\"");
+    // A directory opens like a file but cannot be read as one: it is refused here, with a
+    // missing or unreadable file.
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(file, ignored)) opened.open(file, std::ios::binary);
+    if (!opened.is_open()) {
+      return ReportUsageError(err, "cannot open the batch file \"" + core::TextExcerpt(file) + "\"");
+    }
     input = &opened;
   }
   const BatchSummary summary = RunBatch(*input, out);
@@ -129,7 +137,7 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
 
   std::string kind, approx, system = "dA,A0", format = "table", batchFile;
   std::string passband, stopband, edges, fs;
-  int order = 0;
+  std::string order;
   auto* kindOption = app.add_option("--kind", kind, JoinNames(KindNames))->type_name("KIND");
   auto* approxOption = app.add_option("--approx", approx, JoinNames(ApproximationNames))->type_name("APPROX");
   auto* systemOption =
@@ -178,7 +186,11 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
     requirement.Stopband = stopband;
     if (edgesOption->count() > 0) requirement.Edges = SplitAtCommas(edges);
     if (fsOption->count() > 0) requirement.SamplingFrequency = fs;
-    if (orderOption->count() > 0) requirement.Order = order;
+    if (orderOption->count() > 0) {
+      const OrderReading reading = ReadOrderText(order);
+      if (!reading.Order) throw UsageError(reading.Error);
+      requirement.Order = reading.Order;
+    }
     if (auto shape = ShapeError(requirement)) throw UsageError(*shape);
     return RunDesignCommand(requirement, outputFormat, out, err);
   } catch (const UsageError& e) {

@@ -44,8 +44,19 @@ struct RequirementInput {
 // The text of the edge cell i (0 for F1): the given text, or empty when fewer were given.
 std::string EdgeText(const RequirementInput& requirement, int i);
 
-// "order 5000 is outside 0..1000": the reason for an order the box cannot hold.
-std::string OrderRangeError(const std::string& order);
+// "order 5000 is outside 0..1000": the reason for an order the box cannot hold. A long
+// text is quoted by its excerpt.
+std::string OrderRangeError(std::string_view order);
+
+// The order a text states, for --order and a batch line's "order" alike: decimal digits
+// with an optional sign, nothing else ("010" is ten, not octal eight; "0x3E8", "", "5.0"
+// and " 5" are refused). Otherwise the reason, naming the text: not decimal digits, or
+// outside 0..MaxShownOrder.
+struct OrderReading {
+  std::optional<int> Order;
+  std::string Error;  // when Order is empty
+};
+OrderReading ReadOrderText(std::string_view text);
 
 // Why the requirement cannot be put into the table at all (more edges than its kind has
 // cells for, an order outside what the order box holds), or nothing. These are faults of

@@ -43,10 +43,23 @@ inline constexpr std::string_view DialogF2AboveHalfSampling = "F2>частота
 inline constexpr std::string_view ConversionPrefix = "\"";
 inline constexpr std::string_view ConversionMiddle = "\" — не число: ожидается десятичный разделитель \"";
 inline constexpr std::string_view ConversionSuffix = "\"";
+// A text of the right shape whose value does not fit a double (1e400, a 400-digit
+// number): ConversionPrefix + text + OutOfRangeSuffix,
+// e.g. «"1e400" — число вне допустимого диапазона».
+inline constexpr std::string_view OutOfRangeSuffix = "\" — число вне допустимого диапазона";
 
 // The mark of a variant that the engine did not produce or the approximation excludes,
 // and of a value that cannot be shown (not finite).
 inline constexpr std::string_view Unavailable = "*******";
+
+// The offer of lower-order bandstop passband edges. The hint is
+//   BandstopHintOrder + order + BandstopHintF1 + F1 text + BandstopHintF4 + F4 text,
+// e.g. "Порядок можно снизить до 40, если принять границы полос пропускания
+// F1 = 0.1475836, F4 = 0.6"; the action that takes the edges is BandstopTakeEdges.
+inline constexpr std::string_view BandstopHintOrder = "Порядок можно снизить до ";
+inline constexpr std::string_view BandstopHintF1 = ", если принять границы полос пропускания F1 = ";
+inline constexpr std::string_view BandstopHintF4 = ", F4 = ";
+inline constexpr std::string_view BandstopTakeEdges = "Принять эти границы";
 
 // Fixed captions of the table.
 inline constexpr std::string_view CaptionVariant = "Вариант";

@@ -322,6 +322,43 @@ TEST(DesignRun, OrderChangeAfterARejectedKindChangeDesignsNothing) {
   EXPECT_EQ(lowpass.Rows.size(), 7u);
 }
 
+// Regression: digital edges that ascend as typed but not once warped (1000 and the next
+// double 1000.0000000000001 at 10 kHz both warp to tan(π/10)) passed the checker, and the
+// order change that followed designed nothing and said nothing. A requirement is either
+// designed, and then designable at every order the box offers, or rejected with the
+// message of the edges it really has.
+TEST(DesignRun, WarpedEdgesThatNoLongerAscendAreRejectedWithTheirMessage) {
+  struct Case {
+    const char* name;
+    RunInputs in;
+    std::string_view message;  // empty: designed
+  };
+  const Case cases[] = {
+      {"bandpassF3OnF2", Inputs(BP, Chebyshev, 1, 0, "1", "40", "500", "1000", "1000,0000000000001", "2000", "10000"),
+       messages::F3AboveF2},
+      {"lowpassF2OnF1", Inputs(LP, ZolotarevCauer, 1, 0, "1", "40", "1000", "1000,0000000000001", "", "", "10000"),
+       messages::F2AboveF1},
+      {"bandstopF4OnF3",
+       Inputs(BS, InverseChebyshev, 1, 0, "1", "40", "500", "1000", "2000", "2000,0000000000002", "10000"),
+       messages::F4AboveF3},
+      {"neighboursThatStayApart",
+       Inputs(BS, Chebyshev, 1, 0, "1", "40", "500", "1000", "1500", "1500,0000000000002", "10000"), ""},
+  };
+  for (const Case& c : cases) {
+    DesignState s;
+    const RunOutcome first = RunDesign(RunFromTable, c.in, s);
+    if (!c.message.empty()) {
+      EXPECT_FALSE(first.Designed) << c.name;
+      EXPECT_EQ(first.Message, c.message) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(first.Designed) << c.name << ": " << first.Message;
+    ASSERT_TRUE(first.OrderBox) << c.name;
+    s.Order = PrototypeOrderFromBox(first.OrderBox->Maximum, c.in.Current.FilterKind);
+    EXPECT_TRUE(RunDesign(RunOrderOnly, c.in, s).Designed) << c.name;
+  }
+}
+
 TEST(DesignRun, OrderOnlyBeforeAnyRequirementDoesNothing) {
   DesignState s;
   const RunOutcome out = RunDesign(RunOrderOnly, Inputs(BP, ZolotarevCauer, 1, 0, "", "", "", ""), s);

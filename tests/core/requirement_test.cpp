@@ -6,6 +6,7 @@
 #include <numbers>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "core/messages.h"
 #include "core/number_text.h"
@@ -91,6 +92,9 @@ const CheckCase kCases[] = {
     {"f3OrderBeforeEmptyF4",BS, Analog,  dB,   "1",         "40",         "1",    "3",    "2",    "",      "0",    msg::F3AboveF2},
     {"edgesBeforeSampling", BP, Digital, dB,   "1",         "40",         "1",    "2",    "",     "5",     "0",    msg::AskF3},
     {"samplingZeroBeforeHalf", BS, Digital, dB, "1",        "40",         "1",    "2",    "3",    "4",     "0",    msg::SamplingAboveZero},
+    // An empty sampling-frequency field is a missing value, asked for like an empty cell.
+    {"digitalFsEmptyIsAsked",  LP, Digital, dB, "1",        "40",         "1",    "2",    "",     "",      "",     msg::SamplingAboveZero},
+    {"digitalBandFsEmptyIsAsked", BP, Digital, dB, "1",     "40",         "1",    "2",    "3",    "4",     "",     msg::SamplingAboveZero},
     {"digitalBandIgnoresF2Rule", BP, Digital, dB, "1",      "40",         "1000", "2000", "3000", "3500",  "7001", Accepted},
     {"digitalLowIgnoresF4Rule",  HP, Digital, dB, "1",      "40",         "1000", "2000", "",     "",      "4001", Accepted},
     // Every other system's own range message, at the first value that breaks it.
@@ -101,6 +105,17 @@ const CheckCase kCases[] = {
     {"d1LowerBoundAccepted",LP, Analog,  D1D2, "5,7e-9",    "0,01",       "1",    "2",    "",     "",      "0",    Accepted},
     {"d1BelowRange",        LP, Analog,  D1D2, "5,6e-9",    "0,01",       "1",    "2",    "",     "",      "0",    msg::RangeD1},
     {"d2AboveRange",        LP, Analog,  D1D2, "0,1",       "0,708",      "1",    "2",    "",     "",      "0",    msg::RangeD2},
+    // Regression: typed edges that ascend but warp to one double (tan(π·F/Fs) of the two
+    // neighbouring doubles 1000 and 1000.0000000000001 at 10 kHz), or the lowest to 0,
+    // were accepted and then designed nothing, with no message. They get the message of
+    // the same edges typed.
+    {"warpedLowF2EqualsF1", LP, Digital, dB,   "1",         "40",         "1000", "1000,0000000000001", "", "", "10000", msg::F2AboveF1},
+    {"warpedBandF3EqualsF2",BP, Digital, dB,   "1",         "40",         "500",  "1000", "1000,0000000000001", "2000", "10000", msg::F3AboveF2},
+    {"warpedStopF4EqualsF3",BS, Digital, dB,   "1",         "40",         "500",  "1000", "2000", "2000,0000000000002", "10000", msg::F4AboveF3},
+    {"warpedF1IsZero",      LP, Digital, dB,   "1",         "40",         "1e-300", "1",  "",     "",      "1e300", msg::F1AboveZero},
+    {"warpedNeighboursApart", BS, Digital, dB, "1",         "40",         "500",  "1000", "1500", "1500,0000000000002", "10000", Accepted},
+    // Regression: π·F above the largest double made tan(π·F/Fs) not a number.
+    {"warpedHugeEdges",     LP, Digital, dB,   "1",         "40",         "1e307", "8e307", "",   "",      "1,7e308", Accepted},
 };
 
 class CheckRequirementTest : public ::testing::TestWithParam<CheckCase> {};
@@ -154,6 +169,13 @@ TEST(CheckRequirement, DigitalEdgesArePreWarped) {
   EXPECT_NEAR(r.Value.F2, 1.0, 1e-15);
   EXPECT_EQ(r.Value.SamplingFrequency, 8000.0);
   EXPECT_NEAR(UnWarp(r.Value.F2, 8000.0), 2000.0, 1e-9);
+}
+
+// Regression: π·F beyond the double range gave tan(inf), not a number. Reference value
+// tan(8π/17) from `echo "scale=30; p=4*a(1); x=p*8/17; s(x)/c(x)" | bc -l`.
+TEST(PreWarp, HugeEdgeDoesNotOverflowThePhase) {
+  EXPECT_NEAR(PreWarp(8e307, 1.7e308), 10.791718657261583, 1e-13);
+  EXPECT_NEAR(UnWarp(PreWarp(8e307, 1.7e308), 1.7e308), 8e307, 8e307 * 1e-14);
 }
 
 TEST(CheckRequirement, AnalogEdgesAndTolerancesAsTyped) {
@@ -216,6 +238,18 @@ TEST(CheckSamplingFrequency, AllFailingChecksInOrder) {
   c = CheckSamplingFrequency("3999", Choices{0, 3, 1, 0}, s, ',');
   EXPECT_FALSE(c.Accepted);
   EXPECT_THROW(CheckSamplingFrequency("8.000", Choices{0, 3, 1, 0}, s, ','), ConversionError);
+}
+
+TEST(CheckSamplingFrequency, EmptyFieldIsAskedForNotAConversionError) {
+  kalvorin::engine::DesignState s;
+  s.F2 = 2000.0;
+  s.F4 = 3000.0;
+  for (const int kind : {0, 2}) {
+    const SamplingCheck c = CheckSamplingFrequency("", Choices{kind, 3, 1, 0}, s, ',');
+    EXPECT_FALSE(c.Accepted);
+    // The value is missing: only the request for it, no comparison with the edges.
+    EXPECT_EQ(c.Messages, std::vector<std::string>{std::string(msg::SamplingAboveZero)}) << "kind " << kind;
+  }
 }
 
 }  // namespace
