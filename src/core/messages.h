@@ -119,4 +119,18 @@ inline constexpr std::string_view RowsOfOtherChoicesCleared =
 inline constexpr std::string_view CopySelection = "Копировать";
 inline constexpr std::string_view CopyWholeTable = "Копировать всю таблицу";
 
+// The response pane of the desktop program.
+inline constexpr std::string_view PlotHint =
+    "Расчёта нет. Задайте требования («Исходные параметры» или Ctrl+O), и здесь появится "
+    "характеристика выбранного варианта.";
+inline constexpr std::string_view PlotAxisFrequency = "Частота";
+inline constexpr std::string_view PlotAxisAttenuation = "Затухание, дБ";
+inline constexpr std::string_view PlotAxisGroupDelay = "Групповое время задержки";
+inline constexpr std::string_view PlotViewAttenuation = "Затухание";
+inline constexpr std::string_view PlotViewPassband = "Полоса пропускания";
+inline constexpr std::string_view PlotViewGroupDelay = "Групповое время задержки";
+inline constexpr std::string_view PlotLogScale = "Логарифмическая шкала";
+inline constexpr std::string_view PlotVariant = "Вариант ";  // + the variant's number
+inline constexpr std::string_view PlotNoFilter = ": фильтра нет";  // after "Вариант N"
+
 }  // namespace kalvorin::core::messages
