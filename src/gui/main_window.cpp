@@ -138,10 +138,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Bevel1);
   layout->addWidget(Bevel2);
-  layout->addWidget(Table);
+  layout->addWidget(Table, 1);
   layout->addWidget(StatusBar);
-  // The window is as large as its contents, like the table it shows.
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+  // The window can be made larger than its contents (the table takes the room), never
+  // smaller.
+  layout->setSizeConstraint(QLayout::SetMinimumSize);
 
   connect(ComboBox1, &QComboBox::activated, this, [this](int) { FTOnSelect(); });
   connect(ComboBox2, &QComboBox::activated, this, [this](int) { FTOnSelect(); });
