@@ -84,6 +84,10 @@ class DesignTable : public QTableWidget {
   CellRange SelectionRegionAt(TableCell cell) const;
   // Widens the columns that their texts no longer fit.
   void FitColumns();
+  // The room all cells need; the table never gets less, and room beyond it goes to the
+  // value columns and the rows in equal parts.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
   // Marks the rows of the plotted variants: each number cell in its curve's colour and the
   // row's texts in bold; every other row as usual.
@@ -107,6 +111,7 @@ class DesignTable : public QTableWidget {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
@@ -125,7 +130,13 @@ class DesignTable : public QTableWidget {
   int LastColumnInUse() const;
   int LastRowInUse() const;
 
+  // Shares the viewport's room beyond what the cells need.
+  void StretchCells();
+
   RequirementCellDelegate* Delegate = nullptr;
+  // What each column and row needs (its texts); the shown sizes are at least these.
+  int NeededWidth[TableColumns] = {};
+  int NeededHeight = 0;
   QAction* CopySelectionAction = nullptr;
   QAction* CopyWholeTableAction = nullptr;
   QModelIndex PressedIndex;

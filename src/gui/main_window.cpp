@@ -149,12 +149,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   layout->addWidget(Bevel1);
   layout->addWidget(Bevel2);
   auto* work = new QHBoxLayout;
-  work->addWidget(Table, 0, Qt::AlignTop);
+  work->addWidget(Table, 1);
   work->addWidget(Pane, 1);
-  layout->addLayout(work);
+  layout->addLayout(work, 1);
   layout->addWidget(StatusBar);
-  // The window is as large as its contents, like the table it shows.
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+  // The window can be made larger than its contents (the table takes the room), never
+  // smaller.
+  layout->setSizeConstraint(QLayout::SetMinimumSize);
 
   connect(ComboBox1, &QComboBox::activated, this, [this](int) { FTOnSelect(); });
   connect(ComboBox2, &QComboBox::activated, this, [this](int) { FTOnSelect(); });
