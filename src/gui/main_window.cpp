@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -148,10 +149,15 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   layout->setMenuBar(MenuBar);
   layout->addWidget(Bevel1);
   layout->addWidget(Bevel2);
-  auto* work = new QHBoxLayout;
-  work->addWidget(Table, 1);
-  work->addWidget(Pane, 1);
-  layout->addLayout(work, 1);
+  // The table above the response, in a splitter the user can move: the window then fits
+  // the width of a small screen, and the table keeps the width of its columns.
+  auto* work = Named(new QSplitter(Qt::Vertical, this), "WorkSplitter");
+  work->setChildrenCollapsible(false);
+  work->addWidget(Table);
+  work->addWidget(Pane);
+  work->setStretchFactor(0, 0);
+  work->setStretchFactor(1, 1);
+  layout->addWidget(work, 1);
   layout->addWidget(StatusBar);
   // The window can be made larger than its contents (the table takes the room), never
   // smaller.
