@@ -53,7 +53,7 @@ VariantReport VariantOf(const core::VariantRow& row, engine::FilterKind kind) {
     variant.Attenuation_dB = row.Attenuation_dB;
     variant.Edges = row.Edges;
   }
-  variant.Description = std::string(core::VariantDescription(row.Number, kind));
+  variant.Description = core::VariantDescription(row.Number, kind);
   return variant;
 }
 
@@ -84,12 +84,15 @@ DesignOutcome Design(const RequirementInput& requirement) {
   if (!run.Designed || !run.OrderBox) return {std::nullopt, run.Message};
 
   const core::OrderBoxSettings box = *run.OrderBox;
+  bool orderRaised = false;
   DesignReport report;
+  report.KindIndex = engine::ListIndex(requirement.FilterKind);
   report.MinimalOrder = box.Value;
   if (requirement.Order) {
     // The order box holds only values from its minimum to its maximum, and, like the
     // desktop's box, starts an order-only run only when its value changes.
     const int value = std::clamp(*requirement.Order, box.Minimum, box.Maximum);
+    orderRaised = *requirement.Order < box.Minimum;
     if (value != box.Value) {
       state.Order = core::PrototypeOrderFromBox(value, requirement.FilterKind);
       run = GuardedRun(core::RunOrderOnly, inputs, state);
@@ -102,7 +105,7 @@ DesignOutcome Design(const RequirementInput& requirement) {
   report.RequirementCells = RequirementCellsOf(requirement);
   for (const core::VariantRow& row : run.Rows) report.Variants.push_back(VariantOf(row, requirement.FilterKind));
   report.State = state;
-  return {std::move(report), std::string()};
+  return {std::move(report), std::string(), orderRaised};
 }
 
 }  // namespace kalvorin::cli

@@ -52,9 +52,51 @@ inline constexpr std::string_view OutOfRangeSuffix = "\" — число вне �
 // and of a value that cannot be shown (not finite).
 inline constexpr std::string_view Unavailable = "*******";
 
+// The offer of lower-order bandstop passband edges. The hint is
+//   BandstopHintOrder + order + BandstopHintF1 + F1 text + BandstopHintF4 + F4 text,
+// e.g. "Порядок можно снизить до 40, если принять границы полос пропускания
+// F1 = 0.1475836, F4 = 0.6"; the action that takes the edges is BandstopTakeEdges.
+inline constexpr std::string_view BandstopHintOrder = "Порядок можно снизить до ";
+inline constexpr std::string_view BandstopHintF1 = ", если принять границы полос пропускания F1 = ";
+inline constexpr std::string_view BandstopHintF4 = ", F4 = ";
+inline constexpr std::string_view BandstopTakeEdges = "Принять эти границы";
+
 // Fixed captions of the table.
 inline constexpr std::string_view CaptionVariant = "Вариант";
 inline constexpr std::string_view CaptionRequirement = "Исходный";
 inline constexpr std::string_view CaptionEdges[4] = {"F1", "F2", "F3", "F4"};
+
+// The saved-requirement file (requirement_file.h). A message about a file is
+//   FilePrefix + file name + FileSuffix + one of the reasons below.
+inline constexpr std::string_view FilePrefix = "Файл «";
+inline constexpr std::string_view FileSuffix = "»:\n";
+inline constexpr std::string_view FileUnreadable = "не удалось прочитать файл";
+inline constexpr std::string_view FileNotWritten = "не удалось записать файл";
+inline constexpr std::string_view FileNotJson = "это не JSON (ошибка в байте ";  // + byte + ")"
+inline constexpr std::string_view FileNotObject = "в файле нет объекта с требованиями";
+inline constexpr std::string_view FileUnknownKey = "неизвестный ключ ";  // + "key"
+inline constexpr std::string_view FileMissingKey = "нет ключа ";         // + "key"
+inline constexpr std::string_view FileBadValue = "недопустимое значение ключа ";  // + "key"
+// + the file's version + FileNewerVersionMiddle + the version this program reads
+inline constexpr std::string_view FileNewerVersion = "файл записан более новой версией программы (формат ";
+inline constexpr std::string_view FileNewerVersionMiddle = ", эта версия читает формат ";
+inline constexpr std::string_view FileNewerVersionSuffix = ")";
+
+// The desktop program's hints: the sampling frequency of the design shown, why the order
+// box is locked, and what the rows on screen belong to.
+inline constexpr std::string_view ShownSamplingFrequency = "Fд = ";
+inline constexpr std::string_view OrderBoxTip = "Порядок фильтра: N для ФНЧ и ФВЧ, 2N для ПФ и РФ";
+inline constexpr std::string_view OrderLockedTip =
+    "Порядок можно менять после того, как исходные параметры заданы кнопкой «Исходные параметры»";
+inline constexpr std::string_view OrderLockedForNewChoiceTip =
+    "Порядок заблокирован, пока не приняты исходные параметры выбранного фильтра";
+inline constexpr std::string_view RowsOfLastAcceptedRequirement =
+    "Исходные параметры не приняты: в таблице варианты последних принятых";
+inline constexpr std::string_view RowsOfOtherChoicesCleared =
+    "Исходные параметры не приняты: варианты прежнего фильтра убраны из таблицы";
+
+// The table's context menu.
+inline constexpr std::string_view CopySelection = "Копировать";
+inline constexpr std::string_view CopyWholeTable = "Копировать всю таблицу";
 
 }  // namespace kalvorin::core::messages

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "core/messages.h"
+#include "core/text_excerpt.h"
 
 namespace kalvorin::core {
 
@@ -80,7 +82,7 @@ std::optional<std::string> Canonical(std::string_view text, char separator, long
 std::string ConversionErrorText(std::string_view text, char separator) {
   std::string message;
   message += messages::ConversionPrefix;
-  message += text;
+  message += TextExcerpt(text);
   message += messages::ConversionMiddle;
   message += separator;
   message += messages::ConversionSuffix;
@@ -90,7 +92,7 @@ std::string ConversionErrorText(std::string_view text, char separator) {
 std::string OutOfRangeErrorText(std::string_view text) {
   std::string message;
   message += messages::ConversionPrefix;
-  message += text;
+  message += TextExcerpt(text);
   message += messages::OutOfRangeSuffix;
   return message;
 }
@@ -101,7 +103,10 @@ std::string NumberFaultText(const NumberReading& reading, std::string_view text,
 }
 
 ConversionError::ConversionError(std::string_view text, char separator)
-    : std::runtime_error(NumberFaultText(ReadNumber(text, separator), text, separator)) {}
+    : ConversionError(NumberFaultText(ReadNumber(text, separator), text, separator)) {}
+
+ConversionError::ConversionError(std::string message)
+    : std::runtime_error(message), message_(std::move(message)) {}
 
 NumberReading ReadNumber(std::string_view text, char separator) {
   NumberReading reading;

@@ -19,19 +19,27 @@
 
 namespace kalvorin::core {
 
-// A text that is not a number, or a number out of a double's range. what() is the
-// Russian message to show: ConversionErrorText or OutOfRangeErrorText of the text.
+// A text that is not a number, or a number out of a double's range. Message() is the
+// Russian message to show: ConversionErrorText or OutOfRangeErrorText of the text. It is
+// the one to use: the text may hold a NUL (a batch line's "1\u0000"), where what(), a C
+// string, would end.
 class ConversionError : public std::runtime_error {
  public:
   // The message for this text and separator, whichever of the two it is.
   ConversionError(std::string_view text, char separator);
+  const std::string& Message() const { return message_; }
+
+ private:
+  explicit ConversionError(std::string message);
+  std::string message_;
 };
 
-// The message for a text that is not a number: names the text and the expected decimal
-// separator.
+// The message for a text that is not a number: names the text (a long text by its
+// excerpt, text_excerpt.h) and the expected decimal separator.
 std::string ConversionErrorText(std::string_view text, char separator);
 
-// The message for a number whose magnitude is too large for a double: names the text.
+// The message for a number whose magnitude is too large for a double: names the text
+// (by its excerpt).
 std::string OutOfRangeErrorText(std::string_view text);
 
 // Why a text gave no number.

@@ -109,6 +109,8 @@ CheckResult CheckRequirement(const RequirementTexts& texts, const Choices& choic
     }
 
     if (digital) {
+      // An empty field is a missing value, asked for like an empty cell above.
+      if (texts.SamplingFrequency.empty()) return Reject(messages::SamplingAboveZero);
       v.SamplingFrequency = ParseNumber(texts.SamplingFrequency, separator);
       if (!(v.SamplingFrequency > 0.0)) return Reject(messages::SamplingAboveZero);
       if (fourEdges && !(0.5 * v.SamplingFrequency > v.F4)) return Reject(messages::F4BelowHalfSampling);
@@ -127,7 +129,7 @@ CheckResult CheckRequirement(const RequirementTexts& texts, const Choices& choic
       if (const auto fault = EdgeOrderFault(v, fourEdges)) return Reject(*fault);
     }
   } catch (const ConversionError& e) {
-    return Reject(e.what());
+    return Reject(e.Message());
   }
   CheckResult r;
   r.Accepted = true;
@@ -138,6 +140,11 @@ CheckResult CheckRequirement(const RequirementTexts& texts, const Choices& choic
 SamplingCheck CheckSamplingFrequency(std::string_view text, const Choices& choices,
                                      const engine::DesignState& state, char separator) {
   SamplingCheck r;
+  // Nothing typed: the value is missing, and there is nothing to compare with the edges.
+  if (text.empty()) {
+    r.Messages.emplace_back(messages::SamplingAboveZero);
+    return r;
+  }
   const double f = ParseNumber(text, separator);
   const double F2 = UnWarp(state.F2, state.SamplingFrequency);
   const double F4 = UnWarp(state.F4, state.SamplingFrequency);

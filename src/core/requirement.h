@@ -17,7 +17,7 @@
 //   7 F2 empty                           "Задайте F2"
 //   8 F2 <= F1                           "F2 должно быть больше F1"
 //   9 bandpass, bandstop: F3 empty, F3 <= F2, F4 empty, F4 <= F3
-//  10 digital: Fs <= 0                   "Задайте частоту дискретизации>0"
+//  10 digital: Fs empty or Fs <= 0       "Задайте частоту дискретизации>0"
 //  11 digital: Fs/2 <= F4 (bandpass, bandstop) or Fs/2 <= F2 (lowpass, highpass)
 //  12 digital: the pre-warped edges checked as in 6, 8 and 9 (typed edges that ascend can
 //     warp to equal doubles, or the lowest to 0), with the same messages
@@ -89,8 +89,9 @@ double UnWarp(double w, double samplingFrequency);
 // against the edges of the design in place (state F2, F4, un-warped when the stored
 // sampling frequency is not 0). Every failing check gives its message, in order
 // ("Задайте частоту дискретизации>0", "F4>частота дискретизации/2",
-// "F2>частота дискретизации/2"); Accepted when none failed, with Value the new sampling
-// frequency. Throws ConversionError when the text is not a number.
+// "F2>частота дискретизации/2"; an empty text gives only the first); Accepted when none
+// failed, with Value the new sampling frequency. Throws ConversionError when the text is
+// not a number.
 struct SamplingCheck {
   bool Accepted = false;
   std::vector<std::string> Messages;

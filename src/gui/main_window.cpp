@@ -5,12 +5,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "core/descriptions.h"
+#include "core/format_number.h"
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "core/tolerance.h"
@@ -18,6 +21,7 @@
 #include "gui/key_filter.h"
 #include "gui/message_sink.h"
 #include "gui/platform.h"
+#include "gui/requirement_file_commands.h"
 #include "gui/requirements_dialog.h"
 #include "gui/sampling_dialog.h"
 
@@ -109,10 +113,14 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   CSpinEdit1->setRange(0, InitialOrderMaximum);
   CSpinEdit1->setSingleStep(0);
   CSpinEdit1->setValue(0);
+  // A text left below the minimum (or no number at all) goes back to the minimum when the
+  // typing ends, not to the value the box held before.
+  CSpinEdit1->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
   // Room for a four-digit order.
   CSpinEdit1->setMinimumWidth(CSpinEdit1->fontMetrics().horizontalAdvance(QStringLiteral("00000")) +
                               CSpinEdit1->sizeHint().width() / 2);
   Label2->setBuddy(CSpinEdit1);
+  SamplingFrequencyLabel = Named(new QLabel(Bevel2), "SamplingFrequencyLabel");
   auto* second = new QHBoxLayout(Bevel2);
   second->addWidget(Label3);
   second->addWidget(ComboBox4);
@@ -120,15 +128,25 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   second->addWidget(StaticText1);
   second->addWidget(Edit1);
   second->addStretch(1);
+  second->addWidget(SamplingFrequencyLabel);
+  second->addSpacing(Label2->fontMetrics().horizontalAdvance(QLatin1Char('0')));
   second->addWidget(Label2);
   second->addWidget(CSpinEdit1);
 
   Table = Named(new DesignTable(this), "DesignTable");
+  StatusBar = Named(new QStatusBar(this), "StatusBar");
+  StatusBar->setSizeGripEnabled(false);
+
+  MenuBar = Named(new QMenuBar(this), "MenuBar");
+  MenuFile = Named(MenuBar->addMenu(QStringLiteral("Файл")), "MenuFile");
+  FileCommands = new RequirementFileCommands(*this, *MenuFile);
 
   auto* layout = new QVBoxLayout(this);
+  layout->setMenuBar(MenuBar);
   layout->addWidget(Bevel1);
   layout->addWidget(Bevel2);
   layout->addWidget(Table);
+  layout->addWidget(StatusBar);
   // The window is as large as its contents, like the table it shows.
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -187,6 +205,7 @@ void TForm1::FormCreate() {
   // layouts keep what the user entered.
   Edit1->setText(QStringLiteral("1"));
   ApplyLayout();
+  UpdateOrderBoxState();
 }
 
 void TForm1::ApplyLayout() {
@@ -200,6 +219,7 @@ void TForm1::ApplyLayout() {
   StaticText1->setEnabled(digital);
   Edit1->setEnabled(digital);
   if (!digital) Edit1->setText(QStringLiteral("0"));
+  UpdateSamplingFrequencyLabel();
 }
 
 void TForm1::ClearSelections(int which) {
@@ -234,6 +254,7 @@ void TForm1::RunDesign(int mode) {
   }
   const core::RunOutcome outcome = core::RunDesign(mode, inputs, State);
   if (!outcome.Designed) {
+    if (core::IsNewRequirement(mode)) ShowRejectedRun();
     if (!outcome.Message.empty()) ShowMessage(fromDialog ? static_cast<QWidget*>(Form4_) : this, FromCore(outcome.Message));
     return;
   }
@@ -241,8 +262,64 @@ void TForm1::RunDesign(int mode) {
     Form4_->AcceptRequirement();
     ApplyLayout();
   }
+  if (core::IsNewRequirement(mode) && inputs.Current.Realization == engine::Realization::Digital)
+    LastDigitalSamplingText = FromCore(inputs.Texts.SamplingFrequency);
   if (outcome.OrderBox) SetUpOrderBox(*outcome.OrderBox);
   WriteRows(outcome.Rows);
+  ShowAcceptedRun(core::IsNewRequirement(mode));
+}
+
+void TForm1::ShowRejectedRun() {
+  if (!SameChoicesAsLastRun()) {
+    // The rows were designed for other choices than those shown: they go, and the order
+    // box waits until a requirement of the shown choices is accepted.
+    if (RowsShown) StatusBar->showMessage(FromCore(core::messages::RowsOfOtherChoicesCleared));
+    Table->ClearVariantRows();
+    RowsShown = false;
+    OrderLockedForNewChoice = true;
+    UpdateOrderBoxState();
+    UpdateSamplingFrequencyLabel();
+    return;
+  }
+  if (!RowsShown) return;
+  Table->SetVariantRowsStale(true);
+  StatusBar->showMessage(FromCore(core::messages::RowsOfLastAcceptedRequirement));
+}
+
+void TForm1::ShowAcceptedRun(bool newRequirement) {
+  RowsShown = true;
+  if (newRequirement) {
+    Table->SetVariantRowsStale(false);
+    OrderLockedForNewChoice = false;
+    UpdateOrderBoxState();
+    if (OrderEntryUnlocked)
+      StatusBar->clearMessage();
+    else
+      StatusBar->showMessage(FromCore(core::messages::OrderLockedTip));
+  }
+  UpdateSamplingFrequencyLabel();
+}
+
+void TForm1::UpdateOrderBoxState() {
+  CSpinEdit1->setEnabled(OrderEntryUnlocked && !OrderLockedForNewChoice);
+  std::string_view tip = core::messages::OrderBoxTip;
+  if (!OrderEntryUnlocked)
+    tip = core::messages::OrderLockedTip;
+  else if (OrderLockedForNewChoice)
+    tip = core::messages::OrderLockedForNewChoiceTip;
+  CSpinEdit1->setToolTip(FromCore(tip));
+  Label2->setToolTip(CSpinEdit1->toolTip());
+}
+
+void TForm1::UpdateSamplingFrequencyLabel() {
+  const bool digital = ComboBox3->currentIndex() != 0;
+  SamplingFrequencyLabel->setVisible(digital);
+  // The sampling frequency of the digital design on screen, otherwise the one the next
+  // design from the table reads.
+  const QString value = RowsShown && State.LastRealization != 0
+                            ? FromCore(core::FormatNumber(State.SamplingFrequency, DecimalSeparator()))
+                            : Edit1->text();
+  SamplingFrequencyLabel->setText(FromCore(core::messages::ShownSamplingFrequency) + value);
 }
 
 void TForm1::SetUpOrderBox(const core::OrderBoxSettings& box) {
@@ -301,12 +378,16 @@ void TForm1::SetRequirementText(Field field, const QString& text, std::optional<
 
 QString TForm1::SamplingFrequencyText() const { return Edit1->text(); }
 
-void TForm1::SetSamplingFrequencyText(const QString& text) { Edit1->setText(text); }
+void TForm1::SetSamplingFrequencyText(const QString& text) {
+  Edit1->setText(text);
+  UpdateSamplingFrequencyLabel();
+}
 
 void TForm1::EnableOrderEntry() {
   ComboBox4->setEnabled(true);
   Label2->setEnabled(true);
-  CSpinEdit1->setEnabled(true);
+  OrderEntryUnlocked = true;
+  UpdateOrderBoxState();
 }
 
 bool TForm1::SameChoicesAsLastRun() const {
@@ -318,26 +399,29 @@ bool TForm1::SameChoicesAsLastRun() const {
 
 void TForm1::FTOnSelect() {
   // Before the first accepted requirement the choices only shape the requirements dialog.
-  if (!CSpinEdit1->isEnabled()) {
+  if (!OrderEntryUnlocked) {
     if (Form4_) Form4_->LayoutDialog();
     return;
   }
   ApplyLayout();
-  if (SameChoicesAsLastRun()) return;
+  if (SameChoicesAsLastRun() && !OrderLockedForNewChoice) return;
   RunGuarded(core::RunFromTable);
 }
 
 void TForm1::OnCelll3() {
-  if (!CSpinEdit1->isEnabled()) {
+  if (!OrderEntryUnlocked) {
     if (Form4_) Form4_->LayoutDialog();
     return;
   }
   if (CurrentChoices().Realization == engine::Realization::Analog) {
     ApplyLayout();
-    if (SameChoicesAsLastRun()) return;
+    // Back to the choices of the last design: nothing to do, unless its rows were
+    // cleared by a rejected change of choice.
+    if (SameChoicesAsLastRun() && !OrderLockedForNewChoice) return;
     RunGuarded(core::RunFromTable);
     return;
   }
+  UpdateSamplingFrequencyLabel();
   // Digital: the sampling-frequency dialog asks for the value and starts the run.
   if (Form5_) {
     Form5_->show();

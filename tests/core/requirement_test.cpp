@@ -6,6 +6,7 @@
 #include <numbers>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "core/messages.h"
 #include "core/number_text.h"
@@ -95,6 +96,9 @@ const CheckCase kCases[] = {
     {"f3OrderBeforeEmptyF4",Bandstop, Analog,  Decibels, "1",         "40",         "1",    "3",    "2",    "",      "0",    msg::F3AboveF2},
     {"edgesBeforeSampling", Bandpass, Digital, Decibels, "1",         "40",         "1",    "2",    "",     "5",     "0",    msg::AskF3},
     {"samplingZeroBeforeHalf", Bandstop, Digital, Decibels, "1",        "40",         "1",    "2",    "3",    "4",     "0",    msg::SamplingAboveZero},
+    // An empty sampling-frequency field is a missing value, asked for like an empty cell.
+    {"digitalFsEmptyIsAsked",  Lowpass,  Digital, Decibels, "1",        "40",         "1",    "2",    "",     "",      "",     msg::SamplingAboveZero},
+    {"digitalBandFsEmptyIsAsked", Bandpass, Digital, Decibels, "1",     "40",         "1",    "2",    "3",    "4",     "",     msg::SamplingAboveZero},
     {"digitalBandIgnoresF2Rule", Bandpass, Digital, Decibels, "1",      "40",         "1000", "2000", "3000", "3500",  "7001", Accepted},
     {"digitalLowIgnoresF4Rule",  Highpass, Digital, Decibels, "1",      "40",         "1000", "2000", "",     "",      "4001", Accepted},
     // Every other system's own range message, at the first value that breaks it.
@@ -238,6 +242,18 @@ TEST(CheckSamplingFrequency, AllFailingChecksInOrder) {
   c = CheckSamplingFrequency("3999", Choices{Lowpass, ZolotarevCauer, Digital, Decibels}, s, ',');
   EXPECT_FALSE(c.Accepted);
   EXPECT_THROW(CheckSamplingFrequency("8.000", Choices{Lowpass, ZolotarevCauer, Digital, Decibels}, s, ','), ConversionError);
+}
+
+TEST(CheckSamplingFrequency, EmptyFieldIsAskedForNotAConversionError) {
+  kalvorin::engine::DesignState s;
+  s.F2 = 2000.0;
+  s.F4 = 3000.0;
+  for (const FilterKind kind : {Lowpass, Bandpass}) {
+    const SamplingCheck c = CheckSamplingFrequency("", Choices{kind, ZolotarevCauer, Digital, Decibels}, s, ',');
+    EXPECT_FALSE(c.Accepted);
+    // The value is missing: only the request for it, no comparison with the edges.
+    EXPECT_EQ(c.Messages, std::vector<std::string>{std::string(msg::SamplingAboveZero)}) << "kind " << ListIndex(kind);
+  }
 }
 
 }  // namespace
