@@ -91,7 +91,7 @@ void DesignFilterInForm(EllipticForm form, FilterKind kind, Approximation approx
   const bool selectivityFinite = std::isfinite(omegaN);
   state.EdgeLimit1 = CheckedFrom(state.EdgeLimit1, selectivityFinite);
   state.EdgeLimit2 = CheckedFrom(state.EdgeLimit2, selectivityFinite);
-  if (kind == FilterKind::Bandpass || kind == FilterKind::Bandstop) {
+  if (HasFourEdges(kind)) {
     state.EdgeLimit3 = CheckedFrom(state.EdgeLimit3, selectivityFinite);
     state.EdgeLimit4 = CheckedFrom(state.EdgeLimit4, selectivityFinite);
   }
