@@ -6,6 +6,8 @@
 #include "core/descriptions.h"
 #include "core/design_run.h"
 #include "core/messages.h"
+#include "core/scipy_statement.h"
+#include "core/variant_filter.h"
 #include "core/tolerance.h"
 
 namespace kalvorin::cli {
@@ -74,6 +76,34 @@ std::vector<std::string> RequirementCellsOf(const RequirementInput& requirement)
   return cells;
 }
 
+std::string VariantTitleText(int number) { return "variant " + std::to_string(number); }
+
+// The filters of the selected variants (all, or the one of --variant), with their
+// response and scipy statement when asked for. A variant number the kind does not have
+// (8..11 of a lowpass or highpass) is the reason the design is not answered.
+std::optional<std::string> AttachFilters(DesignReport& report, const RequirementInput& requirement) {
+  const FilterRequest& request = requirement.Filter;
+  const core::Choices choices{requirement.KindIndex, requirement.ApproximationIndex,
+                              requirement.SamplingFrequency ? 1 : 0, requirement.SystemIndex};
+  if (request.Variant && *request.Variant > static_cast<int>(report.Variants.size())) {
+    return "variant " + std::to_string(*request.Variant) + ": " + std::string(core::messages::FilterNoSuchVariant);
+  }
+  std::vector<double> grid;
+  if (request.ResponsePoints) grid = core::DefaultResponseGrid(report.State, choices, *request.ResponsePoints);
+  report.Form = request.Form;
+  for (VariantReport& v : report.Variants) {
+    if (request.Variant && v.Number != *request.Variant) continue;
+    core::VariantFilter f = core::FilterOfVariant(report.State, choices, v.Number);
+    if (request.ResponsePoints) v.Response = core::ResponseOf(f, grid);
+    if (request.Scipy) {
+      report.ScipyLines.push_back(f.Available ? core::ScipyStatement(f, choices)
+                                              : "# " + VariantTitleText(v.Number) + ": " + f.Reason);
+    }
+    v.Filter = std::move(f);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 DesignOutcome Design(const RequirementInput& requirement) {
@@ -101,6 +131,9 @@ DesignOutcome Design(const RequirementInput& requirement) {
   report.RequirementCells = RequirementCellsOf(requirement);
   for (const core::VariantRow& row : run.Rows) report.Variants.push_back(VariantOf(row, requirement.KindIndex));
   report.State = state;
+  if (requirement.Filter.Any()) {
+    if (auto fault = AttachFilters(report, requirement)) return {std::nullopt, *fault};
+  }
   return {std::move(report), std::string()};
 }
 

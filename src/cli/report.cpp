@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <complex>
 #include <ostream>
 
 namespace kalvorin::cli {
@@ -80,6 +81,66 @@ Json StateToJson(const engine::DesignState& s) {
   return state;
 }
 
+namespace {
+
+Json Pair(double re, double im) {
+  Json p = Json::array();
+  p.push_back(re);
+  p.push_back(im);
+  return p;
+}
+
+Json Roots(const std::vector<std::complex<double>>& roots) {
+  Json list = Json::array();
+  for (const std::complex<double>& r : roots) list.push_back(Pair(r.real(), r.imag()));
+  return list;
+}
+
+Json FilterJson(const core::VariantFilter& f) {
+  Json filter = Json::object();
+  filter["domain"] = f.Digital ? "z" : "s";
+  filter["fs"] = f.Digital ? Json(f.SamplingFrequency) : Json(nullptr);
+  filter["zeros"] = Roots(f.Zeros);
+  filter["poles"] = Roots(f.Poles);
+  filter["gain"] = f.Gain ? Json(*f.Gain) : Json(nullptr);
+  filter["log10Gain"] = f.Log10Gain;
+  if (f.SectionsReason.empty()) {
+    Json sos = Json::array();
+    for (const auto& section : f.Sections) {
+      Json row = Json::array();
+      for (double c : section) row.push_back(c);
+      sos.push_back(std::move(row));
+    }
+    filter["sos"] = std::move(sos);
+  } else {
+    filter["sos"] = nullptr;
+    filter["sosReason"] = f.SectionsReason;
+  }
+  return filter;
+}
+
+Json ResponseJson(const core::FilterResponse& r) {
+  Json response = Json::object();
+  response["frequency"] = r.Frequency;
+  response["attenuation_dB"] = r.Attenuation_dB;
+  response["phase_rad"] = r.Phase_rad;
+  response["groupDelay"] = r.GroupDelay;
+  return response;
+}
+
+// "filter" and "response" of a selected variant; null with "filterReason" when the variant
+// has no filter. Nothing for a variant that was not selected, so a design without --filter
+// or --response prints exactly what it printed before.
+void AddFilterMembers(Json& row, const VariantReport& variant, FilterForm form) {
+  if (!variant.Filter) return;
+  const core::VariantFilter& f = *variant.Filter;
+  if (form != FilterForm::None) row["filter"] = f.Available ? FilterJson(f) : Json(nullptr);
+  if (variant.Response) row["response"] = f.Available ? ResponseJson(*variant.Response) : Json(nullptr);
+  if (!f.Available) row["filterReason"] = f.Reason;
+}
+
+}  // namespace
+
 Json ReportToJson(const DesignReport& report) {
   // Built member by member: braced lists of pairs would copy every nested value once more.
   Json variants = Json::array();
@@ -92,6 +153,7 @@ Json ReportToJson(const DesignReport& report) {
     row["attenuation_dB"] = OptionalNumber(variant.AttenuationDB);
     row["edges"] = variant.Edges ? Json(*variant.Edges) : Json(nullptr);
     row["description"] = variant.Description;
+    AddFilterMembers(row, variant, report.Form);
     variants.push_back(std::move(row));
   }
   Json design = Json::object();
@@ -168,6 +230,11 @@ std::string DumpJson(const Json& value) {
 }
 
 void WriteTable(std::ostream& out, const DesignReport& report) {
+  WriteDesignTable(out, report);
+  WriteFilterTables(out, report);
+}
+
+void WriteDesignTable(std::ostream& out, const DesignReport& report) {
   const auto rows = TableRows(report);
   std::vector<std::size_t> widths;
   for (const auto& row : rows) {
@@ -197,7 +264,12 @@ std::string CsvField(const std::string& text) {
 }
 
 void WriteCsv(std::ostream& out, const DesignReport& report) {
-  for (const auto& row : TableRows(report)) {
+  WriteCsvRecords(out, TableRows(report));
+  WriteFilterCsv(out, report);
+}
+
+void WriteCsvRecords(std::ostream& out, const std::vector<std::vector<std::string>>& rows) {
+  for (const auto& row : rows) {
     for (std::size_t c = 0; c < row.size(); ++c) {
       if (c > 0) out << ',';
       out << CsvField(row[c]);
@@ -213,6 +285,7 @@ void WriteReport(std::ostream& out, const DesignReport& report, OutputFormat for
     case OutputFormat::Table: WriteTable(out, report); return;
     case OutputFormat::Csv: WriteCsv(out, report); return;
     case OutputFormat::Json: WriteJson(out, report); return;
+    case OutputFormat::Scipy: WriteScipy(out, report); return;
   }
 }
 

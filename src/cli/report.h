@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/names.h"
+#include "core/variant_filter.h"
 #include "engine/design_state.h"
 
 namespace kalvorin::cli {
@@ -26,6 +28,10 @@ struct VariantReport {
   std::optional<double> AttenuationDB;
   std::optional<std::vector<double>> Edges;  // the row's edges in the user's frequency unit
   std::string Description;
+  // The filter of the variant, set for the variants --variant selects when --filter or
+  // --response asked for it: available, or not with its reason.
+  std::optional<core::VariantFilter> Filter;
+  std::optional<core::FilterResponse> Response;
 };
 
 struct DesignReport {
@@ -36,9 +42,11 @@ struct DesignReport {
   std::vector<std::string> RequirementCells; // "Исходный", then the requirement's own texts
   std::vector<VariantReport> Variants;       // 7 for lowpass and highpass, 11 for the band kinds
   engine::DesignState State;
+  FilterForm Form = FilterForm::None;        // what --filter asked for
+  std::vector<std::string> ScipyLines;       // --format scipy: one statement (or note) a variant
 };
 
-enum class OutputFormat { Table, Csv, Json };
+enum class OutputFormat { Table, Csv, Json, Scipy };
 
 // Every field of DesignState by its name.
 Json StateToJson(const engine::DesignState& state);
@@ -61,6 +69,15 @@ std::string DumpJson(const Json& value);
 void WriteJson(std::ostream& out, const DesignReport& report);
 
 void WriteReport(std::ostream& out, const DesignReport& report, OutputFormat format);
+
+// The pieces of the writers: the design table alone, the CSV records of a table, and
+// the filter blocks that follow the design in table and CSV form (filter_report.cpp).
+void WriteDesignTable(std::ostream& out, const DesignReport& report);
+void WriteCsvRecords(std::ostream& out, const std::vector<std::vector<std::string>>& rows);
+void WriteFilterTables(std::ostream& out, const DesignReport& report);
+void WriteFilterCsv(std::ostream& out, const DesignReport& report);
+// --format scipy: the report's ScipyLines, one a line.
+void WriteScipy(std::ostream& out, const DesignReport& report);
 
 // One RFC 4180 field: quoted when it holds a comma, a double quote, CR or LF, with
 // every double quote doubled.
