@@ -20,10 +20,11 @@ constexpr char Separator = '.';
 core::RunInputs InputsOf(const RequirementInput& requirement) {
   core::RunInputs inputs;
   inputs.Separator = Separator;
-  inputs.Current.FilterKind = requirement.KindIndex;
-  inputs.Current.Approximation = requirement.ApproximationIndex;
-  inputs.Current.ToleranceSystem = requirement.SystemIndex;
-  inputs.Current.Realization = requirement.SamplingFrequency ? 1 : 0;
+  inputs.Current.FilterKind = requirement.FilterKind;
+  inputs.Current.Approximation = requirement.Approximation;
+  inputs.Current.ToleranceSystem = requirement.ToleranceSystem;
+  inputs.Current.Realization =
+      requirement.SamplingFrequency ? engine::Realization::Digital : engine::Realization::Analog;
   inputs.Texts.First = {requirement.Passband, std::nullopt};
   inputs.Texts.Second = {requirement.Stopband, std::nullopt};
   inputs.Texts.F1 = EdgeText(requirement, 0);
@@ -44,25 +45,25 @@ core::RunOutcome GuardedRun(int mode, const core::RunInputs& inputs, engine::Des
   return outcome;
 }
 
-VariantReport VariantOf(const core::VariantRow& row, int kindIndex) {
+VariantReport VariantOf(const core::VariantRow& row, engine::FilterKind kind) {
   VariantReport variant;
   variant.Number = row.Number;
   variant.Available = row.Available;
   variant.Cells = row.Cells;
   if (row.Available) {
-    variant.RippleDB = row.Ripple_dB;
-    variant.AttenuationDB = row.Attenuation_dB;
+    variant.Ripple_dB = row.Ripple_dB;
+    variant.Attenuation_dB = row.Attenuation_dB;
     variant.Edges = row.Edges;
   }
-  variant.Description = std::string(core::VariantDescription(row.Number, kindIndex));
+  variant.Description = core::VariantDescription(row.Number, kind);
   return variant;
 }
 
 std::vector<std::string> CaptionsOf(const RequirementInput& requirement) {
-  const core::ToleranceCaptions tolerance = core::CaptionsFor(requirement.SystemIndex);
+  const core::ToleranceCaptions tolerance = core::CaptionsFor(requirement.ToleranceSystem);
   std::vector<std::string> captions{std::string(core::messages::CaptionVariant), std::string(tolerance.TableFirst),
                                     std::string(tolerance.TableSecond)};
-  for (int i = 0; i < EdgeCount(requirement.KindIndex); ++i) {
+  for (int i = 0; i < EdgeCount(requirement.FilterKind); ++i) {
     captions.emplace_back(core::messages::CaptionEdges[i]);
   }
   return captions;
@@ -72,19 +73,20 @@ std::vector<std::string> CaptionsOf(const RequirementInput& requirement) {
 std::vector<std::string> RequirementCellsOf(const RequirementInput& requirement) {
   std::vector<std::string> cells{std::string(core::messages::CaptionRequirement), requirement.Passband,
                                  requirement.Stopband};
-  for (int i = 0; i < EdgeCount(requirement.KindIndex); ++i) cells.push_back(EdgeText(requirement, i));
+  for (int i = 0; i < EdgeCount(requirement.FilterKind); ++i) cells.push_back(EdgeText(requirement, i));
   return cells;
 }
-
-std::string VariantTitleText(int number) { return "variant " + std::to_string(number); }
 
 // The filters of the selected variants (all, or the one of --variant), with their
 // response and scipy statement when asked for. A variant number the kind does not have
 // (8..11 of a lowpass or highpass) is the reason the design is not answered.
 std::optional<std::string> AttachFilters(DesignReport& report, const RequirementInput& requirement) {
   const FilterRequest& request = requirement.Filter;
-  const core::Choices choices{requirement.KindIndex, requirement.ApproximationIndex,
-                              requirement.SamplingFrequency ? 1 : 0, requirement.SystemIndex};
+  core::Choices choices;
+  choices.FilterKind = requirement.FilterKind;
+  choices.Approximation = requirement.Approximation;
+  choices.Realization = requirement.SamplingFrequency ? engine::Realization::Digital : engine::Realization::Analog;
+  choices.ToleranceSystem = requirement.ToleranceSystem;
   if (request.Variant && *request.Variant > static_cast<int>(report.Variants.size())) {
     return "variant " + std::to_string(*request.Variant) + ": " + std::string(core::messages::FilterNoSuchVariant);
   }
@@ -97,7 +99,7 @@ std::optional<std::string> AttachFilters(DesignReport& report, const Requirement
     if (request.ResponsePoints) v.Response = core::ResponseOf(f, grid);
     if (request.Scipy) {
       report.ScipyLines.push_back(f.Available ? core::ScipyStatement(f, choices)
-                                              : "# " + VariantTitleText(v.Number) + ": " + f.Reason);
+                                              : "# variant " + std::to_string(v.Number) + ": " + f.Reason);
     }
     v.Filter = std::move(f);
   }
@@ -113,28 +115,31 @@ DesignOutcome Design(const RequirementInput& requirement) {
   if (!run.Designed || !run.OrderBox) return {std::nullopt, run.Message};
 
   const core::OrderBoxSettings box = *run.OrderBox;
+  bool orderRaised = false;
   DesignReport report;
+  report.KindIndex = engine::ListIndex(requirement.FilterKind);
   report.MinimalOrder = box.Value;
   if (requirement.Order) {
     // The order box holds only values from its minimum to its maximum, and, like the
     // desktop's box, starts an order-only run only when its value changes.
     const int value = std::clamp(*requirement.Order, box.Minimum, box.Maximum);
+    orderRaised = *requirement.Order < box.Minimum;
     if (value != box.Value) {
-      state.Order = core::PrototypeOrderFromBox(value, requirement.KindIndex);
+      state.Order = core::PrototypeOrderFromBox(value, requirement.FilterKind);
       run = GuardedRun(core::RunOrderOnly, inputs, state);
       if (!run.Designed) return {std::nullopt, run.Message};
     }
   }
   report.PrototypeOrder = state.Order;
-  report.Order = core::HasFourEdges(requirement.KindIndex) ? 2 * state.Order : state.Order;
+  report.Order = core::HasFourEdges(requirement.FilterKind) ? 2 * state.Order : state.Order;
   report.Captions = CaptionsOf(requirement);
   report.RequirementCells = RequirementCellsOf(requirement);
-  for (const core::VariantRow& row : run.Rows) report.Variants.push_back(VariantOf(row, requirement.KindIndex));
+  for (const core::VariantRow& row : run.Rows) report.Variants.push_back(VariantOf(row, requirement.FilterKind));
   report.State = state;
   if (requirement.Filter.Any()) {
-    if (auto fault = AttachFilters(report, requirement)) return {std::nullopt, *fault};
+    if (auto fault = AttachFilters(report, requirement)) return {std::nullopt, *fault, false};
   }
-  return {std::move(report), std::string()};
+  return {std::move(report), std::string(), orderRaised};
 }
 
 }  // namespace kalvorin::cli

@@ -2,7 +2,7 @@
 // and --response add after the design table. They print what core computed.
 
 #include <algorithm>
-#include <charconv>
+#include <complex>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,11 +17,7 @@ namespace messages = core::messages;
 
 // Coefficients, roots and response values in their shortest round-trip form: a script
 // that reads the table gets the exact doubles.
-std::string Shortest(double x) {
-  char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, x).ptr;
-  return std::string(buffer, end);
-}
+std::string Shortest(double x) { return ShortestText(x); }
 
 // One block of rows per selected variant: its sections, or its zeros, poles and gain, then
 // its response. The first column is the variant number. A variant without a filter gets
@@ -87,7 +83,100 @@ void WritePadded(std::ostream& out, const std::vector<std::vector<std::string>>&
   }
 }
 
+void WriteRoots(JsonWriter& w, const std::vector<std::complex<double>>& roots) {
+  w.BeginArray();
+  for (const std::complex<double>& r : roots) {
+    w.BeginArray();
+    w.Number(r.real());
+    w.Number(r.imag());
+    w.EndArray();
+  }
+  w.EndArray();
+}
+
+void WriteNumbers(JsonWriter& w, const std::vector<double>& values) {
+  w.BeginArray();
+  for (double x : values) w.Number(x);
+  w.EndArray();
+}
+
+void WriteFilterObject(JsonWriter& w, const core::VariantFilter& f) {
+  w.BeginObject();
+  w.Key("domain");
+  w.String(f.Digital ? "z" : "s");
+  w.Key("fs");
+  if (f.Digital) {
+    w.Number(f.SamplingFrequency);
+  } else {
+    w.Null();
+  }
+  w.Key("zeros");
+  WriteRoots(w, f.Zeros);
+  w.Key("poles");
+  WriteRoots(w, f.Poles);
+  w.Key("gain");
+  if (f.Gain) {
+    w.Number(*f.Gain);
+  } else {
+    w.Null();
+  }
+  w.Key("log10Gain");
+  w.Number(f.Log10Gain);
+  w.Key("sos");
+  if (f.SectionsReason.empty()) {
+    w.BeginArray();
+    for (const auto& section : f.Sections) {
+      w.BeginArray();
+      for (double c : section) w.Number(c);
+      w.EndArray();
+    }
+    w.EndArray();
+  } else {
+    w.Null();
+    w.Key("sosReason");
+    w.String(f.SectionsReason);
+  }
+  w.EndObject();
+}
+
 }  // namespace
+
+// Nothing for a variant whose filter was not asked for, so a design without the filter
+// options prints exactly what it printed before.
+void WriteFilterMembers(JsonWriter& w, const VariantReport& variant, FilterForm form) {
+  if (!variant.Filter) return;
+  const core::VariantFilter& f = *variant.Filter;
+  if (form != FilterForm::None) {
+    w.Key("filter");
+    if (f.Available) {
+      WriteFilterObject(w, f);
+    } else {
+      w.Null();
+    }
+  }
+  if (variant.Response) {
+    w.Key("response");
+    if (f.Available) {
+      const core::FilterResponse& r = *variant.Response;
+      w.BeginObject();
+      w.Key("frequency");
+      WriteNumbers(w, r.Frequency);
+      w.Key("attenuation_dB");
+      WriteNumbers(w, r.Attenuation_dB);
+      w.Key("phase_rad");
+      WriteNumbers(w, r.Phase_rad);
+      w.Key("groupDelay");
+      WriteNumbers(w, r.GroupDelay);
+      w.EndObject();
+    } else {
+      w.Null();
+    }
+  }
+  if (!f.Available) {
+    w.Key("filterReason");
+    w.String(f.Reason);
+  }
+}
 
 // Each selected variant's block after an empty line, its own columns aligned; every row
 // starts with the variant's number.

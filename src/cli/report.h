@@ -2,39 +2,37 @@
 
 // What one design gives the command line to print: the order, the table's captions and
 // cells as the desktop shows them, the numbers behind each variant row, and the whole
-// design record. The writers print it in one of three formats; they compute nothing.
+// design record, and the filters of the variants when they were asked for. The writers
+// print it in one of four formats; they compute nothing.
 
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "cli/json_writer.h"
 #include "cli/names.h"
 #include "core/variant_filter.h"
 #include "engine/design_state.h"
 
 namespace kalvorin::cli {
 
-// JSON objects keep their keys in the order they were written.
-using Json = nlohmann::ordered_json;
-
 struct VariantReport {
   int Number = 0;                            // 1..11
   bool Available = false;                    // false: every cell is the unavailable mark
   std::vector<std::string> Cells;            // tolerance 1, tolerance 2, F1, F2[, F3, F4]
-  std::optional<double> RippleDB;            // the row's ripple before conversion to the shown system
-  std::optional<double> AttenuationDB;
+  std::optional<double> Ripple_dB;           // the row's ripple before conversion to the shown system
+  std::optional<double> Attenuation_dB;
   std::optional<std::vector<double>> Edges;  // the row's edges in the user's frequency unit
-  std::string Description;
-  // The filter of the variant, set for the variants --variant selects when --filter or
-  // --response asked for it: available, or not with its reason.
+  std::string_view Description;             // one of core's fixed texts
+  // The filter of the variant, set for the variants --variant selects when --filter,
+  // --response or --format scipy asked for it: available, or not with its reason.
   std::optional<core::VariantFilter> Filter;
   std::optional<core::FilterResponse> Response;
 };
 
 struct DesignReport {
+  int KindIndex = 0;                         // the filter kind's list index 0..3
   int MinimalOrder = 0;                      // as the order box shows it: N, or 2N for the band kinds
   int Order = 0;                             // likewise
   int PrototypeOrder = 0;                    // N
@@ -48,34 +46,35 @@ struct DesignReport {
 
 enum class OutputFormat { Table, Csv, Json, Scipy };
 
-// Every field of DesignState by its name.
-Json StateToJson(const engine::DesignState& state);
+// Every field of DesignState by its name, as one JSON object.
+void WriteStateJson(JsonWriter& writer, const engine::DesignState& state);
 
 // The JSON object of one design (the --format json object and one --batch answer).
-Json ReportToJson(const DesignReport& report);
+void WriteReportJson(JsonWriter& writer, const DesignReport& report);
+
+// The same object appended to text, on one line without a newline.
+void AppendReportJson(std::string& text, const DesignReport& report);
 
 // The order line, then the caption row, the requirement row and the variant rows,
 // each column padded to its widest cell (counted in characters, not bytes).
 void WriteTable(std::ostream& out, const DesignReport& report);
+void WriteDesignTable(std::ostream& out, const DesignReport& report);  // without the filter blocks
 
 // The caption row, the requirement row and the variant rows as RFC 4180 records.
 void WriteCsv(std::ostream& out, const DesignReport& report);
-
-// A JSON value on one line, UTF-8 texts as they are, every floating number in its
-// shortest round-trip form.
-std::string DumpJson(const Json& value);
 
 // One JSON object on one line.
 void WriteJson(std::ostream& out, const DesignReport& report);
 
 void WriteReport(std::ostream& out, const DesignReport& report, OutputFormat format);
 
-// The pieces of the writers: the design table alone, the CSV records of a table, and
-// the filter blocks that follow the design in table and CSV form (filter_report.cpp).
-void WriteDesignTable(std::ostream& out, const DesignReport& report);
+// The pieces of the writers: the CSV records of a table, and the filter blocks that
+// follow the design in table and CSV form, and the scipy lines (filter_report.cpp).
 void WriteCsvRecords(std::ostream& out, const std::vector<std::vector<std::string>>& rows);
 void WriteFilterTables(std::ostream& out, const DesignReport& report);
 void WriteFilterCsv(std::ostream& out, const DesignReport& report);
+// "filter", "response" and "filterReason" of a variant whose filter was asked for.
+void WriteFilterMembers(JsonWriter& writer, const VariantReport& variant, FilterForm form);
 // --format scipy: the report's ScipyLines, one a line.
 void WriteScipy(std::ostream& out, const DesignReport& report);
 

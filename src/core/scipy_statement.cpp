@@ -10,8 +10,8 @@
 namespace kalvorin::core {
 namespace {
 
-enum KindIndex : int { LowpassIndex = 0, HighpassIndex = 1, BandpassIndex = 2, BandstopIndex = 3 };
-enum ApproximationIndex : int { ButterworthIndex = 0, ChebyshevIndex = 1, InverseChebyshevIndex = 2, ZolotarevCauerIndex = 3 };
+using engine::Approximation;
+using engine::FilterKind;
 
 std::string Shortest(double x) {
   char buffer[32];
@@ -21,25 +21,26 @@ std::string Shortest(double x) {
 
 // The reference edges on the design's own axis (stored: pre-warped for digital): the
 // passband edges, or the stopband edges of the inverse Chebyshev filter.
-std::vector<double> ReferenceEdges(const std::vector<double>& e, int kind, bool stop) {
+std::vector<double> ReferenceEdges(const std::vector<double>& e, FilterKind kind, bool stop) {
   switch (kind) {
-    case LowpassIndex: return {stop ? e[1] : e[0]};
-    case HighpassIndex: return {stop ? e[0] : e[1]};
-    case BandpassIndex: return stop ? std::vector<double>{e[0], e[3]} : std::vector<double>{e[1], e[2]};
-    default: return stop ? std::vector<double>{e[1], e[2]} : std::vector<double>{e[0], e[3]};
+    case FilterKind::Lowpass: return {stop ? e[1] : e[0]};
+    case FilterKind::Highpass: return {stop ? e[0] : e[1]};
+    case FilterKind::Bandpass: return stop ? std::vector<double>{e[0], e[3]} : std::vector<double>{e[1], e[2]};
+    case FilterKind::Bandstop: break;
   }
+  return stop ? std::vector<double>{e[1], e[2]} : std::vector<double>{e[0], e[3]};
 }
 
 // The half-power frequencies of the Butterworth filter from its passband edges: the
 // prototype's half power lies at Ω_c = εp^(−1/N), which the kind's transformation moves
 // to ωa·Ω_c (lowpass), ωa/Ω_c (highpass), or the pair about ω0 = sqrt(ωa·ωb) of width
 // Ω_c·B (bandpass) or B/Ω_c (bandstop), B = ωb − ωa.
-std::vector<double> HalfPowerEdges(const std::vector<double>& ref, int kind, double R, int N) {
+std::vector<double> HalfPowerEdges(const std::vector<double>& ref, FilterKind kind, double R, int N) {
   const double omegaC = static_cast<double>(std::exp(-engine::LogRippleFactorSquared(R) / (2.0L * N)));
-  if (kind == LowpassIndex) return {ref[0] * omegaC};
-  if (kind == HighpassIndex) return {ref[0] / omegaC};
+  if (kind == FilterKind::Lowpass) return {ref[0] * omegaC};
+  if (kind == FilterKind::Highpass) return {ref[0] / omegaC};
   const double w0Squared = ref[0] * ref[1];
-  const double width = (ref[1] - ref[0]) * (kind == BandpassIndex ? omegaC : 1.0 / omegaC);
+  const double width = (ref[1] - ref[0]) * (kind == FilterKind::Bandpass ? omegaC : 1.0 / omegaC);
   const double h = width / 2.0;
   const double upper = std::sqrt(h * h + w0Squared) + h;
   return {w0Squared / upper, upper};
@@ -49,25 +50,25 @@ std::vector<double> HalfPowerEdges(const std::vector<double>& ref, int kind, dou
 
 std::string ScipyStatement(const VariantFilter& f, const Choices& choices) {
   if (!f.Available) return {};
-  const int approx = choices.Approximation;
-  std::vector<double> wn = ReferenceEdges(f.StoredEdges, choices.FilterKind, approx == InverseChebyshevIndex);
-  if (approx == ButterworthIndex) wn = HalfPowerEdges(wn, choices.FilterKind, f.Ripple_dB, f.PrototypeOrder);
+  const Approximation approx = choices.Approximation;
+  std::vector<double> wn = ReferenceEdges(f.StoredEdges, choices.FilterKind, approx == Approximation::InverseChebyshev);
+  if (approx == Approximation::Butterworth) wn = HalfPowerEdges(wn, choices.FilterKind, f.Ripple_dB, f.PrototypeOrder);
   for (double& w : wn) w = f.Digital ? UnWarp(w, f.SamplingFrequency) : 2.0 * std::numbers::pi * w;
 
   static const char* const Functions[] = {"butter", "cheby1", "cheby2", "ellip"};
   static const char* const Types[] = {"lowpass", "highpass", "bandpass", "bandstop"};
   std::string s = "sos = scipy.signal.";
-  s += Functions[approx];
+  s += Functions[engine::ListIndex(approx)];
   s += "(" + std::to_string(f.PrototypeOrder) + ", ";
-  if (approx == ChebyshevIndex || approx == ZolotarevCauerIndex) s += Shortest(f.Ripple_dB) + ", ";
-  if (approx == InverseChebyshevIndex || approx == ZolotarevCauerIndex) s += Shortest(f.Attenuation_dB) + ", ";
+  if (approx == Approximation::Chebyshev || approx == Approximation::ZolotarevCauer) s += Shortest(f.Ripple_dB) + ", ";
+  if (approx == Approximation::InverseChebyshev || approx == Approximation::ZolotarevCauer) s += Shortest(f.Attenuation_dB) + ", ";
   if (wn.size() == 1) {
     s += Shortest(wn[0]);
   } else {
     s += "[" + Shortest(wn[0]) + ", " + Shortest(wn[1]) + "]";
   }
   s += ", btype='";
-  s += Types[choices.FilterKind];
+  s += Types[engine::ListIndex(choices.FilterKind)];
   s += "'";
   s += f.Digital ? ", output='sos', fs=" + Shortest(f.SamplingFrequency) + ")" : ", analog=True, output='sos')";
   return s;
