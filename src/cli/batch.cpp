@@ -11,6 +11,7 @@
 
 #include "cli/design.h"
 #include "cli/json_writer.h"
+#include "cli/ladder.h"
 #include "core/text_excerpt.h"
 
 namespace kalvorin::cli {
@@ -22,7 +23,7 @@ namespace {
 constexpr std::size_t FlushBytes = 64 * 1024;
 
 const std::set<std::string, std::less<>> KnownKeys = {"kind", "approx", "system", "passband", "stopband",
-                                                      "edges", "fs",   "order"};
+                                                      "edges", "fs",   "order",    "ladder"};
 
 // The cell text a JSON value stands for, or nothing when it is neither a number nor a string.
 std::optional<std::string> CellText(const Json& value) {
@@ -112,9 +113,14 @@ std::variant<RequirementInput, std::string> RequirementFromJson(const Json& obje
     const std::array<std::string_view, 4>& names;
     int& index;
   };
+  if (const Json& approx = object.at("approx");
+      approx.is_string() && IndexOfName({AllApproximationsName, "", "", ""}, approx.get_ref<const std::string&>()) == 0) {
+    requirement.AllApproximations = true;
+  }
   for (const Choice& choice : {Choice{"kind", KindNames, requirement.KindIndex},
                                Choice{"approx", ApproximationNames, requirement.ApproximationIndex},
                                Choice{"system", SystemNames, requirement.SystemIndex}}) {
+    if (requirement.AllApproximations && &choice.index == &requirement.ApproximationIndex) continue;
     const Json& value = object.at(choice.key);
     const auto index = value.is_string() ? IndexOfName(choice.names, value.get<std::string>()) : std::nullopt;
     if (!index) return std::string(choice.key) + " must be one of " + JoinNames(choice.names);
@@ -147,6 +153,13 @@ std::variant<RequirementInput, std::string> RequirementFromJson(const Json& obje
     requirement.Order = static_cast<int>(std::get<double>(value));
   }
 
+  if (const auto ladder = object.find("ladder"); ladder != object.end() && !ladder->is_null()) {
+    const auto value = OrderNumber(*ladder);
+    if (std::holds_alternative<std::string>(value)) {
+      return ReadLadderText(ladder->is_string() ? ladder->get_ref<const std::string&>() : ladder->dump()).Error;
+    }
+    requirement.Ladder = static_cast<int>(std::get<double>(value));
+  }
   if (auto shape = ShapeError(requirement)) return *shape;
   return requirement;
 }
@@ -164,7 +177,15 @@ void AppendAnswer(std::string& out, std::string_view line, long lineNumber, bool
   auto requirement = RequirementFromJson(object);
   if (auto* reason = std::get_if<std::string>(&requirement)) return AppendError(out, lineNumber, *reason);
 
-  DesignOutcome outcome = Design(std::get<RequirementInput>(requirement));
+  const auto& input = std::get<RequirementInput>(requirement);
+  if (input.Ladder) {
+    const LadderOutcome ladder = DesignLadder(input);
+    if (!ladder.Report) return AppendError(out, lineNumber, ladder.Message);
+    designed = true;
+    JsonWriter w(out);
+    return WriteLadderJson(w, *ladder.Report);
+  }
+  DesignOutcome outcome = Design(input);
   if (!outcome.Report) return AppendError(out, lineNumber, outcome.Message);
   designed = true;
   AppendReportJson(out, *outcome.Report);

@@ -15,7 +15,9 @@ namespace {
 // The command line reads and writes numbers with a point, whatever the locale.
 constexpr char Separator = '.';
 
-core::RunInputs InputsOf(const RequirementInput& requirement) {
+}  // namespace
+
+core::RunInputs RunInputsOf(const RequirementInput& requirement) {
   core::RunInputs inputs;
   inputs.Separator = Separator;
   inputs.Current.FilterKind = requirement.KindIndex;
@@ -33,6 +35,8 @@ core::RunInputs InputsOf(const RequirementInput& requirement) {
   return inputs;
 }
 
+namespace {
+
 // One run started by an event, as the desktop wraps it: the order box is disarmed while
 // the run sets it up, and armed again afterwards.
 core::RunOutcome GuardedRun(int mode, const core::RunInputs& inputs, engine::DesignState& state) {
@@ -41,6 +45,8 @@ core::RunOutcome GuardedRun(int mode, const core::RunInputs& inputs, engine::Des
   state.OrderSpinArmed = 1;
   return outcome;
 }
+
+}  // namespace
 
 VariantReport VariantOf(const core::VariantRow& row, int kindIndex) {
   VariantReport variant;
@@ -55,6 +61,8 @@ VariantReport VariantOf(const core::VariantRow& row, int kindIndex) {
   variant.Description = core::VariantDescription(row.Number, kindIndex);
   return variant;
 }
+
+namespace {
 
 std::vector<std::string> CaptionsOf(const RequirementInput& requirement) {
   const core::ToleranceCaptions tolerance = core::CaptionsFor(requirement.SystemIndex);
@@ -77,7 +85,7 @@ std::vector<std::string> RequirementCellsOf(const RequirementInput& requirement)
 }  // namespace
 
 DesignOutcome Design(const RequirementInput& requirement) {
-  const core::RunInputs inputs = InputsOf(requirement);
+  const core::RunInputs inputs = RunInputsOf(requirement);
   engine::DesignState state;
   core::RunOutcome run = GuardedRun(core::RunFromTable, inputs, state);
   if (!run.Designed || !run.OrderBox) return {std::nullopt, run.Message};

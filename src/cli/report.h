@@ -40,6 +40,10 @@ enum class OutputFormat { Table, Csv, Json };
 // Every field of DesignState by its name, as one JSON object.
 void WriteStateJson(JsonWriter& writer, const engine::DesignState& state);
 
+// One variant row as a JSON object; the description (of this kind's variant) only when
+// asked for.
+void WriteVariantJson(JsonWriter& writer, const VariantReport& variant, int kindIndex, bool withDescription);
+
 // The JSON object of one design (the --format json object and one --batch answer).
 void WriteReportJson(JsonWriter& writer, const DesignReport& report);
 
@@ -49,6 +53,12 @@ void AppendReportJson(std::string& text, const DesignReport& report);
 // The order line, then the caption row, the requirement row and the variant rows,
 // each column padded to its widest cell (counted in characters, not bytes).
 void WriteTable(std::ostream& out, const DesignReport& report);
+
+// Rows of cells, each column padded to its widest cell (counted in characters).
+void WriteAlignedRows(std::ostream& out, const std::vector<std::vector<std::string>>& rows);
+
+// Rows of cells as RFC 4180 records.
+void WriteCsvRows(std::ostream& out, const std::vector<std::vector<std::string>>& rows);
 
 // The caption row, the requirement row and the variant rows as RFC 4180 records.
 void WriteCsv(std::ostream& out, const DesignReport& report);
