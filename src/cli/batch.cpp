@@ -111,21 +111,23 @@ std::variant<RequirementInput, std::string> RequirementFromJson(const Json& obje
   struct Choice {
     const char* key;
     const std::array<std::string_view, 4>& names;
-    int& index;
+    int index;
   };
   if (const Json& approx = object.at("approx");
       approx.is_string() && IndexOfName({AllApproximationsName, "", "", ""}, approx.get_ref<const std::string&>()) == 0) {
     requirement.AllApproximations = true;
   }
-  for (const Choice& choice : {Choice{"kind", KindNames, requirement.KindIndex},
-                               Choice{"approx", ApproximationNames, requirement.ApproximationIndex},
-                               Choice{"system", SystemNames, requirement.SystemIndex}}) {
-    if (requirement.AllApproximations && &choice.index == &requirement.ApproximationIndex) continue;
+  Choice choices[] = {{"kind", KindNames, 0}, {"approx", ApproximationNames, 0}, {"system", SystemNames, 0}};
+  for (Choice& choice : choices) {
+    if (requirement.AllApproximations && &choice == &choices[1]) continue;
     const Json& value = object.at(choice.key);
     const auto index = value.is_string() ? IndexOfName(choice.names, value.get<std::string>()) : std::nullopt;
     if (!index) return std::string(choice.key) + " must be one of " + JoinNames(choice.names);
     choice.index = *index;
   }
+  requirement.FilterKind = engine::FilterKindFromIndex(choices[0].index);
+  requirement.Approximation = engine::ApproximationFromIndex(choices[1].index);
+  requirement.ToleranceSystem = engine::ToleranceSystemFromIndex(choices[2].index);
 
   for (auto [key, text] : {std::pair<const char*, std::string*>{"passband", &requirement.Passband},
                            std::pair<const char*, std::string*>{"stopband", &requirement.Stopband}}) {

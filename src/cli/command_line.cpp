@@ -217,13 +217,15 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
     if (kindOption->count() == 0) throw UsageError("--kind is required");
     if (approxOption->count() == 0) throw UsageError("--approx is required");
     RequirementInput requirement;
-    requirement.KindIndex = ChoiceIndex(KindNames, kind, "kind");
+    requirement.FilterKind = engine::FilterKindFromIndex(ChoiceIndex(KindNames, kind, "kind"));
     if (IndexOfName({AllApproximationsName, "", "", ""}, approx) == 0) {
       requirement.AllApproximations = true;
     } else {
-      requirement.ApproximationIndex = ChoiceIndex(ApproximationNames, approx, "approximation");
+      requirement.Approximation =
+          engine::ApproximationFromIndex(ChoiceIndex(ApproximationNames, approx, "approximation"));
     }
-    requirement.SystemIndex = ChoiceIndex(SystemNames, system, "tolerance system");
+    requirement.ToleranceSystem =
+        engine::ToleranceSystemFromIndex(ChoiceIndex(SystemNames, system, "tolerance system"));
     const OutputFormat outputFormat = FormatOf(format);
     requirement.Passband = passband;
     requirement.Stopband = stopband;

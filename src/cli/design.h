@@ -25,6 +25,6 @@ DesignOutcome Design(const RequirementInput& requirement);
 core::RunInputs RunInputsOf(const RequirementInput& requirement);
 
 // A variant row as the reports carry it.
-VariantReport VariantOf(const core::VariantRow& row, int kindIndex);
+VariantReport VariantOf(const core::VariantRow& row, engine::FilterKind kind);
 
 }  // namespace kalvorin::cli

@@ -13,7 +13,7 @@ namespace {
 
 // Variant 1 shows both tolerances, 2 the ripple, 3 the attenuation, 4 and 5 the edges.
 std::vector<std::string> CaptionRow(const LadderReport& report) {
-  const core::ToleranceCaptions tolerance = core::CaptionsFor(report.SystemIndex);
+  const core::ToleranceCaptions tolerance = core::CaptionsFor(report.ToleranceSystem);
   std::vector<std::string> row;
   if (report.AllApproximations) row.emplace_back("approx");
   row.emplace_back("N");
@@ -21,7 +21,7 @@ std::vector<std::string> CaptionRow(const LadderReport& report) {
   row.push_back("1: " + std::string(tolerance.TableSecond));
   row.push_back("2: " + std::string(tolerance.TableFirst));
   row.push_back("3: " + std::string(tolerance.TableSecond));
-  const int edges = EdgeCount(report.KindIndex);
+  const int edges = EdgeCount(report.FilterKind);
   for (const char* variant : {"4: ", "5: "}) {
     for (int i = 0; i < edges; ++i) row.push_back(variant + std::string(core::messages::CaptionEdges[i]));
   }
@@ -36,12 +36,12 @@ std::string Cell(const VariantReport& variant, std::size_t i) {
 
 std::vector<std::vector<std::string>> Rows(const LadderReport& report) {
   std::vector<std::vector<std::string>> rows{CaptionRow(report)};
-  const auto edges = static_cast<std::size_t>(EdgeCount(report.KindIndex));
+  const auto edges = static_cast<std::size_t>(EdgeCount(report.FilterKind));
   for (const ApproximationLadder& ladder : report.Ladders) {
     for (const LadderRungReport& rung : ladder.Rungs) {
       std::vector<std::string> row;
       if (report.AllApproximations) {
-        row.emplace_back(ApproximationNames[static_cast<std::size_t>(ladder.ApproximationIndex)]);
+        row.emplace_back(ApproximationNames[static_cast<std::size_t>(engine::ListIndex(ladder.Approximation))]);
       }
       row.push_back(std::to_string(rung.Order));
       const auto& v = rung.Variants;
@@ -62,24 +62,25 @@ std::vector<std::vector<std::string>> Rows(const LadderReport& report) {
 
 LadderOutcome DesignLadder(const RequirementInput& requirement) {
   LadderReport report;
-  report.KindIndex = requirement.KindIndex;
-  report.SystemIndex = requirement.SystemIndex;
+  report.FilterKind = requirement.FilterKind;
+  report.ToleranceSystem = requirement.ToleranceSystem;
   report.AllApproximations = requirement.AllApproximations;
   const int steps = requirement.Ladder.value_or(0);
-  for (int approximation = 0; approximation < static_cast<int>(ApproximationNames.size()); ++approximation) {
-    if (!requirement.AllApproximations && approximation != requirement.ApproximationIndex) continue;
+  for (int index = 0; index < static_cast<int>(ApproximationNames.size()); ++index) {
+    const engine::Approximation approximation = engine::ApproximationFromIndex(index);
+    if (!requirement.AllApproximations && approximation != requirement.Approximation) continue;
     RequirementInput one = requirement;
-    one.ApproximationIndex = approximation;
+    one.Approximation = approximation;
     const core::OrderLadderOutcome outcome = core::OrderLadder(RunInputsOf(one), steps);
     if (!outcome.Designed) return {std::nullopt, outcome.Message};
     ApproximationLadder ladder;
-    ladder.ApproximationIndex = approximation;
+    ladder.Approximation = approximation;
     ladder.MinimalOrder = outcome.MinimalOrder;
     for (const core::LadderRung& rung : outcome.Rungs) {
       LadderRungReport shown;
       shown.Order = rung.Order;
       shown.PrototypeOrder = rung.PrototypeOrder;
-      for (const core::VariantRow& row : rung.Rows) shown.Variants.push_back(VariantOf(row, requirement.KindIndex));
+      for (const core::VariantRow& row : rung.Rows) shown.Variants.push_back(VariantOf(row, requirement.FilterKind));
       ladder.Rungs.push_back(std::move(shown));
     }
     report.Ladders.push_back(std::move(ladder));
@@ -94,7 +95,7 @@ void WriteLadderJson(JsonWriter& w, const LadderReport& report) {
   for (const ApproximationLadder& ladder : report.Ladders) {
     w.BeginObject();
     w.Key("approx");
-    w.String(ApproximationNames[static_cast<std::size_t>(ladder.ApproximationIndex)]);
+    w.String(ApproximationNames[static_cast<std::size_t>(engine::ListIndex(ladder.Approximation))]);
     w.Key("minimalOrder");
     w.Integer(ladder.MinimalOrder);
     w.Key("rungs");
@@ -107,7 +108,7 @@ void WriteLadderJson(JsonWriter& w, const LadderReport& report) {
       w.Integer(rung.PrototypeOrder);
       w.Key("variants");
       w.BeginArray();
-      for (const VariantReport& variant : rung.Variants) WriteVariantJson(w, variant, report.KindIndex, false);
+      for (const VariantReport& variant : rung.Variants) WriteVariantJson(w, variant, engine::ListIndex(report.FilterKind), false);
       w.EndArray();
       w.EndObject();
     }

@@ -28,14 +28,14 @@ struct LadderRungReport {
 };
 
 struct ApproximationLadder {
-  int ApproximationIndex = 0;
+  engine::Approximation Approximation = engine::Approximation::Butterworth;
   int MinimalOrder = 0;
   std::vector<LadderRungReport> Rungs;
 };
 
 struct LadderReport {
-  int KindIndex = 0;
-  int SystemIndex = 0;
+  engine::FilterKind FilterKind = engine::FilterKind::Lowpass;
+  engine::ToleranceSystem ToleranceSystem = engine::ToleranceSystem::Decibels;
   bool AllApproximations = false;
   std::vector<ApproximationLadder> Ladders;  // one, or four with all
 };

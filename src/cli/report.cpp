@@ -82,7 +82,7 @@ const std::string& EscapedDescription(int number, int kindIndex) {
     for (int kind = 0; kind < Kinds; ++kind) {
       for (int n = 0; n < Numbers; ++n) {
         escaped[static_cast<std::size_t>(kind)][static_cast<std::size_t>(n)] =
-            EscapedString(core::VariantDescription(n, kind));
+            EscapedString(core::VariantDescription(n, engine::FilterKindFromIndex(kind)));
       }
     }
     return escaped;
@@ -137,9 +137,9 @@ void WriteVariantJson(JsonWriter& w, const VariantReport& variant, int kindIndex
   for (const std::string& cell : variant.Cells) w.String(cell);
   w.EndArray();
   w.Key("ripple_dB");
-  OptionalNumber(w, variant.RippleDB);
+  OptionalNumber(w, variant.Ripple_dB);
   w.Key("attenuation_dB");
-  OptionalNumber(w, variant.AttenuationDB);
+  OptionalNumber(w, variant.Attenuation_dB);
   w.Key("edges");
   if (variant.Edges) {
     w.BeginArray();

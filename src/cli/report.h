@@ -18,8 +18,8 @@ struct VariantReport {
   int Number = 0;                            // 1..11
   bool Available = false;                    // false: every cell is the unavailable mark
   std::vector<std::string> Cells;            // tolerance 1, tolerance 2, F1, F2[, F3, F4]
-  std::optional<double> RippleDB;            // the row's ripple before conversion to the shown system
-  std::optional<double> AttenuationDB;
+  std::optional<double> Ripple_dB;           // the row's ripple before conversion to the shown system
+  std::optional<double> Attenuation_dB;
   std::optional<std::vector<double>> Edges;  // the row's edges in the user's frequency unit
   std::string_view Description;             // one of core's fixed texts
 };

@@ -28,7 +28,7 @@ OrderLadderOutcome OrderLadder(const RunInputs& inputs, int steps) {
   }
   ladder.Designed = true;
   const OrderBoxSettings box = *first.OrderBox;
-  const int kind = inputs.Current.FilterKind;
+  const engine::FilterKind kind = inputs.Current.FilterKind;
   ladder.MinimalOrder = box.Value;
   ladder.Rungs.push_back(RungOf(box.Value, entered.Order, std::move(first.Rows)));
   // The box's value moves by its increment up to its maximum; each rung starts again

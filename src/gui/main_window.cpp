@@ -28,10 +28,10 @@ namespace kalvorin::gui {
 namespace {
 
 // Initial choices: digital, bandpass, Zolotarev-Cauer, "dA , A0".
-constexpr int InitialRealization = 1;
-constexpr int InitialFilterKind = 2;
-constexpr int InitialApproximation = 3;
-constexpr int InitialToleranceSystem = 0;
+constexpr engine::Realization InitialRealization = engine::Realization::Digital;
+constexpr engine::FilterKind InitialFilterKind = engine::FilterKind::Bandpass;
+constexpr engine::Approximation InitialApproximation = engine::Approximation::ZolotarevCauer;
+constexpr engine::ToleranceSystem InitialToleranceSystem = engine::ToleranceSystem::Decibels;
 
 // The order box's settings before the first accepted requirement.
 constexpr int InitialOrderMaximum = core::OrderBoxMaximum;
@@ -70,14 +70,14 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   Bevel1 = MakeBar(this, "Bevel1");
   Label1 = Named(new QLabel(QStringLiteral("Тип фильтра:"), Bevel1), "Label1");
   ComboBox3 = MakeList(Bevel1, "ComboBox3", {QStringLiteral("Аналоговый"), QStringLiteral("Цифровой")},
-                       InitialRealization);
+                       engine::ListIndex(InitialRealization));
   ComboBox1 = MakeList(Bevel1, "ComboBox1",
                        {QStringLiteral("ФНЧ"), QStringLiteral("ФВЧ"), QStringLiteral("ПФ"), QStringLiteral("РФ")},
-                       InitialFilterKind);
+                       engine::ListIndex(InitialFilterKind));
   ComboBox2 = MakeList(Bevel1, "ComboBox2",
                        {QStringLiteral("Баттерворта"), QStringLiteral("Чебышева"),
                         QStringLiteral("Инверсный Чебышева"), QStringLiteral("Золотарёва-Кауэра")},
-                       InitialApproximation);
+                       engine::ListIndex(InitialApproximation));
   BitBtn1 = Named(new QPushButton(QStringLiteral("Помощь"), Bevel1), "BitBtn1");
   auto* top = new QHBoxLayout(Bevel1);
   top->addWidget(Label1);
@@ -93,7 +93,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   ComboBox4 = MakeList(Bevel2, "ComboBox4",
                        {QStringLiteral("dA , A0"), QStringLiteral("Dp , Ds"), QStringLiteral("D1 , D2"),
                         QStringLiteral("E1 , E2")},
-                       InitialToleranceSystem);
+                       engine::ListIndex(InitialToleranceSystem));
   Button2 = Named(new QPushButton(QStringLiteral("Исходные параметры"), Bevel2), "Button2");
   // The sampling-frequency text only carries the value between the dialogs and the
   // checks; it is never shown.
@@ -197,12 +197,13 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::ApplyLayout() {
-  const bool fourEdges = core::HasFourEdges(ComboBox1->currentIndex());
+  const core::Choices choices = CurrentChoices();
+  const bool fourEdges = core::HasFourEdges(choices.FilterKind);
   for (const Grid grid : {Grid::StringGrid2, Grid::StringGrid4, Grid::StringGrid5}) {
     if (!fourEdges) Table->ClearGridValues(grid);
     Table->SetGridEnabled(grid, fourEdges);
   }
-  const bool digital = ComboBox3->currentIndex() != 0;
+  const bool digital = choices.Realization == engine::Realization::Digital;
   StaticText1->setEnabled(digital);
   Edit1->setEnabled(digital);
   if (!digital) Edit1->setText(QStringLiteral("0"));
@@ -278,10 +279,10 @@ void TForm1::WriteRows(const std::vector<core::VariantRow>& rows) {
 
 core::Choices TForm1::CurrentChoices() const {
   core::Choices c;
-  c.FilterKind = ComboBox1->currentIndex();
-  c.Approximation = ComboBox2->currentIndex();
-  c.Realization = ComboBox3->currentIndex();
-  c.ToleranceSystem = ComboBox4->currentIndex();
+  c.FilterKind = engine::FilterKindFromIndex(ComboBox1->currentIndex());
+  c.Approximation = engine::ApproximationFromIndex(ComboBox2->currentIndex());
+  c.Realization = engine::RealizationFromIndex(ComboBox3->currentIndex());
+  c.ToleranceSystem = engine::ToleranceSystemFromIndex(ComboBox4->currentIndex());
   return c;
 }
 
@@ -316,8 +317,10 @@ void TForm1::EnableOrderEntry() {
 }
 
 bool TForm1::SameChoicesAsLastRun() const {
-  return ComboBox1->currentIndex() == State.LastFilterKind && ComboBox2->currentIndex() == State.LastApproximation &&
-         ComboBox3->currentIndex() == State.LastRealization;
+  const core::Choices c = CurrentChoices();
+  return engine::ListIndex(c.FilterKind) == State.LastFilterKind &&
+         engine::ListIndex(c.Approximation) == State.LastApproximation &&
+         engine::ListIndex(c.Realization) == State.LastRealization;
 }
 
 void TForm1::FTOnSelect() {
@@ -336,7 +339,7 @@ void TForm1::OnCelll3() {
     if (Form4_) Form4_->LayoutDialog();
     return;
   }
-  if (ComboBox3->currentIndex() == 0) {
+  if (CurrentChoices().Realization == engine::Realization::Analog) {
     ApplyLayout();
     if (SameChoicesAsLastRun()) return;
     RunGuarded(core::RunFromTable);
@@ -363,7 +366,7 @@ void TForm1::OnSelect1(const QString& text) {
   bool isInteger = false;
   int value = text.toInt(&isInteger);
   if (!isInteger) value = CSpinEdit1->minimum();
-  State.Order = core::PrototypeOrderFromBox(value, ComboBox1->currentIndex());
+  State.Order = core::PrototypeOrderFromBox(value, CurrentChoices().FilterKind);
   RunDesign(core::RunOrderOnly);
 }
 
@@ -386,23 +389,24 @@ bool TForm1::ReexpressTableRow(bool requirement, int code, int row, QString& mes
 
 void TForm1::OnChange14(int index) {
   if (index < 0) return;
-  const core::ToleranceCaptions captions = core::CaptionsFor(index);
+  const engine::ToleranceSystem system = engine::ToleranceSystemFromIndex(index);
+  const core::ToleranceCaptions captions = core::CaptionsFor(system);
   Table->SetCaption(ColumnOf(Field::First), FromCore(captions.TableFirst));
   Table->SetCaption(ColumnOf(Field::Second), FromCore(captions.TableSecond));
   if (Form4_) Form4_->SetToleranceCaptions(FromCore(captions.DialogFirst), FromCore(captions.DialogSecond));
 
-  const int code = State.ShownToleranceSystem * 10 + (index + 1);
+  const int code = core::ConversionCode(engine::ToleranceSystemFromNumber(State.ShownToleranceSystem), system);
   // A row whose text is not a number keeps it; every other row switches, and the first
   // such error is reported once the table is consistent again.
   QString firstError;
   QString error;
   if (!ReexpressTableRow(true, code, RequirementRow, error) && firstError.isEmpty()) firstError = error;
-  const bool fourEdges = core::HasFourEdges(ComboBox1->currentIndex());
+  const bool fourEdges = core::HasFourEdges(CurrentChoices().FilterKind);
   for (int variant = 1; variant <= VariantCount; ++variant) {
     if (variant > 7 && !fourEdges) break;
     if (!ReexpressTableRow(false, code, variant, error) && firstError.isEmpty()) firstError = error;
   }
-  State.ShownToleranceSystem = index + 1;
+  State.ShownToleranceSystem = engine::SystemNumber(system);
   if (!firstError.isEmpty()) ShowMessage(this, firstError);
 }
 
@@ -443,12 +447,12 @@ void TForm1::OnSelectCell2() {
 void TForm1::OnSelectCell3() { ClearSelections(0); }
 
 void TForm1::OnMouseUp1(int variant) {
-  const std::string_view text = core::VariantDescription(variant, ComboBox1->currentIndex());
+  const std::string_view text = core::VariantDescription(variant, CurrentChoices().FilterKind);
   if (!text.empty()) ShowMessage(this, FromCore(text));
 }
 
 void TForm1::OnMouseUp2(int variant) {
-  const std::string_view text = core::VariantDescription(variant, ComboBox1->currentIndex());
+  const std::string_view text = core::VariantDescription(variant, CurrentChoices().FilterKind);
   if (!text.empty()) ShowMessage(this, FromCore(text));
 }
 

@@ -27,9 +27,9 @@ void PrintTo(const LadderCase& c, std::ostream* os) { *os << c.name; }
 RequirementInput Requirement(int kind, int approximation, int system, std::string passband, std::string stopband,
                              std::vector<std::string> edges, std::optional<std::string> fs = std::nullopt) {
   RequirementInput r;
-  r.KindIndex = kind;
-  r.ApproximationIndex = approximation;
-  r.SystemIndex = system;
+  r.FilterKind = engine::FilterKindFromIndex(kind);
+  r.Approximation = engine::ApproximationFromIndex(approximation);
+  r.ToleranceSystem = engine::ToleranceSystemFromIndex(system);
   r.Passband = std::move(passband);
   r.Stopband = std::move(stopband);
   r.Edges = std::move(edges);
@@ -46,7 +46,7 @@ TEST_P(LadderTest, EveryRungIsTheSingleRunAtItsOrder) {
   ASSERT_EQ(outcome.Report->Ladders.size(), 1u);
   const ApproximationLadder& ladder = outcome.Report->Ladders[0];
   ASSERT_EQ(ladder.Rungs.size(), 5u);
-  const int step = GetParam().requirement.KindIndex >= 2 ? 2 : 1;
+  const int step = engine::HasFourEdges(GetParam().requirement.FilterKind) ? 2 : 1;
   for (std::size_t i = 0; i < ladder.Rungs.size(); ++i) {
     const LadderRungReport& rung = ladder.Rungs[i];
     EXPECT_EQ(rung.Order, ladder.MinimalOrder + static_cast<int>(i) * step);
@@ -65,8 +65,8 @@ TEST_P(LadderTest, EveryRungIsTheSingleRunAtItsOrder) {
       EXPECT_EQ(got.Number, expected.Number);
       EXPECT_EQ(got.Available, expected.Available);
       EXPECT_EQ(got.Cells, expected.Cells) << "order " << rung.Order << ", variant " << v + 1;
-      EXPECT_EQ(got.RippleDB, expected.RippleDB);
-      EXPECT_EQ(got.AttenuationDB, expected.AttenuationDB);
+      EXPECT_EQ(got.Ripple_dB, expected.Ripple_dB);
+      EXPECT_EQ(got.Attenuation_dB, expected.Attenuation_dB);
       EXPECT_EQ(got.Edges, expected.Edges);
     }
   }
@@ -100,7 +100,7 @@ TEST(Ladder, AllApproximationsEachFromItsMinimalOrder) {
   const int minimal[] = {8, 5, 5, 4};
   for (int a = 0; a < 4; ++a) {
     const ApproximationLadder& ladder = outcome.Report->Ladders[static_cast<std::size_t>(a)];
-    EXPECT_EQ(ladder.ApproximationIndex, a);
+    EXPECT_EQ(ladder.Approximation, engine::ApproximationFromIndex(a));
     EXPECT_EQ(ladder.MinimalOrder, minimal[a]);
     ASSERT_EQ(ladder.Rungs.size(), 3u);
     EXPECT_EQ(ladder.Rungs.back().Order, minimal[a] + 2);

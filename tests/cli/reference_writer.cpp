@@ -65,8 +65,8 @@ Json ReportToJsonOld(const DesignReport& report) {
     row["number"] = variant.Number;
     row["available"] = variant.Available;
     row["cells"] = variant.Cells;
-    row["ripple_dB"] = OptionalNumber(variant.RippleDB);
-    row["attenuation_dB"] = OptionalNumber(variant.AttenuationDB);
+    row["ripple_dB"] = OptionalNumber(variant.Ripple_dB);
+    row["attenuation_dB"] = OptionalNumber(variant.Attenuation_dB);
     row["edges"] = variant.Edges ? Json(*variant.Edges) : Json(nullptr);
     row["description"] = std::string(variant.Description);
     variants.push_back(std::move(row));

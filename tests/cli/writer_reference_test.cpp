@@ -36,12 +36,12 @@ std::vector<RequirementInput> Grid() {
         for (int digital = 0; digital < 2; ++digital) {
           for (int draw = 0; draw < 4; ++draw) {
             RequirementInput r;
-            r.KindIndex = kind;
-            r.ApproximationIndex = approx;
-            r.SystemIndex = system;
+            r.FilterKind = engine::FilterKindFromIndex(kind);
+            r.Approximation = engine::ApproximationFromIndex(approx);
+            r.ToleranceSystem = engine::ToleranceSystemFromIndex(system);
             const double dA = uniform(0.05, 3.0);
             const double A0 = uniform(20.0, 100.0);
-            const int code = core::ConversionCode(0, system);
+            const int code = core::ConversionCode(engine::ToleranceSystem::Decibels, r.ToleranceSystem);
             r.Passband = Shortest(core::ConvertPassbandValue(code, dA));
             r.Stopband = Shortest(core::ConvertStopbandValue(code, dA, A0));
             const double f1 = uniform(100.0, 2000.0);

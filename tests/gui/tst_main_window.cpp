@@ -643,7 +643,7 @@ void TestMainWindow::clickOutsideNumberCellsShowsNothing() {
   // The description follows the filter kind of the moment, even before a run for it.
   ClickCell(t, VariantNumberCell(4));
   QCOMPARE(w.TakeMessages(),
-           QStringList{QString::fromUtf8(kalvorin::core::VariantDescription(4, 2).data())});
+           QStringList{QString::fromUtf8(kalvorin::core::VariantDescription(4, kalvorin::engine::FilterKind::Bandpass).data())});
 }
 
 void TestMainWindow::helpRequestGoesToOpener() {
