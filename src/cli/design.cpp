@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "core/descriptions.h"
 #include "core/design_run.h"
@@ -50,14 +51,18 @@ core::RunOutcome GuardedRun(int mode, const core::RunInputs& inputs, engine::Des
 }  // namespace
 
 VariantReport VariantOf(const core::VariantRow& row, engine::FilterKind kind) {
+  return VariantOf(core::VariantRow(row), kind);
+}
+
+VariantReport VariantOf(core::VariantRow&& row, engine::FilterKind kind) {
   VariantReport variant;
   variant.Number = row.Number;
   variant.Available = row.Available;
-  variant.Cells = row.Cells;
+  variant.Cells = std::move(row.Cells);
   if (row.Available) {
     variant.Ripple_dB = row.Ripple_dB;
     variant.Attenuation_dB = row.Attenuation_dB;
-    variant.Edges = row.Edges;
+    variant.Edges = std::move(row.Edges);
   }
   variant.Description = core::VariantDescription(row.Number, kind);
   return variant;
@@ -111,7 +116,8 @@ DesignOutcome Design(const RequirementInput& requirement) {
   report.Order = core::HasFourEdges(requirement.FilterKind) ? 2 * state.Order : state.Order;
   report.Captions = CaptionsOf(requirement);
   report.RequirementCells = RequirementCellsOf(requirement);
-  for (const core::VariantRow& row : run.Rows) report.Variants.push_back(VariantOf(row, requirement.FilterKind));
+  report.Variants.reserve(run.Rows.size());
+  for (core::VariantRow& row : run.Rows) report.Variants.push_back(VariantOf(std::move(row), requirement.FilterKind));
   report.State = state;
   return {std::move(report), std::string(), orderRaised};
 }

@@ -26,5 +26,6 @@ core::RunInputs RunInputsOf(const RequirementInput& requirement);
 
 // A variant row as the reports carry it.
 VariantReport VariantOf(const core::VariantRow& row, engine::FilterKind kind);
+VariantReport VariantOf(core::VariantRow&& row, engine::FilterKind kind);
 
 }  // namespace kalvorin::cli
