@@ -118,6 +118,16 @@ int RunBatchCommand(const std::string& file, int jobs, std::istream& in, std::os
   return (summary.InputFailed || summary.OutputFailed) ? ExitRejected : ExitSuccess;
 }
 
+// The exit status once the output is written: 1 when it could not be.
+int FinishOutput(std::ostream& out, std::ostream& err) {
+  out.flush();
+  if (!out) {
+    err << "kalvorin-cli: writing the output failed\n";
+    return ExitRejected;
+  }
+  return ExitSuccess;
+}
+
 int RunLadderCommand(const RequirementInput& requirement, OutputFormat format, std::ostream& out, std::ostream& err) {
   const LadderOutcome outcome = DesignLadder(requirement);
   if (!outcome.Report) {
@@ -125,12 +135,7 @@ int RunLadderCommand(const RequirementInput& requirement, OutputFormat format, s
     return ExitRejected;
   }
   WriteLadder(out, *outcome.Report, format);
-  out.flush();
-  if (!out) {
-    err << "kalvorin-cli: writing the output failed\n";
-    return ExitRejected;
-  }
-  return ExitSuccess;
+  return FinishOutput(out, err);
 }
 
 int RunDesignCommand(const RequirementInput& requirement, OutputFormat format, std::ostream& out, std::ostream& err) {
@@ -146,12 +151,7 @@ int RunDesignCommand(const RequirementInput& requirement, OutputFormat format, s
     err << "kalvorin-cli: order raised to the minimal order " << outcome.Report->MinimalOrder << '\n';
   }
   WriteReport(out, *outcome.Report, format);
-  out.flush();
-  if (!out) {
-    err << "kalvorin-cli: writing the output failed\n";
-    return ExitRejected;
-  }
-  return ExitSuccess;
+  return FinishOutput(out, err);
 }
 
 }  // namespace
