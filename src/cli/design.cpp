@@ -105,6 +105,7 @@ DesignOutcome Design(const RequirementInput& requirement) {
   report.RequirementCells = RequirementCellsOf(requirement);
   for (const core::VariantRow& row : run.Rows) report.Variants.push_back(VariantOf(row, requirement.FilterKind));
   report.State = state;
+  report.BandstopOptimum = std::move(run.BandstopOptimum);
   return {std::move(report), std::string(), orderRaised};
 }
 

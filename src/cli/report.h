@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/json_writer.h"
+#include "core/bandstop_hint.h"
 #include "engine/design_state.h"
 
 namespace kalvorin::cli {
@@ -33,6 +34,9 @@ struct DesignReport {
   std::vector<std::string> RequirementCells; // "Исходный", then the requirement's own texts
   std::vector<VariantReport> Variants;       // 7 for lowpass and highpass, 11 for the band kinds
   engine::DesignState State;
+  // Bandstop only, and only when passband edges moved inward give a lower order than the
+  // minimal one: that order and the edges (core's offer).
+  std::optional<core::BandstopOffer> BandstopOptimum;
 };
 
 enum class OutputFormat { Table, Csv, Json };
@@ -47,7 +51,8 @@ void WriteReportJson(JsonWriter& writer, const DesignReport& report);
 void AppendReportJson(std::string& text, const DesignReport& report);
 
 // The order line, then the caption row, the requirement row and the variant rows,
-// each column padded to its widest cell (counted in characters, not bytes).
+// each column padded to its widest cell (counted in characters, not bytes); then, when
+// there is a lower-order bandstop offer, its hint line.
 void WriteTable(std::ostream& out, const DesignReport& report);
 
 // The caption row, the requirement row and the variant rows as RFC 4180 records.
