@@ -164,6 +164,20 @@ void WriteReportJson(JsonWriter& w, const DesignReport& report) {
   w.Integer(report.Order);
   w.Key("prototypeOrder");
   w.Integer(report.PrototypeOrder);
+  if (report.BandstopOptimum) {
+    const core::BandstopOffer& offer = *report.BandstopOptimum;
+    w.Key("bandstopOptimum");
+    w.BeginObject();
+    w.Key("prototypeOrder");
+    w.Integer(offer.PrototypeOrder);
+    w.Key("order");
+    w.Integer(offer.Order);
+    w.Key("edges");
+    w.BeginArray();
+    for (double edge : offer.Edges) w.Number(edge);
+    w.EndArray();
+    w.EndObject();
+  }
   w.Key("variants");
   w.BeginArray();
   for (const VariantReport& variant : report.Variants)
@@ -187,6 +201,7 @@ void WriteTable(std::ostream& out, const DesignReport& report) {
 void WriteDesignTable(std::ostream& out, const DesignReport& report) {
   out << "N = " << report.Order << '\n';
   WriteAlignedRows(out, TableRows(report));
+  if (report.BandstopOptimum) out << report.BandstopOptimum->Hint << '\n';
 }
 
 void WriteAlignedRows(std::ostream& out, const std::vector<std::vector<std::string>>& rows) {

@@ -13,6 +13,7 @@
 #include "cli/json_writer.h"
 #include "cli/names.h"
 #include "core/variant_filter.h"
+#include "core/bandstop_hint.h"
 #include "engine/design_state.h"
 
 namespace kalvorin::cli {
@@ -42,6 +43,9 @@ struct DesignReport {
   engine::DesignState State;
   FilterForm Form = FilterForm::None;        // what --filter asked for
   std::vector<std::string> ScipyLines;       // --format scipy: one statement (or note) a variant
+  // Bandstop only, and only when passband edges moved inward give a lower order than the
+  // minimal one: that order and the edges (core's offer).
+  std::optional<core::BandstopOffer> BandstopOptimum;
 };
 
 enum class OutputFormat { Table, Csv, Json, Scipy };
@@ -62,7 +66,8 @@ void WriteReportJson(JsonWriter& writer, const DesignReport& report);
 void AppendReportJson(std::string& text, const DesignReport& report);
 
 // The order line, then the caption row, the requirement row and the variant rows,
-// each column padded to its widest cell (counted in characters, not bytes).
+// each column padded to its widest cell (counted in characters, not bytes); then, when
+// there is a lower-order bandstop offer, its hint line.
 void WriteTable(std::ostream& out, const DesignReport& report);
 void WriteDesignTable(std::ostream& out, const DesignReport& report);  // without the filter blocks
 
