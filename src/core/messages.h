@@ -92,4 +92,21 @@ inline constexpr std::string_view FileNewerVersion = "файл записан б
 inline constexpr std::string_view FileNewerVersionMiddle = ", эта версия читает формат ";
 inline constexpr std::string_view FileNewerVersionSuffix = ")";
 
+// The desktop program's hints: the sampling frequency of the design shown, why the order
+// box is locked, and what the rows on screen belong to.
+inline constexpr std::string_view ShownSamplingFrequency = "Fд = ";
+inline constexpr std::string_view OrderBoxTip = "Порядок фильтра: N для ФНЧ и ФВЧ, 2N для ПФ и РФ";
+inline constexpr std::string_view OrderLockedTip =
+    "Порядок можно менять после того, как исходные параметры заданы кнопкой «Исходные параметры»";
+inline constexpr std::string_view OrderLockedForNewChoiceTip =
+    "Порядок заблокирован, пока не приняты исходные параметры выбранного фильтра";
+inline constexpr std::string_view RowsOfLastAcceptedRequirement =
+    "Исходные параметры не приняты: в таблице варианты последних принятых";
+inline constexpr std::string_view RowsOfOtherChoicesCleared =
+    "Исходные параметры не приняты: варианты прежнего фильтра убраны из таблицы";
+
+// The table's context menu.
+inline constexpr std::string_view CopySelection = "Копировать";
+inline constexpr std::string_view CopyWholeTable = "Копировать всю таблицу";
+
 }  // namespace kalvorin::core::messages
