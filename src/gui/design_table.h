@@ -12,6 +12,8 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "gui/table_map.h"
 
@@ -83,6 +85,10 @@ class DesignTable : public QTableWidget {
   // Widens the columns that their texts no longer fit.
   void FitColumns();
 
+  // Marks the rows of the plotted variants: each number cell in its curve's colour and the
+  // row's texts in bold; every other row as usual.
+  void SetVariantMarks(const std::vector<std::pair<int, QColor>>& marks);
+
   TableCell CellOf(const QModelIndex& index) const { return {index.row(), index.column()}; }
   QModelIndex IndexOf(TableCell cell) const { return model()->index(cell.Row, cell.Column); }
   // The viewport rectangle of a cell, for tests that click it.
@@ -95,6 +101,8 @@ class DesignTable : public QTableWidget {
   void SelectingCell(kalvorin::gui::Grid grid);
   // A click (any mouse button) on the number cell of an enabled variant row.
   void VariantNumberClicked(int variant);
+  // A left click on a value cell of an enabled variant row; add: with Ctrl held.
+  void VariantValueClicked(int variant, bool add);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
