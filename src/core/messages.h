@@ -52,6 +52,16 @@ inline constexpr std::string_view OutOfRangeSuffix = "\" — число вне �
 // and of a value that cannot be shown (not finite).
 inline constexpr std::string_view Unavailable = "*******";
 
+// Why a variant has no filter (the filter of a variant, its sections and its response).
+inline constexpr std::string_view FilterVariantUnavailable = "Вариант недоступен: в таблице \"*******\"";
+inline constexpr std::string_view FilterNoSuchVariant = "У ФНЧ и ФВЧ только варианты 1–7";
+inline constexpr std::string_view FilterDegenerateTransition =
+    "Переходная полоса варианта уже точности его частот: фильтр не определён";
+inline constexpr std::string_view FilterToleranceOutOfRange = "Допуски варианта не задают фильтр";
+inline constexpr std::string_view FilterOrderTooHigh = "Порядок варианта слишком велик для построения фильтра";
+inline constexpr std::string_view FilterSectionsOutOfRange =
+    "Коэффициенты звеньев выходят за пределы чисел двойной точности";
+
 // The offer of lower-order bandstop passband edges. The hint is
 //   BandstopHintOrder + order + BandstopHintF1 + F1 text + BandstopHintF4 + F4 text,
 // e.g. "Порядок можно снизить до 40, если принять границы полос пропускания
