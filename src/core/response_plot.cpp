@@ -6,6 +6,7 @@
 
 #include "core/messages.h"
 #include "core/requirement.h"
+#include "core/variant_filter.h"
 #include "core/variant_rows.h"
 
 namespace kalvorin::core {
@@ -167,22 +168,48 @@ ResponsePicture EmptyPicture(PlotView view, FrequencyScale scale) {
   return p;
 }
 
-ResponsePicture BuildResponsePicture(const engine::DesignState& state, int kindIndex, int /*approximationIndex*/,
+ResponsePicture BuildResponsePicture(const engine::DesignState& state, const Choices& choices,
                                      const std::vector<int>& variants, PlotView view, FrequencyScale scale) {
   ResponsePicture p = EmptyPicture(view, scale);
   p.Empty = false;
-  const PlotRequirement requirement = PlotRequirementOf(state, kindIndex);
+  const PlotRequirement requirement = PlotRequirementOf(state, choices.FilterKind);
   p.X = FrequencyRange(requirement, scale, view);
   if (view != PlotView::GroupDelay) {
     p.Y = AttenuationRange(requirement, view);
     p.Mask = ToleranceMask(requirement, p.X, p.Y);
   }
+
+  const RowContext context{choices.FilterKind, choices.Approximation, choices.ToleranceSystem, '.'};
+  const std::vector<VariantRow> rows = ShowVariants(state, context);
+  std::vector<double> passbandF, passbandDelay;
   for (int number : variants) {
+    const std::string name = std::string(messages::PlotVariant) + std::to_string(number);
+    const auto row = std::find_if(rows.begin(), rows.end(), [number](const VariantRow& r) { return r.Number == number; });
+    if (row == rows.end()) continue;
+    const VariantFilter filter = FilterOfRow(state, choices, *row);
+    if (!filter.Available) {
+      p.Notes.push_back(name + std::string(messages::PlotNoteSeparator) + filter.Reason);
+      continue;
+    }
+    std::vector<double> include = requirement.Edges;
+    include.insert(include.end(), row->Edges.begin(), row->Edges.end());
     PlotSeries series;
     series.Variant = number;
-    series.Name = std::string(messages::PlotVariant) + std::to_string(number);
+    series.Name = name;
+    series.F = FrequencyGrid(p.X, scale, PlotPoints, include);
+    const FilterResponse response = ResponseOf(filter, series.F);
+    if (view == PlotView::GroupDelay) {
+      series.Value = response.GroupDelay;
+      passbandF.insert(passbandF.end(), series.F.begin(), series.F.end());
+      passbandDelay.insert(passbandDelay.end(), series.Value.begin(), series.Value.end());
+    } else {
+      series.Value = response.Attenuation_dB;
+      series.MarkF = row->Edges;
+      series.MarkValue = ResponseOf(filter, row->Edges).Attenuation_dB;
+    }
     p.Series.push_back(std::move(series));
   }
+  if (view == PlotView::GroupDelay) p.Y = GroupDelayRange(requirement, passbandF, passbandDelay);
   return p;
 }
 
