@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <limits>
+#include <thread>
 
 #include "core/messages.h"
 #include "core/requirement.h"
@@ -50,6 +52,38 @@ Range Widened(double low, double high, FrequencyScale scale, Range full) {
     r = {low - margin, high + margin};
   }
   return {std::max(r.Min, full.Min), std::min(r.Max, full.Max)};
+}
+
+// The response of a filter on a grid, split over the processor's cores when the work is
+// large: an order-1000 filter on 1000 frequencies sums two million root factors, several
+// times the 50 ms an order change may take on one core. The evaluation is a pure function
+// of its inputs, so the parts are independent; each thread evaluates one contiguous slice
+// of the grid and the slices are joined in order, so the result is the same as one call.
+FilterResponse ResponseOnGrid(const VariantFilter& filter, const std::vector<double>& grid) {
+  // Below this many root evaluations one thread is faster than starting others.
+  constexpr std::size_t ParallelWork = 200000;
+  const std::size_t roots = filter.Exact.Zeros.Count() + filter.Exact.Poles.Count();
+  const std::size_t threads = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), 8);
+  if (roots * grid.size() < ParallelWork || threads < 2 || grid.size() < 2 * threads) return ResponseOf(filter, grid);
+
+  const std::size_t slice = (grid.size() + threads - 1) / threads;
+  std::vector<std::future<FilterResponse>> parts;
+  for (std::size_t begin = 0; begin < grid.size(); begin += slice) {
+    const std::size_t end = std::min(grid.size(), begin + slice);
+    parts.push_back(std::async(std::launch::async, [&filter, &grid, begin, end] {
+      return ResponseOf(filter, std::vector<double>(grid.begin() + static_cast<std::ptrdiff_t>(begin),
+                                                    grid.begin() + static_cast<std::ptrdiff_t>(end)));
+    }));
+  }
+  FilterResponse all;
+  for (auto& part : parts) {
+    FilterResponse r = part.get();
+    all.Frequency.insert(all.Frequency.end(), r.Frequency.begin(), r.Frequency.end());
+    all.Attenuation_dB.insert(all.Attenuation_dB.end(), r.Attenuation_dB.begin(), r.Attenuation_dB.end());
+    all.Phase_rad.insert(all.Phase_rad.end(), r.Phase_rad.begin(), r.Phase_rad.end());
+    all.GroupDelay.insert(all.GroupDelay.end(), r.GroupDelay.begin(), r.GroupDelay.end());
+  }
+  return all;
 }
 
 }  // namespace
@@ -197,7 +231,7 @@ ResponsePicture BuildResponsePicture(const engine::DesignState& state, const Cho
     series.Variant = number;
     series.Name = name;
     series.F = FrequencyGrid(p.X, scale, PlotPoints, include);
-    const FilterResponse response = ResponseOf(filter, series.F);
+    const FilterResponse response = ResponseOnGrid(filter, series.F);
     if (view == PlotView::GroupDelay) {
       series.Value = response.GroupDelay;
       passbandF.insert(passbandF.end(), series.F.begin(), series.F.end());

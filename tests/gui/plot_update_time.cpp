@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return 1;
   file.write(R"({"version":1,"kind":"bandstop","approx":"zolotarev-cauer","system":"dA,A0","passband":"1",)"
-             R"("stopband":"40","edges":["800","1000","2000","2500"],"fs":"8000"})");
+             R"("stopband":"40","edges":["999","1000","2000","2001"],"fs":"8000"})");
   file.close();
   if (!main.FileCommands->OpenFrom(path)) return 1;
   main.CSpinEdit1->setMaximum(1000);
