@@ -71,6 +71,16 @@ inline constexpr std::string_view BandstopHintF1 = ", если принять г
 inline constexpr std::string_view BandstopHintF4 = ", F4 = ";
 inline constexpr std::string_view BandstopTakeEdges = "Принять эти границы";
 
+// The help button: the document's file name, and what the button says when it finds no
+// document (the directories it searched follow, one a line) or the desktop cannot open
+// the one it found (its path follows).
+inline constexpr std::string_view HelpDocumentName = "Kalvorin2_Help.pdf";
+inline constexpr std::string_view HelpNotFound =
+    "Справочный документ Kalvorin2_Help.pdf не найден. Он искался в папках:";
+inline constexpr std::string_view HelpNotOpened =
+    "Справочный документ не удалось открыть: не найдена программа просмотра PDF "
+    "(xdg-open или другая, связанная с этим типом файлов). Документ:";
+
 // Fixed captions of the table.
 inline constexpr std::string_view CaptionVariant = "Вариант";
 inline constexpr std::string_view CaptionRequirement = "Исходный";
@@ -92,6 +102,22 @@ inline constexpr std::string_view FileNewerVersion = "файл записан б
 inline constexpr std::string_view FileNewerVersionMiddle = ", эта версия читает формат ";
 inline constexpr std::string_view FileNewerVersionSuffix = ")";
 
+// The desktop program's hints: the sampling frequency of the design shown, why the order
+// box is locked, and what the rows on screen belong to.
+inline constexpr std::string_view ShownSamplingFrequency = "Fд = ";
+inline constexpr std::string_view OrderBoxTip = "Порядок фильтра: N для ФНЧ и ФВЧ, 2N для ПФ и РФ";
+inline constexpr std::string_view OrderLockedTip =
+    "Порядок можно менять после того, как исходные параметры заданы кнопкой «Исходные параметры»";
+inline constexpr std::string_view OrderLockedForNewChoiceTip =
+    "Порядок заблокирован, пока не приняты исходные параметры выбранного фильтра";
+inline constexpr std::string_view RowsOfLastAcceptedRequirement =
+    "Исходные параметры не приняты: в таблице варианты последних принятых";
+inline constexpr std::string_view RowsOfOtherChoicesCleared =
+    "Исходные параметры не приняты: варианты прежнего фильтра убраны из таблицы";
+
+// The table's context menu.
+inline constexpr std::string_view CopySelection = "Копировать";
+inline constexpr std::string_view CopyWholeTable = "Копировать всю таблицу";
 
 // The response pane of the desktop program.
 inline constexpr std::string_view PlotHint =

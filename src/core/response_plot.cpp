@@ -28,13 +28,16 @@ std::vector<Band> BandsOf(const PlotRequirement& r) {
   const std::vector<double>& e = r.Edges;
   if (e.size() < 2) return {};
   switch (r.FilterKind) {
-    case 0: return {{MaskBand::Passband, -Infinity, e[0]}, {MaskBand::Stopband, e[1], Infinity}};
-    case 1: return {{MaskBand::Stopband, -Infinity, e[0]}, {MaskBand::Passband, e[1], Infinity}};
-    default: break;
+    case engine::FilterKind::Lowpass: return {{MaskBand::Passband, -Infinity, e[0]}, {MaskBand::Stopband, e[1], Infinity}};
+    case engine::FilterKind::Highpass:
+      return {{MaskBand::Stopband, -Infinity, e[0]}, {MaskBand::Passband, e[1], Infinity}};
+    case engine::FilterKind::Bandpass:
+    case engine::FilterKind::Bandstop: break;
   }
   if (e.size() < 4) return {};
-  const MaskBand outer = r.FilterKind == 2 ? MaskBand::Stopband : MaskBand::Passband;
-  const MaskBand inner = r.FilterKind == 2 ? MaskBand::Passband : MaskBand::Stopband;
+  const bool bandpass = r.FilterKind == engine::FilterKind::Bandpass;
+  const MaskBand outer = bandpass ? MaskBand::Stopband : MaskBand::Passband;
+  const MaskBand inner = bandpass ? MaskBand::Passband : MaskBand::Stopband;
   return {{outer, -Infinity, e[0]}, {inner, e[1], e[2]}, {outer, e[3], Infinity}};
 }
 
@@ -88,14 +91,14 @@ FilterResponse ResponseOnGrid(const VariantFilter& filter, const std::vector<dou
 
 }  // namespace
 
-PlotRequirement PlotRequirementOf(const engine::DesignState& s, int filterKindIndex) {
+PlotRequirement PlotRequirementOf(const engine::DesignState& s, engine::FilterKind kind) {
   PlotRequirement r;
-  r.FilterKind = filterKindIndex;
+  r.FilterKind = kind;
   r.dA = s.dA;
   r.A0 = s.A0;
   r.SamplingFrequency = s.SamplingFrequency;
   r.Edges = {UnWarp(s.F1, s.SamplingFrequency), UnWarp(s.F2, s.SamplingFrequency)};
-  if (HasFourEdges(filterKindIndex)) {
+  if (HasFourEdges(kind)) {
     r.Edges.push_back(UnWarp(s.F3, s.SamplingFrequency));
     r.Edges.push_back(UnWarp(s.F4, s.SamplingFrequency));
   }
@@ -116,11 +119,12 @@ Range FrequencyRange(const PlotRequirement& r, FrequencyScale scale, PlotView vi
 
   const std::vector<double>& e = r.Edges;
   switch (r.FilterKind) {
-    case 0: return Widened(full.Min, e[1], scale, full);
-    case 1: return Widened(e[0], full.Max, scale, full);
-    case 2: return e.size() == 4 ? Widened(e[0], e[3], scale, full) : full;
-    default: return full;
+    case engine::FilterKind::Lowpass: return Widened(full.Min, e[1], scale, full);
+    case engine::FilterKind::Highpass: return Widened(e[0], full.Max, scale, full);
+    case engine::FilterKind::Bandpass: return e.size() == 4 ? Widened(e[0], e[3], scale, full) : full;
+    case engine::FilterKind::Bandstop: return full;
   }
+  return full;
 }
 
 Range AttenuationRange(const PlotRequirement& r, PlotView view) {

@@ -32,7 +32,7 @@ enum class PlotView { Attenuation, PassbandDetail, GroupDelay };
 
 // The requirement a plot is drawn against.
 struct PlotRequirement {
-  int FilterKind = 2;              // list index 0..3
+  engine::FilterKind FilterKind = engine::FilterKind::Bandpass;
   double dA = 0.0;                 // dB
   double A0 = 0.0;                 // dB
   std::vector<double> Edges;       // F1, F2[, F3, F4], un-warped
@@ -40,7 +40,7 @@ struct PlotRequirement {
 };
 
 // The stored requirement of the last accepted design (dA, A0 in dB, edges un-warped).
-PlotRequirement PlotRequirementOf(const engine::DesignState& state, int filterKindIndex);
+PlotRequirement PlotRequirementOf(const engine::DesignState& state, engine::FilterKind kind);
 
 struct Range {
   double Min = 0.0;

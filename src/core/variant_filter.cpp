@@ -12,24 +12,6 @@
 namespace kalvorin::core {
 namespace {
 
-engine::FilterKind KindOf(int index) {
-  switch (index) {
-    case 0: return engine::FilterKind::Lowpass;
-    case 1: return engine::FilterKind::Highpass;
-    case 2: return engine::FilterKind::Bandpass;
-    default: return engine::FilterKind::Bandstop;
-  }
-}
-
-engine::Approximation ApproximationOf(int index) {
-  switch (index) {
-    case 0: return engine::Approximation::Butterworth;
-    case 1: return engine::Approximation::Chebyshev;
-    case 2: return engine::Approximation::InverseChebyshev;
-    default: return engine::Approximation::ZolotarevCauer;
-  }
-}
-
 RowContext ContextOf(const Choices& choices) {
   RowContext ctx;
   ctx.FilterKind = choices.FilterKind;
@@ -72,8 +54,8 @@ constexpr long double Log10GainRange = 307.0L;
 VariantFilter FilterOfRow(const engine::DesignState& state, const Choices& choices, const VariantRow& row) {
   if (!row.Available) return NotAvailable(row.Number, messages::FilterVariantUnavailable);
   engine::VariantSpec spec;
-  spec.Kind = KindOf(choices.FilterKind);
-  spec.Approx = ApproximationOf(choices.Approximation);
+  spec.Kind = choices.FilterKind;
+  spec.Approx = choices.Approximation;
   spec.N = state.Order;
   spec.Ripple_dB = row.Ripple_dB;
   spec.Attenuation_dB = row.Attenuation_dB;

@@ -18,15 +18,16 @@
 #include <vector>
 
 #include "core/requirement.h"
+#include "engine/band_geometry.h"
 #include "engine/design_state.h"
 
 namespace kalvorin::core {
 
 // What a row computation reads besides DesignState.
 struct RowContext {
-  int FilterKind = 2;       // list index 0..3
-  int Approximation = 3;    // list index 0..3
-  int ToleranceSystem = 0;  // list index 0..3: the system to show
+  engine::FilterKind FilterKind = engine::FilterKind::Bandpass;
+  engine::Approximation Approximation = engine::Approximation::ZolotarevCauer;
+  engine::ToleranceSystem ToleranceSystem = engine::ToleranceSystem::Decibels;  // the system to show
   char Separator = ',';
 };
 
@@ -72,23 +73,17 @@ std::vector<VariantRow> ShowVariants(const engine::DesignState& state, const Row
 // p·q/x: the mirror of x about the geometric centre √(p·q).
 double GeometricMirror(double p, double q, double x);
 
-struct BandEdges {
-  double F1 = 0.0;
-  double F2 = 0.0;
-  double F3 = 0.0;
-  double F4 = 0.0;
-};
+using engine::BandEdges;
 
 // A bandpass row with passband P2..P3: the requirement's stopband edge that binds
-// (smaller prototype frequency, F1 on a tie) is kept, the other is its mirror.
+// (engine::HarderStopEdgeOf of F1, P2, P3, F4) is kept, the other is its mirror.
 BandEdges SymmetrizeBandpass(const engine::DesignState& state, double P2, double P3);
-// A bandstop row with passbands ending at P1 and beginning at P4: likewise for F2, F3
-// (F2 on a tie).
+// A bandstop row with passbands ending at P1 and beginning at P4: likewise for F2, F3.
 BandEdges SymmetrizeBandstop(const engine::DesignState& state, double P1, double P4);
 
 // k, 0 < k <= 1, by which both passband edges widen symmetrically about the passband's
 // geometric centre until the binding stopband edge lies at AchievedSelectivity (bandpass
 // and bandstop; closed form for analog and digital designs).
-double SymmetricWideningFactor(const engine::DesignState& state, int filterKindIndex);
+double SymmetricWideningFactor(const engine::DesignState& state, engine::FilterKind kind);
 
 }  // namespace kalvorin::core

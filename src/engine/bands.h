@@ -1,14 +1,9 @@
 #pragma once
 
-// Selectivity and band mapping between the band edges F1 < F2 < F3 < F4 of a
-// requirement and the lowpass prototype whose passband edge is 1.
-//
-// Edge roles: lowpass F1 passband, F2 stopband; highpass F1 stopband, F2 passband;
-// bandpass F1, F4 stopband and F2, F3 passband; bandstop F1, F4 passband and F2, F3
-// stopband. The prototype frequency of f is f/F1 (lowpass), F2/f (highpass),
-// |f² − F2F3| / ((F3 − F2) f) (bandpass) and (F4 − F1) f / |f² − F1F4| (bandstop).
-// Edges are in any one frequency scale (pre-warped for a digital design); limits come
-// out in the same scale.
+// Selectivity of a requirement with band edges F1 < F2 < F3 < F4, and the limits to
+// which each edge can move at the selectivity an order reaches. The edge roles and the
+// prototype frequency of each kind are those of band_geometry.h. Edges are in any one
+// frequency scale (pre-warped for a digital design); limits come out in the same scale.
 
 #include "engine/design_state.h"
 
@@ -17,12 +12,12 @@ namespace kalvorin::engine {
 // Ωs of a lowpass or highpass requirement: F2 / F1.
 double LowHighSelectivity(double F1, double F2);
 
-// Ωs of a bandpass (kind 3) or bandstop (any other kind) requirement: the prototype
+// Ωs of a bandpass or bandstop (any other kind) requirement: the prototype
 // frequency of the stopband edge that is harder to meet.
-double BandSelectivity(double F1, double F2, double F3, double F4, int kind);
+double BandSelectivity(double F1, double F2, double F3, double F4, FilterKind kind);
 
-// Ωs of a requirement of any kind (1..4): LowHighSelectivity or BandSelectivity.
-double RequiredSelectivity(int kind, double F1, double F2, double F3, double F4);
+// Ωs of a requirement of any kind: LowHighSelectivity or BandSelectivity.
+double RequiredSelectivity(FilterKind kind, double F1, double F2, double F3, double F4);
 
 // The limits to which each band edge can move, the others kept, at the selectivity ΩN
 // that the design order reaches: the edge value whose prototype frequency (or, for a

@@ -10,8 +10,6 @@
 namespace kalvorin::engine {
 namespace {
 
-bool HasFourEdges(FilterKind kind) { return kind == FilterKind::Bandpass || kind == FilterKind::Bandstop; }
-
 bool EdgesAscend(const VariantSpec& s) {
   const bool two = s.F1 > 0.0 && s.F2 > s.F1 && std::isfinite(s.F2);
   if (!HasFourEdges(s.Kind)) return two;

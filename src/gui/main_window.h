@@ -20,6 +20,7 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class QSpinBox;
+class QStatusBar;
 
 namespace kalvorin::gui {
 
@@ -50,9 +51,9 @@ class TForm1 : public QWidget {
   void ClearSelections(int which);
   // OrderSpinArmed cleared, a design run, OrderSpinArmed set again.
   void RunGuarded(int mode);
-  // One design run (core::RunMode): the checks' message, or the rows and, for a new
-  // requirement, the order box.
-  void RunDesign(int mode);
+  // One design run of core (core::RunDesign, mode a core::RunMode) shown in the window:
+  // the checks' message, or the rows and, for a new requirement, the order box.
+  void DesignAndShow(int mode);
 
   core::Choices CurrentChoices() const;
   // The tolerance cells and texts of the requirement row and the sampling-frequency text.
@@ -65,6 +66,8 @@ class TForm1 : public QWidget {
   // The first accepted requirement makes order changes possible: the tolerance-system
   // list, the "N" label and the order box become enabled, the box in the window colour.
   void EnableOrderEntry();
+  // The sampling-frequency text of the last accepted digital design (empty before one).
+  QString LastAcceptedSamplingFrequencyText() const { return LastDigitalSamplingText; }
 
   // --- event handlers, bound to the controls in the constructor ---
   void FormCreate();
@@ -106,6 +109,10 @@ class TForm1 : public QWidget {
   QLineEdit* Edit1 = nullptr;
   QLabel* Label2 = nullptr;
   QSpinBox* CSpinEdit1 = nullptr;
+  // "Fд = …" beside the order box while the realization is digital.
+  QLabel* SamplingFrequencyLabel = nullptr;
+  // Hints: why the order box is locked, what the rows on screen belong to.
+  QStatusBar* StatusBar = nullptr;
   // StringGrid1 .. StringGrid5 as one table (table_map.h).
   DesignTable* Table = nullptr;
 
@@ -128,7 +135,21 @@ class TForm1 : public QWidget {
   // (message then holds the conversion error and the row is unchanged).
   bool ReexpressTableRow(bool requirement, int code, int row, QString& message);
 
+  // After a rejected requirement: the rows belong to the last accepted one (same
+  // choices), or were cleared because they belonged to other choices.
+  void ShowRejectedRun();
+  void ShowAcceptedRun(bool newRequirement);
+  void UpdateOrderBoxState();
+  void UpdateSamplingFrequencyLabel();
+
   QString LastOrderText;
+  QString LastDigitalSamplingText;
+  // Order entry was unlocked by the first requirement accepted through the dialog.
+  bool OrderEntryUnlocked = false;
+  // The rows of other choices were cleared; the order waits for a requirement of these.
+  bool OrderLockedForNewChoice = false;
+  // Variant rows of a design are on screen.
+  bool RowsShown = false;
   // The choices of the last run that designed (the design the rows and the plot show).
   std::optional<core::Choices> DesignedChoices;
   TForm4* Form4_ = nullptr;

@@ -13,9 +13,14 @@
 namespace {
 
 using namespace kalvorin::core;
+using kalvorin::engine::FilterKind;
+constexpr FilterKind LP = FilterKind::Lowpass;
+constexpr FilterKind HP = FilterKind::Highpass;
+constexpr FilterKind BP = FilterKind::Bandpass;
+constexpr FilterKind BS = FilterKind::Bandstop;
 
 // The worked digital bandpass requirement: 1 / 40 dB, 800 / 1000 / 2000 / 2500 Hz, Fs 8000.
-PlotRequirement WorkedBandpass() { return {2, 1.0, 40.0, {800, 1000, 2000, 2500}, 8000}; }
+PlotRequirement WorkedBandpass() { return {BP, 1.0, 40.0, {800, 1000, 2000, 2500}, 8000}; }
 
 struct Rect {
   MaskBand band;
@@ -35,7 +40,8 @@ void ExpectMask(const std::vector<MaskRegion>& mask, const std::vector<Rect>& ex
 
 TEST(ResponsePlot, StoredRequirementIsUnwarpedBackToTheTypedEdges) {
   RunInputs in;
-  in.Current = Choices{2, 3, 1, 0};
+  in.Current = Choices{kalvorin::engine::FilterKind::Bandpass, kalvorin::engine::Approximation::ZolotarevCauer,
+                       kalvorin::engine::Realization::Digital, kalvorin::engine::ToleranceSystem::Decibels};
   in.Separator = '.';
   in.Texts.First.Text = "1";
   in.Texts.Second.Text = "40";
@@ -46,7 +52,7 @@ TEST(ResponsePlot, StoredRequirementIsUnwarpedBackToTheTypedEdges) {
   in.Texts.SamplingFrequency = "8000";
   kalvorin::engine::DesignState state;
   ASSERT_TRUE(RunDesign(RunFromTable, in, state).Designed);
-  const PlotRequirement r = PlotRequirementOf(state, 2);
+  const PlotRequirement r = PlotRequirementOf(state, BP);
   EXPECT_EQ(r.dA, 1.0);
   EXPECT_EQ(r.A0, 40.0);
   EXPECT_EQ(r.SamplingFrequency, 8000.0);
@@ -67,7 +73,7 @@ TEST(ResponsePlot, DigitalAxisEndsAtHalfTheSamplingFrequency) {
 }
 
 TEST(ResponsePlot, AnalogAxisReachesADecadePastTheEdges) {
-  const PlotRequirement r{0, 1.0, 40.0, {1000, 2000}, 0.0};
+  const PlotRequirement r{LP, 1.0, 40.0, {1000, 2000}, 0.0};
   const Range log = FrequencyRange(r, FrequencyScale::Logarithmic, PlotView::Attenuation);
   EXPECT_EQ(log.Min, 100.0);
   EXPECT_EQ(log.Max, 20000.0);
@@ -78,15 +84,15 @@ TEST(ResponsePlot, MaskOfEachKindForbidsWhatTheRequirementForbids) {
   // The bands of each kind, by the edges' roles (F1 < F2 < F3 < F4); ranges of the view given.
   const Range f{100, 10000};
   const Range v{-2, 100};
-  ExpectMask(ToleranceMask({0, 1, 40, {1000, 2000}, 0}, f, v),
+  ExpectMask(ToleranceMask({LP, 1, 40, {1000, 2000}, 0}, f, v),
              {{MaskBand::Passband, 100, 1000, 1, 100}, {MaskBand::Stopband, 2000, 10000, -2, 40}});
-  ExpectMask(ToleranceMask({1, 1, 40, {1000, 2000}, 0}, f, v),
+  ExpectMask(ToleranceMask({HP, 1, 40, {1000, 2000}, 0}, f, v),
              {{MaskBand::Stopband, 100, 1000, -2, 40}, {MaskBand::Passband, 2000, 10000, 1, 100}});
-  ExpectMask(ToleranceMask({2, 0.5, 60, {800, 1000, 2000, 2500}, 0}, f, v),
+  ExpectMask(ToleranceMask({BP, 0.5, 60, {800, 1000, 2000, 2500}, 0}, f, v),
              {{MaskBand::Stopband, 100, 800, -2, 60},
               {MaskBand::Passband, 1000, 2000, 0.5, 100},
               {MaskBand::Stopband, 2500, 10000, -2, 60}});
-  ExpectMask(ToleranceMask({3, 0.5, 60, {800, 1000, 2000, 2500}, 0}, f, v),
+  ExpectMask(ToleranceMask({BS, 0.5, 60, {800, 1000, 2000, 2500}, 0}, f, v),
              {{MaskBand::Passband, 100, 800, 0.5, 100},
               {MaskBand::Stopband, 1000, 2000, -2, 60},
               {MaskBand::Passband, 2500, 10000, 0.5, 100}});
@@ -114,7 +120,7 @@ TEST(ResponsePlot, AttenuationViewShowsRoomAboveA0) {
   const Range v = AttenuationRange(WorkedBandpass(), PlotView::Attenuation);
   EXPECT_EQ(v.Max, 60.0);
   EXPECT_LT(v.Min, 0.0);
-  EXPECT_EQ(AttenuationRange({2, 1, 150, {1, 2, 3, 4}, 0}, PlotView::Attenuation).Max, 230.0);
+  EXPECT_EQ(AttenuationRange({BP, 1, 150, {1, 2, 3, 4}, 0}, PlotView::Attenuation).Max, 230.0);
 }
 
 TEST(ResponsePlot, GridPassesThroughTheEdgesAndEndsAtTheRange) {
@@ -169,7 +175,8 @@ using kalvorin::engine::DesignState;
 
 // The worked digital bandpass designed as the table's Enter does, at its minimal order.
 DesignState DesignedWorkedBandpass(Choices& choices) {
-  choices = Choices{2, 3, 1, 0};
+  choices = Choices{BP, kalvorin::engine::Approximation::ZolotarevCauer, kalvorin::engine::Realization::Digital,
+                    kalvorin::engine::ToleranceSystem::Decibels};
   RunInputs in;
   in.Current = choices;
   in.Separator = '.';
@@ -250,7 +257,8 @@ TEST(ResponsePicture, GroupDelayViewHasNoMaskAndAPositiveScale) {
 TEST(ResponsePicture, VariantWithoutFilterGetsANoteInsteadOfACurve) {
   // Butterworth has no part-of-band variants: rows 4.. show "*******".
   RunInputs in;
-  in.Current = Choices{0, 0, 0, 0};
+  in.Current = Choices{LP, kalvorin::engine::Approximation::Butterworth, kalvorin::engine::Realization::Analog,
+                       kalvorin::engine::ToleranceSystem::Decibels};
   in.Separator = '.';
   in.Texts.First.Text = "1";
   in.Texts.Second.Text = "40";
@@ -259,7 +267,8 @@ TEST(ResponsePicture, VariantWithoutFilterGetsANoteInsteadOfACurve) {
   in.Texts.SamplingFrequency = "0";
   DesignState state;
   ASSERT_TRUE(RunDesign(RunFromTable, in, state).Designed);
-  const std::vector<VariantRow> rows = ShowVariants(state, RowContext{0, 0, 0, '.'});
+  const std::vector<VariantRow> rows = ShowVariants(state, RowContext{LP, kalvorin::engine::Approximation::Butterworth,
+                                                                         kalvorin::engine::ToleranceSystem::Decibels, '.'});
   int missing = 0;
   for (const VariantRow& r : rows)
     if (!r.Available) missing = r.Number;

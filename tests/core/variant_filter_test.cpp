@@ -23,6 +23,17 @@ enum Approx { Butterworth = 0, Chebyshev = 1, InverseChebyshev = 2, ZolotarevCau
 const char* const KindNames[] = {"lowpass", "highpass", "bandpass", "bandstop"};
 const char* const ApproxNames[] = {"butterworth", "chebyshev", "inverseChebyshev", "zolotarevCauer"};
 
+// The choices and row context of list indexes, as the table-driven cases state them.
+Choices ChoicesAt(int kind, int approx, bool digital) {
+  return Choices{kalvorin::engine::FilterKindFromIndex(kind), kalvorin::engine::ApproximationFromIndex(approx),
+                 digital ? kalvorin::engine::Realization::Digital : kalvorin::engine::Realization::Analog,
+                 kalvorin::engine::ToleranceSystem::Decibels};
+}
+RowContext ContextAt(int kind, int approx) {
+  return RowContext{kalvorin::engine::FilterKindFromIndex(kind), kalvorin::engine::ApproximationFromIndex(approx),
+                    kalvorin::engine::ToleranceSystem::Decibels, '.'};
+}
+
 struct Requirement {
   const char* dA;
   const char* A0;
@@ -35,7 +46,7 @@ struct Requirement {
 DesignState Design(int kind, int approx, const Requirement& r, int raise) {
   RunInputs in;
   const bool digital = std::string(r.fs) != "0";
-  in.Current = Choices{kind, approx, digital ? 1 : 0, 0};
+  in.Current = ChoicesAt(kind, approx, digital);
   in.Texts.First.Text = r.dA;
   in.Texts.Second.Text = r.A0;
   in.Texts.F1 = r.edges[0];
@@ -55,7 +66,7 @@ DesignState Design(int kind, int approx, const Requirement& r, int raise) {
 }
 
 Choices ChoicesOf(int kind, int approx, const DesignState& s) {
-  return Choices{kind, approx, s.SamplingFrequency != 0.0 ? 1 : 0, 0};
+  return ChoicesAt(kind, approx, s.SamplingFrequency != 0.0);
 }
 
 double Attenuation(const VariantFilter& f, double frequency) {
@@ -134,7 +145,7 @@ TEST_P(VariantFilterMeetsRow, AtItsEdgesOnADenseGridAndWithStablePoles) {
                       c.digital ? "8000" : "0"};
   const DesignState s = Design(c.kind, c.approx, r, c.raise);
   const Choices choices = ChoicesOf(c.kind, c.approx, s);
-  RowContext ctx{c.kind, c.approx, 0, '.'};
+  const RowContext ctx = ContextAt(c.kind, c.approx);
   int built = 0;
   for (const VariantRow& row : ShowVariants(s, ctx)) {
     const VariantFilter f = FilterOfRow(s, choices, row);
@@ -229,7 +240,7 @@ TEST(VariantFilter, HugeAnalogGainIsGivenAsItsLogarithmNeverAsInfinity) {
   DesignState s = Design(LP, Butterworth, r, 0);
   s.Order = 1000;
   RunInputs in;
-  in.Current = Choices{LP, Butterworth, 0, 0};
+  in.Current = ChoicesAt(LP, Butterworth, false);
   RunDesign(RunOrderOnly, in, s);
   const VariantFilter f = FilterOfVariant(s, ChoicesOf(LP, Butterworth, s), 4);
   ASSERT_TRUE(f.Available) << f.Reason;
@@ -238,7 +249,7 @@ TEST(VariantFilter, HugeAnalogGainIsGivenAsItsLogarithmNeverAsInfinity) {
   ASSERT_EQ(f.Sections.size(), 500u);
   for (const auto& sec : f.Sections)
     for (double v : sec) EXPECT_TRUE(std::isfinite(v));
-  const std::vector<VariantRow> rows = ShowVariants(s, RowContext{LP, Butterworth, 0, '.'});
+  const std::vector<VariantRow> rows = ShowVariants(s, ContextAt(LP, Butterworth));
   EXPECT_NEAR(Attenuation(f, rows[3].Edges[0]), 1.0, Tolerance(1.0));
   EXPECT_NEAR(Attenuation(f, rows[3].Edges[1]), 40.0, Tolerance(40.0));
 }

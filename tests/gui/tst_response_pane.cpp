@@ -154,7 +154,9 @@ void TestResponsePane::selectedCurvePassesThroughItsRowAtItsEdges() {
   ClickVariant(w, 7);
   TForm1& m = w.Main();
   // The row as core computes it for the design on screen.
-  const auto rows = kalvorin::core::ShowVariants(m.State, kalvorin::core::RowContext{2, 3, 0, '.'});
+  const auto rows = kalvorin::core::ShowVariants(m.State, kalvorin::core::RowContext{
+      kalvorin::engine::FilterKind::Bandpass, kalvorin::engine::Approximation::ZolotarevCauer,
+      kalvorin::engine::ToleranceSystem::Decibels, '.'});
   const kalvorin::core::VariantRow& row = rows[6];
   QVERIFY(row.Available);
   QCOMPARE(w.Table().Text(VariantCell(7, Field::First)), FromCore(kalvorin::core::FormatNumber(row.Ripple_dB, DecimalSeparator())));
