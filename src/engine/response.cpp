@@ -76,11 +76,15 @@ void Accumulate(const RootSet& roots, const Root& s, const Root& x, Accumulated&
 }  // namespace
 
 ResponsePoint EvaluateResponse(const Zpk& f, double frequency) {
-  const bool digital = f.Digital();
   const long double w = 2.0L * Pi * static_cast<long double>(frequency);
+  return EvaluateResponseAt(f, f.Digital() ? w / static_cast<long double>(f.SamplingFrequency) : w);
+}
+
+ResponsePoint EvaluateResponseAt(const Zpk& f, long double w) {
+  const bool digital = f.Digital();
   Root s, x;
   if (digital) {
-    s = std::polar(1.0L, w / static_cast<long double>(f.SamplingFrequency));
+    s = std::polar(1.0L, w);
     x = s;
   } else {
     s = Root(0.0L, w);
