@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/choice_names.h"
+#include "core/order_box.h"
 #include "engine/types.h"
 
 namespace kalvorin::cli {
@@ -29,7 +30,7 @@ std::string JoinNames(const std::array<std::string_view, 4>& names);
 int EdgeCount(engine::FilterKind kind);
 
 // The largest order the desktop's order box holds (as shown: N, or 2N for the band kinds).
-inline constexpr int MaxShownOrder = 1000;
+inline constexpr int MaxShownOrder = core::OrderBoxMaximum;
 
 struct RequirementInput {
   engine::FilterKind FilterKind = engine::FilterKind::Lowpass;

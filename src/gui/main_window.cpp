@@ -8,10 +8,13 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSplitter>
+#include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "core/descriptions.h"
+#include "core/format_number.h"
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "core/tolerance.h"
@@ -20,8 +23,10 @@
 #include "gui/message_sink.h"
 #include "gui/platform.h"
 #include "gui/requirement_file_commands.h"
+#include "gui/response_pane.h"
 #include "gui/requirements_dialog.h"
 #include "gui/sampling_dialog.h"
+#include "gui/widget_helpers.h"
 
 namespace kalvorin::gui {
 
@@ -36,30 +41,6 @@ constexpr engine::ToleranceSystem InitialToleranceSystem = engine::ToleranceSyst
 // The order box's settings before the first accepted requirement.
 constexpr int InitialOrderMaximum = core::OrderBoxMaximum;
 
-QComboBox* MakeList(QWidget* parent, const char* name, const QStringList& items, int index) {
-  auto* box = new QComboBox(parent);
-  box->setObjectName(QString::fromLatin1(name));
-  box->setEditable(false);
-  box->addItems(items);
-  box->setCurrentIndex(index);
-  box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  return box;
-}
-
-QFrame* MakeBar(QWidget* parent, const char* name) {
-  auto* bar = new QFrame(parent);
-  bar->setObjectName(QString::fromLatin1(name));
-  bar->setFrameShape(QFrame::Panel);
-  bar->setFrameShadow(QFrame::Raised);
-  return bar;
-}
-
-template <typename W>
-W* Named(W* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
-
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
@@ -67,7 +48,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setWindowTitle(QString::fromUtf8(ApplicationTitle));
 
   // Top bar: realization, filter kind, approximation, help.
-  Bevel1 = MakeBar(this, "Bevel1");
+  Bevel1 = MakePanel(this, "Bevel1");
   Label1 = Named(new QLabel(QStringLiteral("Тип фильтра:"), Bevel1), "Label1");
   ComboBox3 = MakeList(Bevel1, "ComboBox3", {QStringLiteral("Аналоговый"), QStringLiteral("Цифровой")},
                        engine::ListIndex(InitialRealization));
@@ -88,7 +69,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   top->addWidget(BitBtn1);
 
   // Second bar: tolerance system, requirements dialog, order.
-  Bevel2 = MakeBar(this, "Bevel2");
+  Bevel2 = MakePanel(this, "Bevel2");
   Label3 = Named(new QLabel(QStringLiteral("Система параметров"), Bevel2), "Label3");
   ComboBox4 = MakeList(Bevel2, "ComboBox4",
                        {QStringLiteral("dA , A0"), QStringLiteral("Dp , Ds"), QStringLiteral("D1 , D2"),
@@ -111,10 +92,14 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   CSpinEdit1->setRange(0, InitialOrderMaximum);
   CSpinEdit1->setSingleStep(0);
   CSpinEdit1->setValue(0);
+  // A text left below the minimum (or no number at all) goes back to the minimum when the
+  // typing ends, not to the value the box held before.
+  CSpinEdit1->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
   // Room for a four-digit order.
   CSpinEdit1->setMinimumWidth(CSpinEdit1->fontMetrics().horizontalAdvance(QStringLiteral("00000")) +
                               CSpinEdit1->sizeHint().width() / 2);
   Label2->setBuddy(CSpinEdit1);
+  SamplingFrequencyLabel = Named(new QLabel(Bevel2), "SamplingFrequencyLabel");
   auto* second = new QHBoxLayout(Bevel2);
   second->addWidget(Label3);
   second->addWidget(ComboBox4);
@@ -122,22 +107,38 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   second->addWidget(StaticText1);
   second->addWidget(Edit1);
   second->addStretch(1);
+  second->addWidget(SamplingFrequencyLabel);
+  second->addSpacing(Label2->fontMetrics().horizontalAdvance(QLatin1Char('0')));
   second->addWidget(Label2);
   second->addWidget(CSpinEdit1);
 
   Table = Named(new DesignTable(this), "DesignTable");
+  StatusBar = Named(new QStatusBar(this), "StatusBar");
+  StatusBar->setSizeGripEnabled(false);
 
   MenuBar = Named(new QMenuBar(this), "MenuBar");
   MenuFile = Named(MenuBar->addMenu(QStringLiteral("Файл")), "MenuFile");
   FileCommands = new RequirementFileCommands(*this, *MenuFile);
 
+  Pane = new ResponsePane(this);
+
   auto* layout = new QVBoxLayout(this);
   layout->setMenuBar(MenuBar);
   layout->addWidget(Bevel1);
   layout->addWidget(Bevel2);
-  layout->addWidget(Table);
-  // The window is as large as its contents, like the table it shows.
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+  // The table above the response, in a splitter the user can move: the window then fits
+  // the width of a small screen, and the table keeps the width of its columns.
+  auto* work = Named(new QSplitter(Qt::Vertical, this), "WorkSplitter");
+  work->setChildrenCollapsible(false);
+  work->addWidget(Table);
+  work->addWidget(Pane);
+  work->setStretchFactor(0, 0);
+  work->setStretchFactor(1, 1);
+  layout->addWidget(work, 1);
+  layout->addWidget(StatusBar);
+  // The window can be made larger than its contents (the table takes the room), never
+  // smaller.
+  layout->setSizeConstraint(QLayout::SetMinimumSize);
 
   connect(ComboBox1, &QComboBox::activated, this, [this](int) { FTOnSelect(); });
   connect(ComboBox2, &QComboBox::activated, this, [this](int) { FTOnSelect(); });
@@ -153,6 +154,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
   connect(Table, &DesignTable::EnterPressed, this, &TForm1::OnKeyPress);
   connect(Table, &DesignTable::SelectingCell, this, &TForm1::OnSelectCell);
+  connect(Table, &DesignTable::VariantValueClicked, this, &TForm1::OnVariantValueClicked);
   connect(Table, &DesignTable::VariantNumberClicked, this, [this](int variant) {
     if (variant <= 7)
       OnMouseUp1(variant);
@@ -194,6 +196,7 @@ void TForm1::FormCreate() {
   // layouts keep what the user entered.
   Edit1->setText(QStringLiteral("1"));
   ApplyLayout();
+  UpdateOrderBoxState();
 }
 
 void TForm1::ApplyLayout() {
@@ -207,6 +210,9 @@ void TForm1::ApplyLayout() {
   StaticText1->setEnabled(digital);
   Edit1->setEnabled(digital);
   if (!digital) Edit1->setText(QStringLiteral("0"));
+  UpdateSamplingFrequencyLabel();
+  // The layout restyles the rows; the plotted ones keep their marks.
+  if (Pane) ShowPlot();
 }
 
 void TForm1::ClearSelections(int which) {
@@ -224,10 +230,10 @@ void TForm1::RunGuarded(int mode) {
     engine::DesignState& S;
     ~Rearm() { S.OrderSpinArmed = 1; }
   } rearm{State};
-  RunDesign(mode);
+  DesignAndShow(mode);
 }
 
-void TForm1::RunDesign(int mode) {
+void TForm1::DesignAndShow(int mode) {
   core::RunInputs inputs;
   inputs.Current = CurrentChoices();
   inputs.Separator = DecimalSeparator();
@@ -241,6 +247,7 @@ void TForm1::RunDesign(int mode) {
   }
   const core::RunOutcome outcome = core::RunDesign(mode, inputs, State);
   if (!outcome.Designed) {
+    if (core::IsNewRequirement(mode)) ShowRejectedRun();
     if (!outcome.Message.empty()) ShowMessage(fromDialog ? static_cast<QWidget*>(Form4_) : this, FromCore(outcome.Message));
     return;
   }
@@ -248,8 +255,99 @@ void TForm1::RunDesign(int mode) {
     Form4_->AcceptRequirement();
     ApplyLayout();
   }
+  if (core::IsNewRequirement(mode) && inputs.Current.Realization == engine::Realization::Digital)
+    LastDigitalSamplingText = FromCore(inputs.Texts.SamplingFrequency);
   if (outcome.OrderBox) SetUpOrderBox(*outcome.OrderBox);
   WriteRows(outcome.Rows);
+  ShowAcceptedRun(core::IsNewRequirement(mode));
+  DesignedChoices = inputs.Current;
+  ShowPlot();
+}
+
+void TForm1::ShowRejectedRun() {
+  if (!SameChoicesAsLastRun()) {
+    // The rows were designed for other choices than those shown: they go, and the order
+    // box waits until a requirement of the shown choices is accepted.
+    if (RowsShown) StatusBar->showMessage(FromCore(core::messages::RowsOfOtherChoicesCleared));
+    Table->ClearVariantRows();
+    RowsShown = false;
+    OrderLockedForNewChoice = true;
+    UpdateOrderBoxState();
+    UpdateSamplingFrequencyLabel();
+    DesignedChoices.reset();
+    ShowPlot();
+    return;
+  }
+  if (!RowsShown) return;
+  Table->SetVariantRowsStale(true);
+  StatusBar->showMessage(FromCore(core::messages::RowsOfLastAcceptedRequirement));
+}
+
+void TForm1::ShowAcceptedRun(bool newRequirement) {
+  RowsShown = true;
+  if (newRequirement) {
+    Table->SetVariantRowsStale(false);
+    OrderLockedForNewChoice = false;
+    UpdateOrderBoxState();
+    if (OrderEntryUnlocked)
+      StatusBar->clearMessage();
+    else
+      StatusBar->showMessage(FromCore(core::messages::OrderLockedTip));
+  }
+  UpdateSamplingFrequencyLabel();
+}
+
+void TForm1::UpdateOrderBoxState() {
+  CSpinEdit1->setEnabled(OrderEntryUnlocked && !OrderLockedForNewChoice);
+  std::string_view tip = core::messages::OrderBoxTip;
+  if (!OrderEntryUnlocked)
+    tip = core::messages::OrderLockedTip;
+  else if (OrderLockedForNewChoice)
+    tip = core::messages::OrderLockedForNewChoiceTip;
+  CSpinEdit1->setToolTip(FromCore(tip));
+  Label2->setToolTip(CSpinEdit1->toolTip());
+}
+
+void TForm1::UpdateSamplingFrequencyLabel() {
+  const bool digital = ComboBox3->currentIndex() != 0;
+  SamplingFrequencyLabel->setVisible(digital);
+  // The sampling frequency of the digital design on screen, otherwise the one the next
+  // design from the table reads.
+  const QString value = RowsShown && State.LastRealization != 0
+                            ? FromCore(core::FormatNumber(State.SamplingFrequency, DecimalSeparator()))
+                            : Edit1->text();
+  SamplingFrequencyLabel->setText(FromCore(core::messages::ShownSamplingFrequency) + value);
+}
+
+void TForm1::ShowPlot() {
+  if (!DesignedChoices) {
+    Pane->ShowNoDesign();
+    Table->SetVariantMarks({});
+    return;
+  }
+  // Lowpass and highpass have seven variants.
+  const int count = core::HasFourEdges(DesignedChoices->FilterKind) ? VariantCount : 7;
+  std::erase_if(PlottedVariants, [count](int v) { return v < 1 || v > count; });
+  if (PlottedVariants.empty()) PlottedVariants.push_back(1);
+  Pane->ShowDesign(State, engine::ListIndex(DesignedChoices->FilterKind), engine::ListIndex(DesignedChoices->Approximation),
+                   PlottedVariants);
+  std::vector<std::pair<int, QColor>> marks;
+  for (size_t i = 0; i < PlottedVariants.size(); ++i)
+    marks.emplace_back(PlottedVariants[i], ResponsePane::SeriesColour(static_cast<int>(i)));
+  Table->SetVariantMarks(marks);
+}
+
+void TForm1::OnVariantValueClicked(int variant, bool add) {
+  if (!DesignedChoices) return;
+  const auto at = std::find(PlottedVariants.begin(), PlottedVariants.end(), variant);
+  if (!add) {
+    PlottedVariants = {variant};
+  } else if (at == PlottedVariants.end()) {
+    PlottedVariants.push_back(variant);
+  } else if (PlottedVariants.size() > 1) {
+    PlottedVariants.erase(at);
+  }
+  ShowPlot();
 }
 
 void TForm1::SetUpOrderBox(const core::OrderBoxSettings& box) {
@@ -308,12 +406,16 @@ void TForm1::SetRequirementText(Field field, const QString& text, std::optional<
 
 QString TForm1::SamplingFrequencyText() const { return Edit1->text(); }
 
-void TForm1::SetSamplingFrequencyText(const QString& text) { Edit1->setText(text); }
+void TForm1::SetSamplingFrequencyText(const QString& text) {
+  Edit1->setText(text);
+  UpdateSamplingFrequencyLabel();
+}
 
 void TForm1::EnableOrderEntry() {
   ComboBox4->setEnabled(true);
   Label2->setEnabled(true);
-  CSpinEdit1->setEnabled(true);
+  OrderEntryUnlocked = true;
+  UpdateOrderBoxState();
 }
 
 bool TForm1::SameChoicesAsLastRun() const {
@@ -325,26 +427,29 @@ bool TForm1::SameChoicesAsLastRun() const {
 
 void TForm1::FTOnSelect() {
   // Before the first accepted requirement the choices only shape the requirements dialog.
-  if (!CSpinEdit1->isEnabled()) {
+  if (!OrderEntryUnlocked) {
     if (Form4_) Form4_->LayoutDialog();
     return;
   }
   ApplyLayout();
-  if (SameChoicesAsLastRun()) return;
+  if (SameChoicesAsLastRun() && !OrderLockedForNewChoice) return;
   RunGuarded(core::RunFromTable);
 }
 
 void TForm1::OnCelll3() {
-  if (!CSpinEdit1->isEnabled()) {
+  if (!OrderEntryUnlocked) {
     if (Form4_) Form4_->LayoutDialog();
     return;
   }
   if (CurrentChoices().Realization == engine::Realization::Analog) {
     ApplyLayout();
-    if (SameChoicesAsLastRun()) return;
+    // Back to the choices of the last design: nothing to do, unless its rows were
+    // cleared by a rejected change of choice.
+    if (SameChoicesAsLastRun() && !OrderLockedForNewChoice) return;
     RunGuarded(core::RunFromTable);
     return;
   }
+  UpdateSamplingFrequencyLabel();
   // Digital: the sampling-frequency dialog asks for the value and starts the run.
   if (Form5_) {
     Form5_->show();
@@ -367,7 +472,7 @@ void TForm1::OnSelect1(const QString& text) {
   int value = text.toInt(&isInteger);
   if (!isInteger) value = CSpinEdit1->minimum();
   State.Order = core::PrototypeOrderFromBox(value, CurrentChoices().FilterKind);
-  RunDesign(core::RunOrderOnly);
+  DesignAndShow(core::RunOrderOnly);
 }
 
 bool TForm1::ReexpressTableRow(bool requirement, int code, int row, QString& message) {
@@ -407,6 +512,7 @@ void TForm1::OnChange14(int index) {
     if (!ReexpressTableRow(false, code, variant, error) && firstError.isEmpty()) firstError = error;
   }
   State.ShownToleranceSystem = engine::SystemNumber(system);
+  if (Pane) ShowPlot();
   if (!firstError.isEmpty()) ShowMessage(this, firstError);
 }
 
@@ -420,7 +526,7 @@ void TForm1::Button2Click() {
   Form4_->show();
 }
 
-void TForm1::BitBtn1Click() { OpenHelpDocument(); }
+void TForm1::BitBtn1Click() { OpenHelpDocument(this); }
 
 void TForm1::OnSelectCell(Grid grid) {
   switch (grid) {
