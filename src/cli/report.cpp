@@ -126,7 +126,7 @@ void WriteStateJson(JsonWriter& w, const engine::DesignState& state) {
   w.EndObject();
 }
 
-void WriteVariantJson(JsonWriter& w, const VariantReport& variant, int kindIndex, bool withDescription) {
+void WriteVariantJson(JsonWriter& w, const VariantReport& variant, int kindIndex, bool withDescription, FilterForm form) {
   w.BeginObject();
   w.Key("number");
   w.Integer(variant.Number);
@@ -152,6 +152,7 @@ void WriteVariantJson(JsonWriter& w, const VariantReport& variant, int kindIndex
     w.Key("description");
     w.Raw(EscapedDescription(variant.Number, kindIndex));
   }
+  WriteFilterMembers(w, variant, form);
   w.EndObject();
 }
 
@@ -163,9 +164,24 @@ void WriteReportJson(JsonWriter& w, const DesignReport& report) {
   w.Integer(report.Order);
   w.Key("prototypeOrder");
   w.Integer(report.PrototypeOrder);
+  if (report.BandstopOptimum) {
+    const core::BandstopOffer& offer = *report.BandstopOptimum;
+    w.Key("bandstopOptimum");
+    w.BeginObject();
+    w.Key("prototypeOrder");
+    w.Integer(offer.PrototypeOrder);
+    w.Key("order");
+    w.Integer(offer.Order);
+    w.Key("edges");
+    w.BeginArray();
+    for (double edge : offer.Edges) w.Number(edge);
+    w.EndArray();
+    w.EndObject();
+  }
   w.Key("variants");
   w.BeginArray();
-  for (const VariantReport& variant : report.Variants) WriteVariantJson(w, variant, report.KindIndex, true);
+  for (const VariantReport& variant : report.Variants)
+    WriteVariantJson(w, variant, report.KindIndex, true, report.Form);
   w.EndArray();
   w.Key("state");
   WriteStateJson(w, report.State);
@@ -178,8 +194,14 @@ void AppendReportJson(std::string& text, const DesignReport& report) {
 }
 
 void WriteTable(std::ostream& out, const DesignReport& report) {
+  WriteDesignTable(out, report);
+  WriteFilterTables(out, report);
+}
+
+void WriteDesignTable(std::ostream& out, const DesignReport& report) {
   out << "N = " << report.Order << '\n';
   WriteAlignedRows(out, TableRows(report));
+  if (report.BandstopOptimum) out << report.BandstopOptimum->Hint << '\n';
 }
 
 void WriteAlignedRows(std::ostream& out, const std::vector<std::vector<std::string>>& rows) {
@@ -209,7 +231,10 @@ std::string CsvField(const std::string& text) {
   return quoted;
 }
 
-void WriteCsv(std::ostream& out, const DesignReport& report) { WriteCsvRows(out, TableRows(report)); }
+void WriteCsv(std::ostream& out, const DesignReport& report) {
+  WriteCsvRows(out, TableRows(report));
+  WriteFilterCsv(out, report);
+}
 
 void WriteCsvRows(std::ostream& out, const std::vector<std::vector<std::string>>& rows) {
   for (const auto& row : rows) {
@@ -233,6 +258,7 @@ void WriteReport(std::ostream& out, const DesignReport& report, OutputFormat for
     case OutputFormat::Table: WriteTable(out, report); return;
     case OutputFormat::Csv: WriteCsv(out, report); return;
     case OutputFormat::Json: WriteJson(out, report); return;
+    case OutputFormat::Scipy: WriteScipy(out, report); return;
   }
 }
 
