@@ -22,6 +22,7 @@
 #include "gui/message_sink.h"
 #include "gui/platform.h"
 #include "gui/requirement_file_commands.h"
+#include "gui/response_pane.h"
 #include "gui/requirements_dialog.h"
 #include "gui/sampling_dialog.h"
 
@@ -141,14 +142,20 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   MenuFile = Named(MenuBar->addMenu(QStringLiteral("Файл")), "MenuFile");
   FileCommands = new RequirementFileCommands(*this, *MenuFile);
 
+  Pane = new ResponsePane(this);
+
   auto* layout = new QVBoxLayout(this);
   layout->setMenuBar(MenuBar);
   layout->addWidget(Bevel1);
   layout->addWidget(Bevel2);
-  layout->addWidget(Table);
+  auto* work = new QHBoxLayout;
+  work->addWidget(Table, 1);
+  work->addWidget(Pane, 1);
+  layout->addLayout(work, 1);
   layout->addWidget(StatusBar);
-  // The window is as large as its contents, like the table it shows.
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+  // The window can be made larger than its contents (the table takes the room), never
+  // smaller.
+  layout->setSizeConstraint(QLayout::SetMinimumSize);
 
   connect(ComboBox1, &QComboBox::activated, this, [this](int) { FTOnSelect(); });
   connect(ComboBox2, &QComboBox::activated, this, [this](int) { FTOnSelect(); });
@@ -164,6 +171,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
   connect(Table, &DesignTable::EnterPressed, this, &TForm1::OnKeyPress);
   connect(Table, &DesignTable::SelectingCell, this, &TForm1::OnSelectCell);
+  connect(Table, &DesignTable::VariantValueClicked, this, &TForm1::OnVariantValueClicked);
   connect(Table, &DesignTable::VariantNumberClicked, this, [this](int variant) {
     if (variant <= 7)
       OnMouseUp1(variant);
@@ -220,6 +228,8 @@ void TForm1::ApplyLayout() {
   Edit1->setEnabled(digital);
   if (!digital) Edit1->setText(QStringLiteral("0"));
   UpdateSamplingFrequencyLabel();
+  // The layout restyles the rows; the plotted ones keep their marks.
+  if (Pane) ShowPlot();
 }
 
 void TForm1::ClearSelections(int which) {
@@ -267,6 +277,8 @@ void TForm1::RunDesign(int mode) {
   if (outcome.OrderBox) SetUpOrderBox(*outcome.OrderBox);
   WriteRows(outcome.Rows);
   ShowAcceptedRun(core::IsNewRequirement(mode));
+  DesignedChoices = inputs.Current;
+  ShowPlot();
 }
 
 void TForm1::ShowRejectedRun() {
@@ -279,6 +291,8 @@ void TForm1::ShowRejectedRun() {
     OrderLockedForNewChoice = true;
     UpdateOrderBoxState();
     UpdateSamplingFrequencyLabel();
+    DesignedChoices.reset();
+    ShowPlot();
     return;
   }
   if (!RowsShown) return;
@@ -320,6 +334,37 @@ void TForm1::UpdateSamplingFrequencyLabel() {
                             ? FromCore(core::FormatNumber(State.SamplingFrequency, DecimalSeparator()))
                             : Edit1->text();
   SamplingFrequencyLabel->setText(FromCore(core::messages::ShownSamplingFrequency) + value);
+}
+
+void TForm1::ShowPlot() {
+  if (!DesignedChoices) {
+    Pane->ShowNoDesign();
+    Table->SetVariantMarks({});
+    return;
+  }
+  // Lowpass and highpass have seven variants.
+  const int count = core::HasFourEdges(DesignedChoices->FilterKind) ? VariantCount : 7;
+  std::erase_if(PlottedVariants, [count](int v) { return v < 1 || v > count; });
+  if (PlottedVariants.empty()) PlottedVariants.push_back(1);
+  Pane->ShowDesign(State, engine::ListIndex(DesignedChoices->FilterKind), engine::ListIndex(DesignedChoices->Approximation),
+                   PlottedVariants);
+  std::vector<std::pair<int, QColor>> marks;
+  for (size_t i = 0; i < PlottedVariants.size(); ++i)
+    marks.emplace_back(PlottedVariants[i], ResponsePane::SeriesColour(static_cast<int>(i)));
+  Table->SetVariantMarks(marks);
+}
+
+void TForm1::OnVariantValueClicked(int variant, bool add) {
+  if (!DesignedChoices) return;
+  const auto at = std::find(PlottedVariants.begin(), PlottedVariants.end(), variant);
+  if (!add) {
+    PlottedVariants = {variant};
+  } else if (at == PlottedVariants.end()) {
+    PlottedVariants.push_back(variant);
+  } else if (PlottedVariants.size() > 1) {
+    PlottedVariants.erase(at);
+  }
+  ShowPlot();
 }
 
 void TForm1::SetUpOrderBox(const core::OrderBoxSettings& box) {
@@ -484,6 +529,7 @@ void TForm1::OnChange14(int index) {
     if (!ReexpressTableRow(false, code, variant, error) && firstError.isEmpty()) firstError = error;
   }
   State.ShownToleranceSystem = engine::SystemNumber(system);
+  if (Pane) ShowPlot();
   if (!firstError.isEmpty()) ShowMessage(this, firstError);
 }
 
@@ -497,7 +543,7 @@ void TForm1::Button2Click() {
   Form4_->show();
 }
 
-void TForm1::BitBtn1Click() { OpenHelpDocument(); }
+void TForm1::BitBtn1Click() { OpenHelpDocument(this); }
 
 void TForm1::OnSelectCell(Grid grid) {
   switch (grid) {
