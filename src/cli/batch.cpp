@@ -1,26 +1,28 @@
 #include "cli/batch.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <istream>
 #include <ostream>
+#include <new>
 #include <set>
+#include <vector>
 
 #include "cli/design.h"
+#include "cli/json_writer.h"
+#include "core/text_excerpt.h"
 
 namespace kalvorin::cli {
 
 namespace {
 
+// Answers are written when this much has gathered, or sooner when the input has nothing
+// more ready.
+constexpr std::size_t FlushBytes = 64 * 1024;
+
 const std::set<std::string, std::less<>> KnownKeys = {"kind", "approx", "system", "passband", "stopband",
                                                       "edges", "fs",   "order"};
-
-// The shortest text that reads back as exactly this double ("1000", "0.1", "1e-07").
-std::string ShortestText(double value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
 
 // The cell text a JSON value stands for, or nothing when it is neither a number nor a string.
 std::optional<std::string> CellText(const Json& value) {
@@ -31,31 +33,69 @@ std::optional<std::string> CellText(const Json& value) {
   return std::nullopt;
 }
 
-// The order a batch value gives: a JSON number without a fractional part, or a text of
-// decimal digits with an optional sign. Nothing for anything else.
-std::optional<double> OrderNumber(const Json& value) {
+// The order a batch value gives: a JSON number without a fractional part, or a text
+// read by the same rule as --order. The reason when it gives none.
+std::variant<double, std::string> OrderNumber(const Json& value) {
   if (value.is_number()) {
     const double d = value.get<double>();
-    if (std::floor(d) != d) return std::nullopt;
+    if (std::floor(d) != d) return std::string("order must be a whole number");
+    if (d < 0 || d > MaxShownOrder) return OrderRangeError(value.dump());
     return d;
   }
-  if (!value.is_string()) return std::nullopt;
-  const std::string text = value.get<std::string>();
-  const std::size_t digits = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
-  if (text.size() == digits || text.find_first_not_of("0123456789", digits) != std::string::npos) return std::nullopt;
-  double d = 0.0;
-  const char* first = text.data() + (text[0] == '+' ? 1 : 0);
-  std::from_chars(first, text.data() + text.size(), d);
-  return d;
+  if (!value.is_string()) return std::string("order must be a whole number");
+  const OrderReading reading = ReadOrderText(value.get_ref<const std::string&>());
+  if (!reading.Order) return reading.Error;
+  return static_cast<double>(*reading.Order);
 }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+// Nesting deeper than any requirement needs (an object holding one array) is refused
+// while parsing, long before the parser's own stack grows with it.
+constexpr int MaxNesting = 16;
 
-std::string ErrorLine(long lineNumber, const std::string& message) {
-  return DumpJson(Json{{"line", lineNumber}, {"error", message}});
+// Why the parser was stopped before the end of a line.
+struct LineRefused {
+  std::string Reason;
+};
+
+// The line as a JSON value; throws Json::parse_error when it is not JSON and LineRefused
+// when it nests deeper than MaxNesting or its object names a key twice (a batch line
+// means one requirement, so which of two values was meant is not for us to guess).
+Json ParseLine(std::string_view line) {
+  std::vector<std::string> keys;
+  const Json::parser_callback_t callback = [&keys](int depth, Json::parse_event_t event, Json& parsed) {
+    if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+        depth >= MaxNesting) {
+      throw LineRefused{"nested deeper than " + std::to_string(MaxNesting) + " levels"};
+    }
+    if (event == Json::parse_event_t::key && depth == 1) {
+      const auto& key = parsed.get_ref<const std::string&>();
+      if (std::find(keys.begin(), keys.end(), key) != keys.end()) {
+        throw LineRefused{"duplicate key \"" + core::TextExcerpt(key) + "\""};
+      }
+      keys.push_back(key);
+    }
+    return true;
+  };
+  return Json::parse(line, callback);
+}
+
+std::string Quoted(std::string_view text) { return "\"" + core::TextExcerpt(text) + "\""; }
+
+void AppendError(std::string& out, long lineNumber, std::string_view message) {
+  JsonWriter w(out);
+  w.BeginObject();
+  w.Key("line");
+  w.Integer(lineNumber);
+  w.Key("error");
+  w.String(message);
+  w.EndObject();
 }
 
 }  // namespace
+
+std::string TooLongText() {
+  return "line longer than " + std::to_string(MaxLineBytes) + " bytes (1 MiB): not read";
+}
 
 std::variant<RequirementInput, std::string> RequirementFromJson(const Json& object) {
   if (!object.is_object()) return std::string("not a JSON object");
@@ -70,16 +110,18 @@ std::variant<RequirementInput, std::string> RequirementFromJson(const Json& obje
   struct Choice {
     const char* key;
     const std::array<std::string_view, 4>& names;
-    int& index;
+    int index;
   };
-  for (const Choice& choice : {Choice{"kind", KindNames, requirement.KindIndex},
-                               Choice{"approx", ApproximationNames, requirement.ApproximationIndex},
-                               Choice{"system", SystemNames, requirement.SystemIndex}}) {
+  Choice choices[] = {{"kind", KindNames, 0}, {"approx", ApproximationNames, 0}, {"system", SystemNames, 0}};
+  for (Choice& choice : choices) {
     const Json& value = object.at(choice.key);
     const auto index = value.is_string() ? IndexOfName(choice.names, value.get<std::string>()) : std::nullopt;
     if (!index) return std::string(choice.key) + " must be one of " + JoinNames(choice.names);
     choice.index = *index;
   }
+  requirement.FilterKind = engine::FilterKindFromIndex(choices[0].index);
+  requirement.Approximation = engine::ApproximationFromIndex(choices[1].index);
+  requirement.ToleranceSystem = engine::ToleranceSystemFromIndex(choices[2].index);
 
   for (auto [key, text] : {std::pair<const char*, std::string*>{"passband", &requirement.Passband},
                            std::pair<const char*, std::string*>{"stopband", &requirement.Stopband}}) {
@@ -103,50 +145,84 @@ std::variant<RequirementInput, std::string> RequirementFromJson(const Json& obje
   }
   if (const auto order = object.find("order"); order != object.end() && !order->is_null()) {
     const auto value = OrderNumber(*order);
-    if (!value) return std::string("order must be a whole number");
-    if (*value < 0 || *value > MaxShownOrder) return OrderRangeError(order->dump());
-    requirement.Order = static_cast<int>(*value);
+    if (const auto* reason = std::get_if<std::string>(&value)) return *reason;
+    requirement.Order = static_cast<int>(std::get<double>(value));
   }
 
   if (auto shape = ShapeError(requirement)) return *shape;
   return requirement;
 }
 
-std::string AnswerLine(const std::string& line, long lineNumber, bool& designed) {
+void AppendAnswer(std::string& out, std::string_view line, long lineNumber, bool& designed) {
   designed = false;
   Json object;
   try {
-    object = Json::parse(line);
+    object = ParseLine(line);
   } catch (const Json::parse_error& e) {
-    return ErrorLine(lineNumber, "not valid JSON at byte " + std::to_string(e.byte));
+    return AppendError(out, lineNumber, "not valid JSON at byte " + std::to_string(e.byte));
+  } catch (const LineRefused& refused) {
+    return AppendError(out, lineNumber, refused.Reason);
   }
   auto requirement = RequirementFromJson(object);
-  if (auto* reason = std::get_if<std::string>(&requirement)) return ErrorLine(lineNumber, *reason);
+  if (auto* reason = std::get_if<std::string>(&requirement)) return AppendError(out, lineNumber, *reason);
 
   DesignOutcome outcome = Design(std::get<RequirementInput>(requirement));
-  if (!outcome.Report) return ErrorLine(lineNumber, outcome.Message);
+  if (!outcome.Report) return AppendError(out, lineNumber, outcome.Message);
   designed = true;
-  return DumpJson(ReportToJson(*outcome.Report));
+  AppendReportJson(out, *outcome.Report);
 }
 
-BatchSummary RunBatch(std::istream& in, std::ostream& out) {
+void AppendAnswer(std::string& out, const BatchLine& line, long lineNumber, bool& designed) {
+  designed = false;
+  if (line.TooLong) return AppendError(out, lineNumber, TooLongText());
+  // The last net: a line whose answer cannot be allocated is answered as such, and the
+  // batch goes on with the next.
+  const std::size_t before = out.size();
+  try {
+    AppendAnswer(out, line.Text, lineNumber, designed);
+  } catch (const std::bad_alloc&) {
+    designed = false;
+    out.resize(before);
+    AppendError(out, lineNumber, "not enough memory to answer this line");
+  }
+}
+
+std::string AnswerLine(std::string_view line, long lineNumber, bool& designed) {
+  std::string answer;
+  AppendAnswer(answer, line, lineNumber, designed);
+  return answer;
+}
+
+BatchSummary RunBatch(ByteSource& in, ByteSink& out, int jobs) {
+  if (jobs > 1) return RunParallelBatch(in, out, jobs);
   BatchSummary summary;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();  // CRLF input
+  LineReader reader(in);
+  BatchLine line;
+  std::string answers;  // whole answer lines not yet written
+  auto flush = [&] {
+    if (!answers.empty() && !out.Write(answers)) summary.OutputFailed = true;
+    answers.clear();
+    return !summary.OutputFailed;
+  };
+  while (true) {
+    // A caller that waits for the answers before it writes more gets them now.
+    if ((answers.size() >= FlushBytes || !reader.LineReady()) && !flush()) return summary;
+    if (!reader.Next(line)) break;
     ++summary.Lines;
     bool designed = false;
-    out << AnswerLine(line, summary.Lines, designed) << '\n';
+    AppendAnswer(answers, line, summary.Lines, designed);
+    answers += '\n';
     ++(designed ? summary.Designed : summary.Errors);
-    if (!out) {
-      summary.OutputFailed = true;
-      return summary;
-    }
   }
-  summary.InputFailed = in.bad();
-  out.flush();
-  if (!out) summary.OutputFailed = true;
+  summary.InputFailed = reader.Failed();
+  flush();
   return summary;
+}
+
+BatchSummary RunBatch(std::istream& in, std::ostream& out, int jobs) {
+  StreamSource source(in);
+  StreamSink sink(out);
+  return RunBatch(source, sink, jobs);
 }
 
 std::string SummaryText(const BatchSummary& summary) {

@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <iostream>
@@ -14,6 +15,7 @@
 #include "cli/design.h"
 #include "cli/names.h"
 #include "cli/report.h"
+#include "core/text_excerpt.h"
 
 #ifndef KALVORIN_VERSION
 #define KALVORIN_VERSION "unknown"
@@ -27,20 +29,22 @@ constexpr const char* UsageText =
     "usage: kalvorin-cli --kind KIND --approx APPROX [--system SYSTEM]\n"
     "                    --passband VALUE --stopband VALUE --edges F1,F2[,F3,F4]\n"
     "                    [--fs FS] [--order N] [--format table|json|csv]\n"
-    "       kalvorin-cli --batch [FILE]\n"
+    "       kalvorin-cli --batch [FILE] [--jobs N]\n"
     "       kalvorin-cli --help | --version\n";
 
 constexpr const char* HelpFooter =
     "Numbers are read and written with '.' as the decimal separator. The option values\n"
     "are the texts of the requirement cells: a missing or empty tolerance or edge gets\n"
     "the table's own message, exactly as the desktop program shows it. An --order\n"
-    "below the minimal order designs at the minimal order, as the order box does.\n"
+    "below the minimal order designs at the minimal order, as the order box does, and\n"
+    "says so on standard error (exit status 0).\n"
     "\n"
     "--batch reads one JSON object per line with the keys kind, approx, system,\n"
     "passband, stopband, edges (an array) and optionally fs and order; values may be\n"
     "JSON numbers or strings. Each answer line is the design's JSON object, or\n"
     "{\"line\": n, \"error\": \"...\"} for a line that cannot be designed. A summary\n"
-    "goes to standard error.\n"
+    "goes to standard error. --jobs N designs N lines at once (default: one per\n"
+    "hardware thread); the answers stay in input order.\n"
     "\n"
     "Exit status: 0 success; 1 a rejected requirement or a text that is not a number\n"
     "(its message on standard error); 2 a usage error.\n";
@@ -64,7 +68,8 @@ int ReportUsageError(std::ostream& err, const std::string& what) {
 int ChoiceIndex(const std::array<std::string_view, 4>& names, const std::string& text, const char* option) {
   const auto index = IndexOfName(names, text);
   if (!index) {
-    throw UsageError(std::string("unknown ") + option + " \"" + text + "\" (expected " + JoinNames(names) + ")");
+    throw UsageError(std::string("unknown ") + option + " \"" + core::TextExcerpt(text) + "\" (expected " +
+                     JoinNames(names) + ")");
   }
   return *index;
 }
@@ -73,7 +78,7 @@ OutputFormat FormatOf(const std::string& text) {
   if (text == "table") return OutputFormat::Table;
   if (text == "json") return OutputFormat::Json;
   if (text == "csv") return OutputFormat::Csv;
-  throw UsageError("unknown format \"" + text + "\" (expected table|json|csv)");
+  throw UsageError("unknown format \"" + core::TextExcerpt(text) + "\" (expected table|json|csv)");
 }
 
 // "1000,2000,,4000" -> {"1000", "2000", "", "4000"}: each piece is one edge cell.
@@ -88,15 +93,20 @@ std::vector<std::string> SplitAtCommas(const std::string& text) {
   }
 }
 
-int RunBatchCommand(const std::string& file, std::istream& in, std::ostream& out, std::ostream& err) {
+int RunBatchCommand(const std::string& file, int jobs, std::istream& in, std::ostream& out, std::ostream& err) {
   std::ifstream opened;
   std::istream* input = &in;
   if (!file.empty() && file != "-") {
-    opened.open(file, std::ios::binary);
-    if (!opened) return ReportUsageError(err, "cannot open the batch file \"" + file + "\"");
+    // A directory opens like a file but cannot be read as one: it is refused here, with a
+    // missing or unreadable file.
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(file, ignored)) opened.open(file, std::ios::binary);
+    if (!opened.is_open()) {
+      return ReportUsageError(err, "cannot open the batch file \"" + core::TextExcerpt(file) + "\"");
+    }
     input = &opened;
   }
-  const BatchSummary summary = RunBatch(*input, out);
+  const BatchSummary summary = RunBatch(*input, out, jobs);
   err << SummaryText(summary) << '\n';
   return (summary.InputFailed || summary.OutputFailed) ? ExitRejected : ExitSuccess;
 }
@@ -106,6 +116,11 @@ int RunDesignCommand(const RequirementInput& requirement, OutputFormat format, s
   if (!outcome.Report) {
     err << outcome.Message << '\n';
     return ExitRejected;
+  }
+  // As the order box does, an order below the minimal one designs at the minimal order;
+  // the command line says so, since nothing else shows it.
+  if (outcome.OrderRaised) {
+    err << "kalvorin-cli: order raised to the minimal order " << outcome.Report->MinimalOrder << '\n';
   }
   WriteReport(out, *outcome.Report, format);
   out.flush();
@@ -129,7 +144,7 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
 
   std::string kind, approx, system = "dA,A0", format = "table", batchFile;
   std::string passband, stopband, edges, fs;
-  int order = 0;
+  std::string order;
   auto* kindOption = app.add_option("--kind", kind, JoinNames(KindNames))->type_name("KIND");
   auto* approxOption = app.add_option("--approx", approx, JoinNames(ApproximationNames))->type_name("APPROX");
   auto* systemOption =
@@ -143,6 +158,10 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
   auto* orderOption =
       app.add_option("--order", order, "order as shown: N, or 2N for the band kinds (<= 1000)")->type_name("N");
   auto* formatOption = app.add_option("--format", format, "table (default), json or csv")->type_name("FORMAT");
+  int jobs = 0;
+  auto* jobsOption = app.add_option("--jobs", jobs, "--batch: lines designed at once (default: hardware threads)")
+                         ->type_name("N")
+                         ->check(CLI::Range(1, 1024));
   auto* batchOption =
       app.add_option("--batch", batchFile, "JSON Lines in and out; '-' or none: standard input")
           ->type_name("[FILE]")
@@ -163,22 +182,28 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
                                       edgesOption, fsOption, orderOption, formatOption}) {
       if (option->count() > 0) return ReportUsageError(err, "--batch takes its requirements from the lines, not " + option->get_name());
     }
-    return RunBatchCommand(batchFile, in, out, err);
+    return RunBatchCommand(batchFile, jobsOption->count() > 0 ? jobs : DefaultJobs(), in, out, err);
   }
+  if (jobsOption->count() > 0) return ReportUsageError(err, "--jobs is for --batch");
 
   try {
     if (kindOption->count() == 0) throw UsageError("--kind is required");
     if (approxOption->count() == 0) throw UsageError("--approx is required");
     RequirementInput requirement;
-    requirement.KindIndex = ChoiceIndex(KindNames, kind, "kind");
-    requirement.ApproximationIndex = ChoiceIndex(ApproximationNames, approx, "approximation");
-    requirement.SystemIndex = ChoiceIndex(SystemNames, system, "tolerance system");
+    requirement.FilterKind = engine::FilterKindFromIndex(ChoiceIndex(KindNames, kind, "kind"));
+    requirement.Approximation = engine::ApproximationFromIndex(ChoiceIndex(ApproximationNames, approx, "approximation"));
+    requirement.ToleranceSystem =
+        engine::ToleranceSystemFromIndex(ChoiceIndex(SystemNames, system, "tolerance system"));
     const OutputFormat outputFormat = FormatOf(format);
     requirement.Passband = passband;
     requirement.Stopband = stopband;
     if (edgesOption->count() > 0) requirement.Edges = SplitAtCommas(edges);
     if (fsOption->count() > 0) requirement.SamplingFrequency = fs;
-    if (orderOption->count() > 0) requirement.Order = order;
+    if (orderOption->count() > 0) {
+      const OrderReading reading = ReadOrderText(order);
+      if (!reading.Order) throw UsageError(reading.Error);
+      requirement.Order = reading.Order;
+    }
     if (auto shape = ShapeError(requirement)) throw UsageError(*shape);
     return RunDesignCommand(requirement, outputFormat, out, err);
   } catch (const UsageError& e) {

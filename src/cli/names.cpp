@@ -1,29 +1,11 @@
 #include "cli/names.h"
 
+#include <algorithm>
 #include <cstddef>
 
+#include "core/text_excerpt.h"
+
 namespace kalvorin::cli {
-
-namespace {
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-std::optional<int> IndexOfName(const std::array<std::string_view, 4>& names, std::string_view name) {
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (EqualIgnoringCase(names[i], name)) return static_cast<int>(i);
-  }
-  return std::nullopt;
-}
 
 std::string JoinNames(const std::array<std::string_view, 4>& names) {
   std::string joined;
@@ -34,21 +16,37 @@ std::string JoinNames(const std::array<std::string_view, 4>& names) {
   return joined;
 }
 
-int EdgeCount(int kindIndex) { return kindIndex >= 2 ? 4 : 2; }
+int EdgeCount(engine::FilterKind kind) { return engine::HasFourEdges(kind) ? 4 : 2; }
 
 std::string EdgeText(const RequirementInput& requirement, int i) {
   const auto index = static_cast<std::size_t>(i);
   return index < requirement.Edges.size() ? requirement.Edges[index] : std::string();
 }
 
-std::string OrderRangeError(const std::string& order) {
-  return "order " + order + " is outside 0.." + std::to_string(MaxShownOrder);
+std::string OrderRangeError(std::string_view order) {
+  return "order " + core::TextExcerpt(order) + " is outside 0.." + std::to_string(MaxShownOrder);
+}
+
+OrderReading ReadOrderText(std::string_view text) {
+  const std::size_t sign = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
+  const std::string_view digits = text.substr(sign);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+    return {std::nullopt, "order must be a whole number in decimal digits, not \"" + core::TextExcerpt(text) + "\""};
+  }
+  // Leading zeros say nothing; past them, more than four digits is above the box anyway.
+  const std::string_view significant = digits.substr(std::min(digits.find_first_not_of('0'), digits.size()));
+  int value = 0;
+  if (significant.size() > 4) return {std::nullopt, OrderRangeError(text)};
+  for (char c : significant) value = 10 * value + (c - '0');
+  if (text[0] == '-' && value != 0) return {std::nullopt, OrderRangeError(text)};
+  if (value > MaxShownOrder) return {std::nullopt, OrderRangeError(text)};
+  return {value, std::string()};
 }
 
 std::optional<std::string> ShapeError(const RequirementInput& requirement) {
-  const int count = EdgeCount(requirement.KindIndex);
+  const int count = EdgeCount(requirement.FilterKind);
   if (requirement.Edges.size() > static_cast<std::size_t>(count)) {
-    return std::string(KindNames[static_cast<std::size_t>(requirement.KindIndex)]) + " takes " +
+    return std::string(KindNames[static_cast<std::size_t>(engine::ListIndex(requirement.FilterKind))]) + " takes " +
            std::to_string(count) + " edges (" + (count == 2 ? "F1,F2" : "F1,F2,F3,F4") + "), got " +
            std::to_string(requirement.Edges.size());
   }

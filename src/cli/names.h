@@ -10,34 +10,31 @@
 #include <string_view>
 #include <vector>
 
+#include "core/choice_names.h"
+#include "engine/types.h"
+
 namespace kalvorin::cli {
 
-// Position i is list index i of the selector (filter kind, approximation, tolerance
-// system), which is also what core and the engine receive (as index + 1 where they count
-// from 1).
-inline constexpr std::array<std::string_view, 4> KindNames = {"lowpass", "highpass", "bandpass", "bandstop"};
-inline constexpr std::array<std::string_view, 4> ApproximationNames = {"butterworth", "chebyshev", "inverse-chebyshev",
-                                                                       "zolotarev-cauer"};
-inline constexpr std::array<std::string_view, 4> SystemNames = {"dA,A0", "Dp,Ds", "D1,D2", "E1,E2"};
-
-// The index of name in names, compared without regard to ASCII case; nothing when the
-// name is none of them.
-std::optional<int> IndexOfName(const std::array<std::string_view, 4>& names, std::string_view name);
+// The selector words are core's (choice_names.h), shared with the saved-requirement file.
+using core::ApproximationNames;
+using core::IndexOfName;
+using core::KindNames;
+using core::SystemNames;
 
 // "a|b|c|d", for usage texts.
 std::string JoinNames(const std::array<std::string_view, 4>& names);
 
 // How many band edges a filter kind takes: F1, F2 for lowpass and highpass, F1..F4 for
 // bandpass and bandstop.
-int EdgeCount(int kindIndex);
+int EdgeCount(engine::FilterKind kind);
 
 // The largest order the desktop's order box holds (as shown: N, or 2N for the band kinds).
 inline constexpr int MaxShownOrder = 1000;
 
 struct RequirementInput {
-  int KindIndex = 0;
-  int ApproximationIndex = 0;
-  int SystemIndex = 0;
+  engine::FilterKind FilterKind = engine::FilterKind::Lowpass;
+  engine::Approximation Approximation = engine::Approximation::Butterworth;
+  engine::ToleranceSystem ToleranceSystem = engine::ToleranceSystem::Decibels;
   std::string Passband;                           // the first tolerance cell
   std::string Stopband;                           // the second tolerance cell
   std::vector<std::string> Edges;                 // F1, F2[, F3, F4]; missing ones are empty cells
@@ -48,8 +45,19 @@ struct RequirementInput {
 // The text of the edge cell i (0 for F1): the given text, or empty when fewer were given.
 std::string EdgeText(const RequirementInput& requirement, int i);
 
-// "order 5000 is outside 0..1000": the reason for an order the box cannot hold.
-std::string OrderRangeError(const std::string& order);
+// "order 5000 is outside 0..1000": the reason for an order the box cannot hold. A long
+// text is quoted by its excerpt.
+std::string OrderRangeError(std::string_view order);
+
+// The order a text states, for --order and a batch line's "order" alike: decimal digits
+// with an optional sign, nothing else ("010" is ten, not octal eight; "0x3E8", "", "5.0"
+// and " 5" are refused). Otherwise the reason, naming the text: not decimal digits, or
+// outside 0..MaxShownOrder.
+struct OrderReading {
+  std::optional<int> Order;
+  std::string Error;  // when Order is empty
+};
+OrderReading ReadOrderText(std::string_view text);
 
 // Why the requirement cannot be put into the table at all (more edges than its kind has
 // cells for, an order outside what the order box holds), or nothing. These are faults of

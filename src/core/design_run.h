@@ -16,7 +16,8 @@
 // reset, checked or recorded, so failed-search marks of earlier orders are kept, except
 // marks of failures below the requirement's minimal order once the run is at or above it
 // (there the searches failed for want of slack, which proves nothing about higher orders).
-// Both: the variant rows are computed for the current choices.
+// Both: the variant rows are computed for the current choices, and for bandstop the offer
+// of lower-order passband edges.
 //
 // OrderSpinArmed is the front end's business: a run neither reads nor writes it.
 
@@ -24,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bandstop_hint.h"
 #include "core/requirement.h"
 #include "core/variant_rows.h"
 #include "engine/design_state.h"
@@ -47,11 +49,11 @@ struct OrderBoxSettings {
   int Maximum = OrderBoxMaximum;
 };
 
-OrderBoxSettings OrderBoxFor(int prototypeOrder, int filterKindIndex);
+OrderBoxSettings OrderBoxFor(int prototypeOrder, engine::FilterKind kind);
 
 // The prototype order for the order box's value: the value itself for lowpass and
 // highpass, value/2 truncated for bandpass and bandstop.
-int PrototypeOrderFromBox(int boxValue, int filterKindIndex);
+int PrototypeOrderFromBox(int boxValue, engine::FilterKind kind);
 
 struct RunInputs {
   RequirementTexts Texts;  // read only in a new-requirement run
@@ -69,6 +71,10 @@ struct RunOutcome {
   // box is not touched).
   std::optional<OrderBoxSettings> OrderBox;
   std::vector<VariantRow> Rows;
+  // Set after a designed bandstop run whose passband edges moved inward give a lower
+  // order than the minimal one (bandstop_hint.h); beside the minimal order, never
+  // instead of it.
+  std::optional<BandstopOffer> BandstopOptimum;
 };
 
 RunOutcome RunDesign(int mode, const RunInputs& inputs, engine::DesignState& state);

@@ -43,15 +43,64 @@ inline constexpr std::string_view DialogF2AboveHalfSampling = "F2>частота
 inline constexpr std::string_view ConversionPrefix = "\"";
 inline constexpr std::string_view ConversionMiddle = "\" — не число: ожидается десятичный разделитель \"";
 inline constexpr std::string_view ConversionSuffix = "\"";
+// A text of the right shape whose value does not fit a double (1e400, a 400-digit
+// number): ConversionPrefix + text + OutOfRangeSuffix,
+// e.g. «"1e400" — число вне допустимого диапазона».
+inline constexpr std::string_view OutOfRangeSuffix = "\" — число вне допустимого диапазона";
 
 // The mark of a variant that the engine did not produce or the approximation excludes,
 // and of a value that cannot be shown (not finite).
 inline constexpr std::string_view Unavailable = "*******";
 
+// Why a variant has no filter (the filter of a variant, its sections and its response).
+inline constexpr std::string_view FilterVariantUnavailable = "Вариант недоступен: в таблице \"*******\"";
+inline constexpr std::string_view FilterNoSuchVariant = "У ФНЧ и ФВЧ только варианты 1–7";
+inline constexpr std::string_view FilterDegenerateTransition =
+    "Переходная полоса варианта уже точности его частот: фильтр не определён";
+inline constexpr std::string_view FilterToleranceOutOfRange = "Допуски варианта не задают фильтр";
+inline constexpr std::string_view FilterOrderTooHigh = "Порядок варианта слишком велик для построения фильтра";
+inline constexpr std::string_view FilterSectionsOutOfRange =
+    "Коэффициенты звеньев выходят за пределы чисел двойной точности";
+
+// The offer of lower-order bandstop passband edges. The hint is
+//   BandstopHintOrder + order + BandstopHintF1 + F1 text + BandstopHintF4 + F4 text,
+// e.g. "Порядок можно снизить до 40, если принять границы полос пропускания
+// F1 = 0.1475836, F4 = 0.6"; the action that takes the edges is BandstopTakeEdges.
+inline constexpr std::string_view BandstopHintOrder = "Порядок можно снизить до ";
+inline constexpr std::string_view BandstopHintF1 = ", если принять границы полос пропускания F1 = ";
+inline constexpr std::string_view BandstopHintF4 = ", F4 = ";
+inline constexpr std::string_view BandstopTakeEdges = "Принять эти границы";
+
+// The help button: the document's file name, and what the button says when it finds no
+// document (the directories it searched follow, one a line) or the desktop cannot open
+// the one it found (its path follows).
+inline constexpr std::string_view HelpDocumentName = "Kalvorin2_Help.pdf";
+inline constexpr std::string_view HelpNotFound =
+    "Справочный документ Kalvorin2_Help.pdf не найден. Он искался в папках:";
+inline constexpr std::string_view HelpNotOpened =
+    "Справочный документ не удалось открыть: не найдена программа просмотра PDF "
+    "(xdg-open или другая, связанная с этим типом файлов). Документ:";
+
 // Fixed captions of the table.
 inline constexpr std::string_view CaptionVariant = "Вариант";
 inline constexpr std::string_view CaptionRequirement = "Исходный";
 inline constexpr std::string_view CaptionEdges[4] = {"F1", "F2", "F3", "F4"};
+
+// The saved-requirement file (requirement_file.h). A message about a file is
+//   FilePrefix + file name + FileSuffix + one of the reasons below.
+inline constexpr std::string_view FilePrefix = "Файл «";
+inline constexpr std::string_view FileSuffix = "»:\n";
+inline constexpr std::string_view FileUnreadable = "не удалось прочитать файл";
+inline constexpr std::string_view FileNotWritten = "не удалось записать файл";
+inline constexpr std::string_view FileNotJson = "это не JSON (ошибка в байте ";  // + byte + ")"
+inline constexpr std::string_view FileNotObject = "в файле нет объекта с требованиями";
+inline constexpr std::string_view FileUnknownKey = "неизвестный ключ ";  // + "key"
+inline constexpr std::string_view FileMissingKey = "нет ключа ";         // + "key"
+inline constexpr std::string_view FileBadValue = "недопустимое значение ключа ";  // + "key"
+// + the file's version + FileNewerVersionMiddle + the version this program reads
+inline constexpr std::string_view FileNewerVersion = "файл записан более новой версией программы (формат ";
+inline constexpr std::string_view FileNewerVersionMiddle = ", эта версия читает формат ";
+inline constexpr std::string_view FileNewerVersionSuffix = ")";
 
 // The desktop program's hints: the sampling frequency of the design shown, why the order
 // box is locked, and what the rows on screen belong to.
@@ -69,5 +118,19 @@ inline constexpr std::string_view RowsOfOtherChoicesCleared =
 // The table's context menu.
 inline constexpr std::string_view CopySelection = "Копировать";
 inline constexpr std::string_view CopyWholeTable = "Копировать всю таблицу";
+
+// The response pane of the desktop program.
+inline constexpr std::string_view PlotHint =
+    "Расчёта нет. Задайте требования («Исходные параметры» или Ctrl+O), и здесь появится "
+    "характеристика выбранного варианта.";
+inline constexpr std::string_view PlotAxisFrequency = "Частота";
+inline constexpr std::string_view PlotAxisAttenuation = "Затухание, дБ";
+inline constexpr std::string_view PlotAxisGroupDelay = "Групповое время задержки";
+inline constexpr std::string_view PlotViewAttenuation = "Затухание";
+inline constexpr std::string_view PlotViewPassband = "Полоса пропускания";
+inline constexpr std::string_view PlotViewGroupDelay = "Групповое время задержки";
+inline constexpr std::string_view PlotLogScale = "Логарифмическая шкала";
+inline constexpr std::string_view PlotVariant = "Вариант ";  // + the variant's number
+inline constexpr std::string_view PlotNoFilter = ": фильтра нет";  // after "Вариант N"
 
 }  // namespace kalvorin::core::messages

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "core/messages.h"
+#include "core/text_excerpt.h"
 
 namespace kalvorin::core {
 
@@ -80,40 +82,69 @@ std::optional<std::string> Canonical(std::string_view text, char separator, long
 std::string ConversionErrorText(std::string_view text, char separator) {
   std::string message;
   message += messages::ConversionPrefix;
-  message += text;
+  message += TextExcerpt(text);
   message += messages::ConversionMiddle;
   message += separator;
   message += messages::ConversionSuffix;
   return message;
 }
 
-ConversionError::ConversionError(std::string_view text, char separator)
-    : std::runtime_error(ConversionErrorText(text, separator)) {}
+std::string OutOfRangeErrorText(std::string_view text) {
+  std::string message;
+  message += messages::ConversionPrefix;
+  message += TextExcerpt(text);
+  message += messages::OutOfRangeSuffix;
+  return message;
+}
 
-std::optional<double> TryParseNumber(std::string_view text, char separator) {
+std::string NumberFaultText(const NumberReading& reading, std::string_view text, char separator) {
+  if (reading.Fault == NumberTextFault::OutOfRange) return OutOfRangeErrorText(text);
+  return ConversionErrorText(text, separator);
+}
+
+ConversionError::ConversionError(std::string_view text, char separator)
+    : ConversionError(NumberFaultText(ReadNumber(text, separator), text, separator)) {}
+
+ConversionError::ConversionError(std::string message)
+    : std::runtime_error(message), message_(std::move(message)) {}
+
+NumberReading ReadNumber(std::string_view text, char separator) {
+  NumberReading reading;
   long decimalExponent = 0;
   bool allZero = false;
   const std::optional<std::string> canonical = Canonical(text, separator, decimalExponent, allZero);
-  if (!canonical) return std::nullopt;
+  if (!canonical) return reading;
   const bool negative = !canonical->empty() && canonical->front() == '-';
-  if (allZero) return negative ? -0.0 : 0.0;
+  if (allZero) {
+    reading.Value = negative ? -0.0 : 0.0;
+    return reading;
+  }
   double value = 0.0;
   const char* first = canonical->data();
   const char* last = first + canonical->size();
   const std::from_chars_result r = std::from_chars(first, last, value, std::chars_format::general);
   if (r.ec == std::errc::result_out_of_range) {
-    // Too small for a double reads as zero; too large is not a number we can hold.
-    if (decimalExponent < 0) return negative ? -0.0 : 0.0;
-    return std::nullopt;
+    // Too small for a double reads as zero; too large is a number we cannot hold.
+    if (decimalExponent < 0) {
+      reading.Value = negative ? -0.0 : 0.0;
+    } else {
+      reading.Fault = NumberTextFault::OutOfRange;
+    }
+    return reading;
   }
-  if (r.ec != std::errc() || r.ptr != last || !std::isfinite(value)) return std::nullopt;
-  return value;
+  if (r.ec != std::errc() || r.ptr != last || !std::isfinite(value)) return reading;
+  reading.Value = value;
+  return reading;
+}
+
+std::optional<double> TryParseNumber(std::string_view text, char separator) {
+  return ReadNumber(text, separator).Value;
 }
 
 double ParseNumber(std::string_view text, char separator) {
-  const std::optional<double> value = TryParseNumber(text, separator);
-  if (!value) throw ConversionError(text, separator);
-  return *value;
+  const NumberReading reading = ReadNumber(text, separator);
+  if (!reading.Value) throw ConversionError(text, separator);
+  return *reading.Value;
 }
 
 }  // namespace kalvorin::core

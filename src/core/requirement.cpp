@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "core/messages.h"
 #include "core/number_text.h"
@@ -41,21 +42,39 @@ CheckResult Reject(std::string_view message) {
   return r;
 }
 
+// The first edge of v that is not positive or not above the edge before it, as the
+// message the checks of the typed edges give for it; nothing when the edges ascend.
+std::optional<std::string_view> EdgeOrderFault(const Requirement& v, bool fourEdges) {
+  if (!(v.F1 > 0.0)) return messages::F1AboveZero;
+  if (!(v.F2 > v.F1)) return messages::F2AboveF1;
+  if (!fourEdges) return std::nullopt;
+  if (!(v.F3 > v.F2)) return messages::F3AboveF2;
+  if (!(v.F4 > v.F3)) return messages::F4AboveF3;
+  return std::nullopt;
+}
+
 }  // namespace
 
 double PreWarp(double F, double samplingFrequency) {
-  return std::tan(std::numbers::pi * F / samplingFrequency);
+  const double piF = std::numbers::pi * F;
+  // π·F is formed first; only where it leaves the double range (F above about 5.7e307,
+  // with Fs above 2·F) is the quotient formed first instead, so that tan never sees inf.
+  if (!std::isfinite(piF)) return std::tan(std::numbers::pi * (F / samplingFrequency));
+  return std::tan(piF / samplingFrequency);
 }
 
 double UnWarp(double w, double samplingFrequency) {
   if (samplingFrequency == 0.0) return w;
-  return std::atan(w) * samplingFrequency / std::numbers::pi;
+  const double phaseFs = std::atan(w) * samplingFrequency;
+  // As in PreWarp: the other grouping only where the product leaves the double range.
+  if (!std::isfinite(phaseFs)) return std::atan(w) * (samplingFrequency / std::numbers::pi);
+  return phaseFs / std::numbers::pi;
 }
 
 CheckResult CheckRequirement(const RequirementTexts& texts, const Choices& choices, char separator) {
-  const int system = choices.ToleranceSystem >= 0 && choices.ToleranceSystem < 4 ? choices.ToleranceSystem : 0;
+  const auto system = static_cast<std::size_t>(engine::ListIndex(choices.ToleranceSystem));
   const bool fourEdges = HasFourEdges(choices.FilterKind);
-  const bool digital = choices.Realization != 0;
+  const bool digital = choices.Realization == engine::Realization::Digital;
   Requirement v;
   try {
     if (texts.First.Text.empty()) return Reject(messages::AskDA);
@@ -68,7 +87,7 @@ CheckResult CheckRequirement(const RequirementTexts& texts, const Choices& choic
 
     // Compared in dB in every system: a stopband attenuation not above the passband
     // ripple describes no filter.
-    const DecibelPair db = ToDecibels(system, v.First, v.Second);
+    const DecibelPair db = ToDecibels(choices.ToleranceSystem, v.First, v.Second);
     if (!(db.A0 > db.dA)) return Reject(messages::A0AboveDA);
 
     if (texts.F1.empty()) return Reject(messages::AskF1);
@@ -102,9 +121,15 @@ CheckResult CheckRequirement(const RequirementTexts& texts, const Choices& choic
         v.F3 = PreWarp(v.F3, v.SamplingFrequency);
         v.F4 = PreWarp(v.F4, v.SamplingFrequency);
       }
+      // The engine designs the warped edges. Typed edges that ascend can come out of the
+      // warp equal (1000 and 1000.0000000000001 at Fs = 10000 give one double) or, the
+      // lowest, as 0 (π·F/Fs below the smallest double); such edges describe no filter,
+      // and a design run must not accept what an order change then cannot design. They
+      // get the message the same edges would get when typed.
+      if (const auto fault = EdgeOrderFault(v, fourEdges)) return Reject(*fault);
     }
   } catch (const ConversionError& e) {
-    return Reject(e.what());
+    return Reject(e.Message());
   }
   CheckResult r;
   r.Accepted = true;
@@ -123,7 +148,7 @@ SamplingCheck CheckSamplingFrequency(std::string_view text, const Choices& choic
   const double f = ParseNumber(text, separator);
   const double F2 = UnWarp(state.F2, state.SamplingFrequency);
   const double F4 = UnWarp(state.F4, state.SamplingFrequency);
-  if (choices.Realization == 1 && f <= 0.0) r.Messages.emplace_back(messages::SamplingAboveZero);
+  if (choices.Realization == engine::Realization::Digital && f <= 0.0) r.Messages.emplace_back(messages::SamplingAboveZero);
   if (HasFourEdges(choices.FilterKind) && !(0.5 * f > F4)) r.Messages.emplace_back(messages::DialogF4AboveHalfSampling);
   if (!HasFourEdges(choices.FilterKind) && !(0.5 * f > F2)) r.Messages.emplace_back(messages::DialogF2AboveHalfSampling);
   r.Accepted = r.Messages.empty();

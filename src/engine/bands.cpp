@@ -33,8 +33,8 @@ double LowHighSelectivity(double F1, double F2) { return F2 / F1; }
 // prototype frequencies of F4 and F1; the smaller (X on a tie).
 // Bandstop: P = (F3² − F1F4)/((F4 − F1)F3) and R = (F1F4 − F2²)/((F4 − F1)F2), whose
 // reciprocals are the prototype frequencies of F3 and F2; the smaller of those.
-double BandSelectivity(double F1, double F2, double F3, double F4, int kind) {
-  if (kind == Bandpass) {
+double BandSelectivity(double F1, double F2, double F3, double F4, FilterKind kind) {
+  if (kind == FilterKind::Bandpass) {
     const double X = (Square(F4) - F2 * F3) / ((F3 - F2) * F4);
     const double Y = (F2 * F3 - Square(F1)) / ((F3 - F2) * F1);
     return Y < X ? Y : X;
@@ -88,8 +88,8 @@ void MapEdgesBandstop(double omegaN, double F1, double F2, double F3, double F4,
   state.EdgeLimit4 = LimitBelowEdge(Y3, Y4, F4);
 }
 
-double RequiredSelectivity(int kind, double F1, double F2, double F3, double F4) {
-  return kind > Highpass ? BandSelectivity(F1, F2, F3, F4, kind) : LowHighSelectivity(F1, F2);
+double RequiredSelectivity(FilterKind kind, double F1, double F2, double F3, double F4) {
+  return HasFourEdges(kind) ? BandSelectivity(F1, F2, F3, F4, kind) : LowHighSelectivity(F1, F2);
 }
 
 }  // namespace kalvorin::engine

@@ -331,6 +331,30 @@ void DesignTable::FitColumns() {
   StretchCells();
 }
 
+void DesignTable::SetVariantMarks(const std::vector<std::pair<int, QColor>>& marks) {
+  for (int variant = 1; variant <= VariantCount; ++variant) {
+    const auto mark = std::find_if(marks.begin(), marks.end(), [variant](const auto& m) { return m.first == variant; });
+    QTableWidgetItem* number = Item(VariantNumberCell(variant));
+    if (!number) continue;
+    const bool enabled = number->flags() & Qt::ItemIsEnabled;
+    const bool marked = mark != marks.end() && enabled;
+    if (marked) {
+      number->setBackground(mark->second);
+      number->setForeground(QBrush(Qt::white));
+    } else {
+      number->setBackground(palette().brush(enabled ? QPalette::Button : QPalette::Window));
+      number->setForeground(palette().brush(QPalette::Text));
+    }
+    for (int column = 0; column < TableColumns; ++column) {
+      if (QTableWidgetItem* i = Item({variant, column})) {
+        QFont f = i->font();
+        f.setBold(marked);
+        i->setFont(f);
+      }
+    }
+  }
+}
+
 void DesignTable::keyPressEvent(QKeyEvent* event) {
   const TableCell current = CellOf(currentIndex());
   if (event->matches(QKeySequence::SelectAll) && state() != EditingState) {
@@ -407,6 +431,11 @@ void DesignTable::mouseReleaseEvent(QMouseEvent* event) {
   // The variant is the one whose number cell is under the pointer; a disabled row (8..11
   // of lowpass and highpass) explains nothing.
   if (!released.isValid() || released != pressed) return;
+  if (IsVariantValueCell(CellOf(released)) && event->button() == Qt::LeftButton &&
+      (released.flags() & Qt::ItemIsEnabled)) {
+    emit VariantValueClicked(released.row(), event->modifiers().testFlag(Qt::ControlModifier));
+    return;
+  }
   const int variant = VariantOfNumberCell(CellOf(released));
   if (variant == 0 || !(released.flags() & Qt::ItemIsEnabled)) return;
   emit VariantNumberClicked(variant);

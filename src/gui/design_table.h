@@ -12,6 +12,8 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "gui/table_map.h"
 
@@ -87,6 +89,10 @@ class DesignTable : public QTableWidget {
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
+  // Marks the rows of the plotted variants: each number cell in its curve's colour and the
+  // row's texts in bold; every other row as usual.
+  void SetVariantMarks(const std::vector<std::pair<int, QColor>>& marks);
+
   TableCell CellOf(const QModelIndex& index) const { return {index.row(), index.column()}; }
   QModelIndex IndexOf(TableCell cell) const { return model()->index(cell.Row, cell.Column); }
   // The viewport rectangle of a cell, for tests that click it.
@@ -99,6 +105,8 @@ class DesignTable : public QTableWidget {
   void SelectingCell(kalvorin::gui::Grid grid);
   // A click (any mouse button) on the number cell of an enabled variant row.
   void VariantNumberClicked(int variant);
+  // A left click on a value cell of an enabled variant row; add: with Ctrl held.
+  void VariantValueClicked(int variant, bool add);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

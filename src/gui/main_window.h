@@ -16,6 +16,8 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QMenuBar;
 class QPushButton;
 class QSpinBox;
 class QStatusBar;
@@ -23,6 +25,8 @@ class QStatusBar;
 namespace kalvorin::gui {
 
 class DesignTable;
+class RequirementFileCommands;
+class ResponsePane;
 class TForm4;
 class TForm5;
 
@@ -81,6 +85,12 @@ class TForm1 : public QWidget {
   void OnSelectCell3();
   void OnMouseUp1(int variant);
   void OnMouseUp2(int variant);
+  // A click on a variant's value cells plots that variant alone; with Ctrl it is added to
+  // the plotted ones (or taken away, while another one stays).
+  void OnVariantValueClicked(int variant, bool add);
+  // Draws the plotted variants of the last design (or the empty grid before the first one)
+  // and marks their rows.
+  void ShowPlot();
 
   engine::DesignState State;
 
@@ -105,6 +115,15 @@ class TForm1 : public QWidget {
   QStatusBar* StatusBar = nullptr;
   // StringGrid1 .. StringGrid5 as one table (table_map.h).
   DesignTable* Table = nullptr;
+
+  // The menu bar: saving and opening a requirement.
+  QMenuBar* MenuBar = nullptr;
+  QMenu* MenuFile = nullptr;
+  RequirementFileCommands* FileCommands = nullptr;
+  // The response of the plotted variants beside the table.
+  ResponsePane* Pane = nullptr;
+  // The plotted variants, the selected one first.
+  std::vector<int> PlottedVariants{1};
 
  private:
   void OnSelectCell(Grid grid);
@@ -131,6 +150,8 @@ class TForm1 : public QWidget {
   bool OrderLockedForNewChoice = false;
   // Variant rows of a design are on screen.
   bool RowsShown = false;
+  // The choices of the last run that designed (the design the rows and the plot show).
+  std::optional<core::Choices> DesignedChoices;
   TForm4* Form4_ = nullptr;
   TForm5* Form5_ = nullptr;
 };

@@ -64,7 +64,7 @@ TForm4::TForm4(TForm1& main) : QDialog(&main), Main(main) {
   // The heading is drawn about half again as large as the dialog's text.
   titleFont.setPointSizeF(titleFont.pointSizeF() * 16.0 / 11.0);
   Label7->setFont(titleFont);
-  const core::ToleranceCaptions captions = core::CaptionsFor(0);
+  const core::ToleranceCaptions captions = core::CaptionsFor(engine::ToleranceSystem::Decibels);
   Label1 = MakeLabel(Bevel3, "Label1", FromCore(captions.DialogFirst));
   Label2 = MakeLabel(Bevel3, "Label2", FromCore(captions.DialogSecond));
   Label3 = MakeLabel(Bevel3, "Label3", QStringLiteral("F1"));
@@ -124,7 +124,7 @@ TForm4::TForm4(TForm1& main) : QDialog(&main), Main(main) {
 void TForm4::LayoutDialog() {
   const core::Choices choices = Main.CurrentChoices();
   const bool fourEdges = core::HasFourEdges(choices.FilterKind);
-  const bool digital = choices.Realization != 0;
+  const bool digital = choices.Realization == engine::Realization::Digital;
   for (QWidget* w : {static_cast<QWidget*>(Edit6), static_cast<QWidget*>(Edit7), static_cast<QWidget*>(Label5),
                      static_cast<QWidget*>(Label6)})
     w->setVisible(fourEdges);

@@ -75,9 +75,12 @@ TEST(Batch, ReadsStandardInputWithOrWithoutDash) {
 }
 
 // A script may keep the batch open as a coprocess: write a line, wait for its answer,
-// write the next. Each answer must arrive before the next line is written.
-TEST(Batch, AnswersEachLineBeforeTheNextArrives) {
-  BatchSession session;
+// write the next. Each answer must arrive before the next line is written, however
+// many lines are designed at once.
+class BatchJobsTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(BatchJobsTest, AnswersEachLineBeforeTheNextArrives) {
+  BatchSession session(BatchSession::ThroughStandardInput, {"--jobs", std::to_string(GetParam())});
   session.Send(kLowpass);
   const std::string first = session.ReadLine();
   ASSERT_FALSE(first.empty()) << "no answer to the first line while the input stays open";
@@ -89,13 +92,118 @@ TEST(Batch, AnswersEachLineBeforeTheNextArrives) {
   EXPECT_EQ(session.Finish(), 0);
 }
 
+// Several lines at once through the coprocess: every answer comes, in order.
+TEST_P(BatchJobsTest, AnswersABurstOfLinesInOrder) {
+  BatchSession session(BatchSession::ThroughStandardInput, {"--jobs", std::to_string(GetParam())});
+  std::string burst;
+  for (int i = 0; i < 40; ++i) burst += (i % 3 == 1 ? std::string("[]") : kLowpass) + (i + 1 < 40 ? "\n" : "");
+  session.Send(burst);
+  for (int i = 0; i < 40; ++i) {
+    const std::string answer = session.ReadLine();
+    ASSERT_FALSE(answer.empty()) << "no answer to line " << i + 1;
+    if (i % 3 == 1) {
+      EXPECT_EQ(json::parse(answer).at("line"), i + 1);
+    } else {
+      EXPECT_EQ(json::parse(answer).at("order"), 4);
+    }
+  }
+  EXPECT_EQ(session.Finish(), 0);
+}
+
+// The parallel batch answers exactly what the sequential one does, line for line, with
+// bad lines among good ones, and the same summary. Reference: --jobs 1.
+TEST_P(BatchJobsTest, AnswersAreTheSequentialOnes) {
+  std::string input;
+  const char* approximations[] = {"butterworth", "chebyshev", "inverse-chebyshev", "zolotarev-cauer"};
+  for (int i = 0; i < 600; ++i) {
+    if (i % 37 == 5) {
+      input += "{\"kind\": \n";
+      continue;
+    }
+    input += std::string(R"({"kind":"lowpass","approx":")") + approximations[i % 4] +
+             R"(","system":"dA,A0","passband":)" + std::to_string(0.1 + 0.01 * (i % 50)) +
+             R"(,"stopband":)" + std::to_string(30 + i % 40) + R"(,"edges":[1000,)" +
+             std::to_string(1100 + 7 * i) + "]}\n";
+  }
+  const TempFile file(input);
+  const CliRun sequential = RunCli({"--batch", file.Path(), "--jobs", "1"});
+  const CliRun parallel = RunCli({"--batch", file.Path(), "--jobs", std::to_string(GetParam())});
+  EXPECT_EQ(parallel.ExitStatus, 0);
+  EXPECT_EQ(parallel.Err, sequential.Err);
+  EXPECT_EQ(Lines(parallel.Out).size(), 600u);
+  EXPECT_TRUE(parallel.Out == sequential.Out) << "the answers differ from --jobs 1";
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, BatchJobsTest, ::testing::Values(1, 2, 3, 15),
+                         [](const auto& info) { return "jobs" + std::to_string(info.param); });
+
+TEST(Batch, JobsIsForTheBatchOnly) {
+  const CliRun run = RunCli({"--kind", "lowpass", "--approx", "chebyshev", "--jobs", "2"});
+  EXPECT_EQ(run.ExitStatus, 2);
+  EXPECT_NE(run.Err.find("--jobs is for --batch"), std::string::npos) << run.Err;
+}
+
 // A batch that could not be read to its end has not answered every line: exit status 1,
-// and the summary says why. (A directory opens, but reading it fails.)
+// and the summary says why. (The process's own memory file opens, but reading it at
+// offset 0, an unmapped address, fails.)
 TEST(Batch, InputThatCannotBeReadExitsWithOne) {
-  const CliRun run = RunCli({"--batch", "/"});
+  const CliRun run = RunCli({"--batch", "/proc/self/mem"});
   EXPECT_EQ(run.ExitStatus, 1);
   EXPECT_EQ(run.Out, "");
   EXPECT_EQ(run.Err, "kalvorin-cli: 0 lines, 0 designed, 0 errors; reading the input failed\n");
+}
+
+// A directory was opened and then failed as an unreadable input (status 1) while a
+// missing file was a usage error (status 2): both are a batch file that cannot be opened.
+TEST(Batch, DirectoryAsBatchFileWasAReadFailure) {
+  for (const std::string path : {"/", "/nonexistent/requirements.jsonl"}) {
+    const CliRun run = RunCli({"--batch", path});
+    EXPECT_EQ(run.ExitStatus, 2) << path;
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err.rfind("kalvorin-cli: cannot open the batch file \"" + path + "\"\n", 0), 0u) << run.Err;
+  }
+}
+
+// "order" reads decimal digits only: "010" is ten (it was octal eight), "+12" twelve.
+TEST(Batch, OrderTextWithLeadingZeroWasReadAsOctal) {
+  const std::string requirement =
+      R"({"kind":"lowpass","approx":"chebyshev","system":"dA,A0","passband":1,"stopband":40,"edges":[1000,2000],"order":)";
+  const CliRun run = RunCli({"--batch"}, requirement + "\"010\"}\n" + requirement + "\"+12\"}\n");
+  const auto lines = Lines(run.Out);
+  ASSERT_EQ(lines.size(), 2u) << run.Out;
+  EXPECT_EQ(json::parse(lines[0]).at("order"), 10);
+  EXPECT_EQ(json::parse(lines[1]).at("order"), 12);
+}
+
+// One line over the limit among good ones: answered without being read, and the lines
+// after it are answered as usual (a 50 MB one used to take the whole batch down).
+TEST(Batch, OversizedLineDoesNotEndTheBatch) {
+  const std::string huge(8u << 20, '[');
+  const TempFile file(kLowpass + "\n" + huge + "\n" + kLowpass + "\n" + huge);
+  const CliRun run = RunCli({"--batch", file.Path()});
+  EXPECT_EQ(run.ExitStatus, 0);
+  EXPECT_EQ(run.Err, "kalvorin-cli: 4 lines, 2 designed, 2 errors\n");
+  const auto lines = Lines(run.Out);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], lines[2]);
+  for (int i : {1, 3}) {
+    EXPECT_EQ(json::parse(lines[static_cast<std::size_t>(i)]),
+              (json{{"line", i + 1}, {"error", "line longer than 1048576 bytes (1 MiB): not read"}}));
+  }
+}
+
+// A batch file may be a named pipe that a script feeds line by line. The answers were
+// written only when the output buffer filled, and an answer's newline only with the next
+// answer; now each answer comes whole, newline included, as soon as the input pauses.
+TEST(Batch, AnswerFromAFileWaitedForTheNextAnswer) {
+  BatchSession session(BatchSession::ThroughNamedPipe);
+  session.Send(kLowpass);
+  const std::string first = session.ReadLine();
+  ASSERT_FALSE(first.empty()) << "no answer to the first line of the named pipe";
+  EXPECT_EQ(json::parse(first).at("order"), 4);
+  session.Send(kLowpass);
+  EXPECT_EQ(session.ReadLine(), first);
+  EXPECT_EQ(session.Finish(), 0);
 }
 
 TEST(Batch, EmptyInputAnswersNothing) {
@@ -172,6 +280,36 @@ const BadLineCase kBadLines[] = {
      core::ConversionErrorText("1,5", '.')},
     {"emptyEdgeText", R"({"kind":"lowpass","approx":"chebyshev","system":"dA,A0","passband":1,"stopband":40,"edges":["",2]})",
      std::string(m::AskF1)},
+    // Faults found by hostile input; each of these rows was answered otherwise before.
+    {"duplicateKeyWasSilentlyLastWins",
+     R"({"kind":"lowpass","approx":"chebyshev","system":"dA,A0","passband":1,"stopband":40,"edges":[1,2],"passband":2})",
+     "duplicate key \"passband\""},
+    {"hexOrderTextWasRead", R"({"kind":"lowpass","approx":"chebyshev","system":"dA,A0","passband":1,"stopband":40,"edges":[1,2],"order":"0x3E8"})",
+     "order must be a whole number in decimal digits, not \"0x3E8\""},
+    {"emptyOrderText", R"({"kind":"lowpass","approx":"chebyshev","system":"dA,A0","passband":1,"stopband":40,"edges":[1,2],"order":""})",
+     "order must be a whole number in decimal digits, not \"\""},
+    {"longOrderTextIsQuotedByItsExcerpt",
+     R"({"kind":"lowpass","approx":"chebyshev","system":"dA,A0","passband":1,"stopband":40,"edges":[1,2],"order":")" +
+         std::string(100, '7') + "\"}",
+     "order " + std::string(60, '7') + "… is outside 0..1000"},
+    {"nulInsideATextCutTheMessage",
+     R"({"kind":"lowpass","approx":"chebyshev","system":"dA,A0","passband":"1\u0000","stopband":40,"edges":[1,2]})",
+     core::ConversionErrorText(std::string("1\0", 2), '.')},
+    {"longTextWasEchoedWhole",
+     R"({"kind":"lowpass","approx":"chebyshev","system":"dA,A0","passband":")" + std::string(100000, 'x') +
+         R"(","stopband":40,"edges":[1,2]})",
+     std::string(m::ConversionPrefix) + std::string(60, 'x') + "…" + std::string(m::ConversionMiddle) + "." +
+         std::string(m::ConversionSuffix)},
+    {"longUnknownKeyIsQuotedByItsExcerpt",
+     R"({"kind":"lowpass","approx":"chebyshev","system":"dA,A0","passband":1,"stopband":40,"edges":[1,2],")" +
+         std::string(61, 'k') + "\":1}",
+     "unknown key \"" + std::string(60, 'k') + "…\""},
+    {"deepNestingIsRefusedWhileParsing", std::string(100000, '[') + std::string(100000, ']'),
+     "nested deeper than 16 levels"},
+    {"lineOverTheLimitIsNotParsed",
+     R"({"kind":"lowpass","approx":"chebyshev","system":"dA,A0","passband":")" + std::string(1 << 20, '1') +
+         R"(","stopband":40,"edges":[1,2]})",
+     "line longer than 1048576 bytes (1 MiB): not read"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, BatchErrorTest, ::testing::ValuesIn(kBadLines),

@@ -65,6 +65,15 @@ const UsageCase kUsageCases[] = {
     {"batchWithDesignOptions", {"--batch", "-", "--kind", "lowpass"}, "kind"},
     {"batchFileMissing", {"--batch", "/nonexistent/requirements.jsonl"}, "/nonexistent/requirements.jsonl"},
     {"optionGivenTwice", Lowpass({"--passband", "2"}), "passband"},
+    // --order was read by the C library's base detection (0x3E8 was 1000, "" was 0).
+    {"orderInHexWasRead", Lowpass({"--order", "0x3E8"}), "order must be a whole number in decimal digits, not \"0x3E8\""},
+    {"emptyOrderWasZero", Lowpass({"--order", ""}), "order must be a whole number in decimal digits, not \"\""},
+    {"orderWithFraction", Lowpass({"--order", "5.0"}), "not \"5.0\""},
+    {"orderFarAboveTheBox", Lowpass({"--order", "000099999999999999999999"}),
+     "order 000099999999999999999999 is outside 0..1000"},
+    {"longKindIsQuotedByItsExcerpt", {"--kind", std::string(100, 'q'), "--approx", "chebyshev", "--edges", "1,2"},
+     "\"qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq…\""},
+    {"batchFileIsADirectory", {"--batch", "/"}, "cannot open the batch file \"/\""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, UsageErrorTest, ::testing::ValuesIn(kUsageCases),
@@ -120,6 +129,10 @@ const RejectedCase kRejectedCases[] = {
     {"edgeWithBlank", Args{"--kind", "lowpass", "--approx", "chebyshev", "--passband", "1", "--stopband", "40",
                            "--edges", "1000, 2000"}, core::ConversionErrorText(" 2000", '.')},
     {"samplingFrequencyText", Lowpass({"--fs", "8kHz"}), core::ConversionErrorText("8kHz", '.')},
+    // The whole text used to be echoed, however long.
+    {"longTextWasEchoedWhole", Lowpass({"--fs", std::string(70, '9') + "kHz"}),
+     std::string(m::ConversionPrefix) + std::string(60, '9') + "…" + std::string(m::ConversionMiddle) + "." +
+         std::string(m::ConversionSuffix)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, RejectedRequirementTest, ::testing::ValuesIn(kRejectedCases),
@@ -132,12 +145,42 @@ TEST(ExitStatus, SuccessWritesTheDesignAndNothingElse) {
   EXPECT_EQ(run.Out.rfind("{\"minimalOrder\":4,", 0), 0u) << run.Out;
 }
 
+// Decimal digits only: "010" designed order 8 (octal), "+6" and "-0" are the plain numbers.
+TEST(ExitStatus, OrderWithLeadingZeroWasReadAsOctal) {
+  struct Case {
+    const char* text;
+    const char* expectedStart;
+  };
+  // Reference: the lowpass's minimal order is 4 (see golden_test.cpp), so every order
+  // at or above it is designed as given and one below it at 4.
+  for (const Case c : {Case{"010", "{\"minimalOrder\":4,\"order\":10,"}, Case{"+6", "{\"minimalOrder\":4,\"order\":6,"},
+                       Case{"-0", "{\"minimalOrder\":4,\"order\":4,"}}) {
+    const CliRun run = RunCli(Lowpass({"--order", c.text, "--format", "json"}));
+    EXPECT_EQ(run.ExitStatus, ExitSuccess) << c.text << run.Err;
+    EXPECT_EQ(run.Out.rfind(c.expectedStart, 0), 0u) << c.text << ": " << run.Out.substr(0, 60);
+  }
+}
+
+// An order below the minimal one designs at the minimal order, as the order box does;
+// that used to happen without a word. Reference: the lowpass's minimal order is 4.
+TEST(ExitStatus, OrderBelowTheMinimalWasRaisedSilently) {
+  const CliRun raised = RunCli(Lowpass({"--order", "2"}));
+  EXPECT_EQ(raised.ExitStatus, ExitSuccess);
+  EXPECT_EQ(raised.Err, "kalvorin-cli: order raised to the minimal order 4\n");
+  EXPECT_EQ(raised.Out.rfind("N = 4\n", 0), 0u) << raised.Out;
+  for (const char* order : {"4", "5"}) {
+    const CliRun kept = RunCli(Lowpass({"--order", order}));
+    EXPECT_EQ(kept.ExitStatus, ExitSuccess);
+    EXPECT_EQ(kept.Err, "") << order;
+  }
+}
+
 TEST(ExitStatus, HelpDocumentsEveryOption) {
   const CliRun run = RunCli({"--help"});
   EXPECT_EQ(run.ExitStatus, ExitSuccess);
   EXPECT_EQ(run.Err, "");
   for (const char* option : {"--kind", "--approx", "--system", "--passband", "--stopband", "--edges", "--fs",
-                             "--order", "--format", "--batch", "--help", "--version"}) {
+                             "--order", "--format", "--batch", "--jobs", "--help", "--version"}) {
     EXPECT_NE(run.Out.find(option), std::string::npos) << option;
   }
   for (const char* word : {"lowpass|highpass|bandpass|bandstop", "butterworth|chebyshev|inverse-chebyshev|zolotarev-cauer",

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 extern char** environ;
 
@@ -86,22 +89,37 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input) {
   return run;
 }
 
-BatchSession::BatchSession() {
+BatchSession::BatchSession(Input input, const std::vector<std::string>& extraArgs) {
   int in[2];
   int out[2];
   if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addclose(&actions, in[1]);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
   std::string program = KALVORIN_CLI_PATH;
   std::string batch = "--batch";
-  char* argv[] = {program.data(), batch.data(), nullptr};
+  std::vector<char*> argv{program.data(), batch.data()};
+  if (input == ThroughNamedPipe) {
+    fifo_ = TempDirectory() + "/kalvorin-cli-fifo-" + std::to_string(getpid());
+    unlink(fifo_.c_str());
+    if (mkfifo(fifo_.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+    argv.push_back(fifo_.data());
+  }
+  std::vector<std::string> extra = extraArgs;
+  for (std::string& arg : extra) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (input == ThroughNamedPipe) {
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+  }
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclose(&actions, in[0]);
+  posix_spawn_file_actions_addclose(&actions, in[1]);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addclose(&actions, out[1]);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, KALVORIN_CLI_PATH, &actions, nullptr, argv, environ);
+  const int spawned = posix_spawn(&pid, KALVORIN_CLI_PATH, &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(in[0]);
   close(out[1]);
@@ -109,11 +127,24 @@ BatchSession::BatchSession() {
   pid_ = pid;
   toChild_ = in[1];
   fromChild_ = out[0];
+  if (input == ThroughNamedPipe) {
+    close(toChild_);
+    toChild_ = -1;
+    // Opening a named pipe for writing fails (ENXIO) without blocking until the program
+    // has opened it for reading; the guard turns a program that never does into a failure.
+    for (int attempt = 0; attempt < 6000 && toChild_ < 0; ++attempt) {
+      toChild_ = open(fifo_.c_str(), O_WRONLY | O_NONBLOCK);
+      if (toChild_ < 0) usleep(10000);
+    }
+    if (toChild_ < 0) throw std::runtime_error("kalvorin-cli did not open its named pipe");
+    fcntl(toChild_, F_SETFL, fcntl(toChild_, F_GETFL) & ~O_NONBLOCK);
+  }
 }
 
 BatchSession::~BatchSession() {
   if (toChild_ >= 0 || pid_ > 0) Finish();
   if (fromChild_ >= 0) close(fromChild_);
+  if (!fifo_.empty()) unlink(fifo_.c_str());
 }
 
 void BatchSession::Send(const std::string& line) {

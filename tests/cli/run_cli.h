@@ -16,11 +16,13 @@ struct CliRun {
 // Runs kalvorin-cli with these arguments (no shell in between) and this standard input.
 CliRun RunCli(const std::vector<std::string>& args, const std::string& input = "");
 
-// kalvorin-cli --batch as a script's coprocess: lines written to its standard input,
-// answers read from its standard output one at a time.
+// kalvorin-cli --batch as a script's coprocess: lines written to its standard input (or
+// to a named pipe given as its batch file), answers read from its standard output one
+// at a time.
 class BatchSession {
  public:
-  BatchSession();
+  enum Input { ThroughStandardInput, ThroughNamedPipe };
+  explicit BatchSession(Input input = ThroughStandardInput, const std::vector<std::string>& extraArgs = {});
   ~BatchSession();
   BatchSession(const BatchSession&) = delete;
   BatchSession& operator=(const BatchSession&) = delete;
@@ -37,6 +39,7 @@ class BatchSession {
   int toChild_ = -1;
   int fromChild_ = -1;
   std::string pending_;
+  std::string fifo_;
 };
 
 // A file with this content that lives as long as the object.

@@ -10,6 +10,7 @@ namespace {
 
 using kalvorin::core::ConversionError;
 using kalvorin::core::ConversionErrorText;
+using kalvorin::core::OutOfRangeErrorText;
 using kalvorin::core::ParseNumber;
 using kalvorin::core::TryParseNumber;
 
@@ -49,6 +50,7 @@ const ParseCase kCases[] = {
     {"nanWord",             "nan",       '.', std::nullopt},
     {"hexadecimal",         "0x10",      '.', std::nullopt},
     {"overflow",            "1e400",     '.', std::nullopt},
+    {"largestDouble",       "1.7976931348623157e308", '.', 1.7976931348623157e308},
     {"underflowIsZero",     "1e-400",    '.', 0.0},
     {"zeroHugeExponent",    "0e999",     '.', 0.0},
 };
@@ -79,6 +81,51 @@ TEST(ConversionError, NamesTheTextAndTheExpectedSeparator) {
   } catch (const ConversionError& e) {
     EXPECT_EQ(std::string(e.what()), ConversionErrorText("1,5", '.'));
   }
+}
+
+// Regression: a number of the right form but too large for a double was reported as
+// "не число: ожидается десятичный разделитель", which sends the user looking for a
+// separator that is already right. Expected texts are the fixed messages of messages.h.
+struct FaultCase {
+  const char* name;
+  std::string text;
+  char separator;
+  bool outOfRange;  // false: the not-a-number message
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+class NumberFaultMessageTest : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(NumberFaultMessageTest, OutOfRangeIsNotCalledNoNumber) {
+  const FaultCase& c = GetParam();
+  const std::string expected =
+      c.outOfRange ? OutOfRangeErrorText(c.text) : ConversionErrorText(c.text, c.separator);
+  try {
+    ParseNumber(c.text, c.separator);
+    FAIL() << c.text << " must not convert";
+  } catch (const ConversionError& e) {
+    EXPECT_EQ(std::string(e.what()), expected);
+  }
+}
+
+const FaultCase kFaultCases[] = {
+    {"exponentTooLarge",        "1e400",                     '.', true},
+    {"negativeTooLarge",        "-1e400",                    '.', true},
+    {"commaSeparatorTooLarge",  "1,5e400",                   ',', true},
+    {"fourHundredDigits",       "1" + std::string(399, '0'), '.', true},
+    {"fractionDigitsTooLarge",  std::string(310, '9') + ".5", '.', true},
+    {"justAboveLargestDouble",  "1.7976931348623159e308",    '.', true},
+    {"wrongSeparatorAndLarge",  "1.5e400",                   ',', false},
+    {"exponentWithoutDigits",   "1e",                        '.', false},
+    {"letters",                 "abc",                       ',', false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, NumberFaultMessageTest, ::testing::ValuesIn(kFaultCases),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(ConversionError, OutOfRangeMessageNamesTheText) {
+  EXPECT_EQ(OutOfRangeErrorText("1e400"), "\"1e400\" — число вне допустимого диапазона");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include "core/descriptions.h"
+#include "core/messages.h"
 #include "gui/window_geometry.h"
 #include "gui_test_support.h"
 
@@ -107,7 +108,10 @@ class TestMainWindow : public QObject {
   void variantNumberClick();
   void clickOutsideNumberCellsShowsNothing();
   void helpRequestGoesToOpener();
-  void helpWithoutDocumentIsSilent();
+  void helpLookup_data();
+  void helpLookup();
+  void helpSearchesCurrentThenExecutableThenDataDirectory();
+  void helpWithoutViewerSaysWhichFileItCouldNotOpen();
   void selectionStaysInOneGrid();
   void activeInputGridFollowsRequirementGrids();
   void copyOfResultCellsIsTabSeparated();
@@ -721,13 +725,13 @@ void TestMainWindow::orderBoxFocusOutAfterTypedSmallerOrderGoesBackToMinimumNotP
   QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(spin, Qt::Key_3);
   QCOMPARE(spin->text(), QStringLiteral("3"));
-  QCOMPARE(m.State.Order, kalvorin::core::PrototypeOrderFromBox(3, kind));
+  QCOMPARE(m.State.Order, kalvorin::core::PrototypeOrderFromBox(3, kalvorin::engine::FilterKindFromIndex(kind)));
   // Leaving the box puts its text back to the minimum (not to the step before) and
   // designs that order.
   QTest::keyClick(spin, Qt::Key_Tab);
   QTRY_VERIFY(!spin->hasFocus());
   QCOMPARE(spin->text(), QString::number(minimum));
-  QCOMPARE(m.State.Order, kalvorin::core::PrototypeOrderFromBox(minimum, kind));
+  QCOMPARE(m.State.Order, kalvorin::core::PrototypeOrderFromBox(minimum, kalvorin::engine::FilterKindFromIndex(kind)));
   QCOMPARE(AllVariantTexts(w.Table()).mid(0, 5 * FieldCount), atMinimum.mid(0, 5 * FieldCount));
   QVERIFY(w.Messages.isEmpty());
 }
@@ -894,7 +898,7 @@ void TestMainWindow::clickOutsideNumberCellsShowsNothing() {
   // The description follows the filter kind of the moment, even before a run for it.
   ClickCell(t, VariantNumberCell(4));
   QCOMPARE(w.TakeMessages(),
-           QStringList{QString::fromUtf8(kalvorin::core::VariantDescription(4, 2).data())});
+           QStringList{QString::fromUtf8(kalvorin::core::VariantDescription(4, kalvorin::engine::FilterKind::Bandpass).data())});
 }
 
 void TestMainWindow::helpRequestGoesToOpener() {
@@ -916,15 +920,95 @@ void TestMainWindow::helpRequestGoesToOpener() {
   QDir::setCurrent(previous);
 }
 
-void TestMainWindow::helpWithoutDocumentIsSilent() {
+// The directories stand for the current directory, the executable's and the data
+// directory, in the order "Помощь" searches them; "places" says which of them hold the
+// document (a bit per directory), "folderNamedLikeDocument" which hold a directory of
+// that name instead, and "opened" which directory's document the viewer is given (-1:
+// none).
+void TestMainWindow::helpLookup_data() {
+  QTest::addColumn<int>("places");
+  QTest::addColumn<int>("folderNamedLikeDocument");
+  QTest::addColumn<bool>("viewerPresent");
+  QTest::addColumn<int>("opened");
+  QTest::addColumn<QString>("message");  // "", "not found" or "not opened"
+  QTest::newRow("all three: the current directory wins") << 0b111 << 0 << true << 0 << QString();
+  QTest::newRow("only beside the executable") << 0b010 << 0 << true << 1 << QString();
+  QTest::newRow("only in the data directory") << 0b100 << 0 << true << 2 << QString();
+  QTest::newRow("a folder of that name is no document") << 0b100 << 0b001 << true << 2 << QString();
+  QTest::newRow("nowhere: says where it looked") << 0 << 0 << true << -1 << QStringLiteral("not found");
+  QTest::newRow("no viewer: says which file") << 0b010 << 0 << false << 1 << QStringLiteral("not opened");
+}
+
+void TestMainWindow::helpLookup() {
+  QFETCH(int, places);
+  QFETCH(int, folderNamedLikeDocument);
+  QFETCH(bool, viewerPresent);
+  QFETCH(int, opened);
+  QFETCH(QString, message);
+  const QString name = QString::fromUtf8(kalvorin::core::messages::HelpDocumentName.data());
+  QTemporaryDir dirs[3];
+  QStringList directories;
+  for (int i = 0; i < 3; ++i) {
+    QVERIFY(dirs[i].isValid());
+    directories << dirs[i].path();
+    if (places & (1 << i)) {
+      QFile document(QDir(dirs[i].path()).filePath(name));
+      QVERIFY(document.open(QIODevice::WriteOnly));
+    }
+    if (folderNamedLikeDocument & (1 << i)) QVERIFY(QDir(dirs[i].path()).mkdir(name));
+  }
+  Windows w;
+  w.ViewerPresent = viewerPresent;
+  OpenHelpDocument(&w.Main(), directories);
+  if (opened < 0) {
+    QVERIFY(w.Opened.isEmpty());
+  } else {
+    QCOMPARE(w.Opened.size(), 1);
+    QCOMPARE(w.Opened[0], QUrl::fromLocalFile(QDir(directories[opened]).absoluteFilePath(name)));
+  }
+  if (message.isEmpty()) {
+    QVERIFY(w.Messages.isEmpty());
+  } else if (message == QStringLiteral("not found")) {
+    QStringList lines{QString::fromUtf8(kalvorin::core::messages::HelpNotFound.data())};
+    for (const QString& d : directories) lines << QDir::toNativeSeparators(d);
+    QCOMPARE(w.Messages, QStringList{lines.join(QLatin1Char('\n'))});
+  } else {
+    QCOMPARE(w.Messages, QStringList{QString::fromUtf8(kalvorin::core::messages::HelpNotOpened.data()) +
+                                     QLatin1Char('\n') +
+                                     QDir::toNativeSeparators(QDir(directories[opened]).absoluteFilePath(name))});
+  }
+  QVERIFY(w.Main().isVisible());
+}
+
+void TestMainWindow::helpSearchesCurrentThenExecutableThenDataDirectory() {
+  const QStringList directories = HelpSearchDirectories();
+  QVERIFY(directories.size() >= 3);
+  QCOMPARE(directories[0], QDir::cleanPath(QDir::currentPath()));
+  QCOMPARE(directories[1], QDir::cleanPath(QCoreApplication::applicationDirPath()));
+  for (qsizetype i = 2; i < directories.size(); ++i)
+    QVERIFY2(directories[i].endsWith(QStringLiteral("/share/doc/kalvorin")), qPrintable(directories[i]));
+  for (const QString& d : directories) {
+    QVERIFY(QDir::isAbsolutePath(d));
+    QCOMPARE(directories.count(d), 1);
+  }
+}
+
+void TestMainWindow::helpWithoutViewerSaysWhichFileItCouldNotOpen() {
   QTemporaryDir dir;
+  QVERIFY(dir.isValid());
   const QString previous = QDir::currentPath();
   QVERIFY(QDir::setCurrent(dir.path()));
+  QFile document(QStringLiteral("Kalvorin2_Help.pdf"));
+  QVERIFY(document.open(QIODevice::WriteOnly));
+  document.close();
   {
     Windows w;
+    w.ViewerPresent = false;
     QTest::mouseClick(w.Find<QPushButton>("BitBtn1"), Qt::LeftButton);
-    QVERIFY(w.Opened.isEmpty());
-    QVERIFY(w.Messages.isEmpty());
+    const QString path = QDir(dir.path()).absoluteFilePath(QStringLiteral("Kalvorin2_Help.pdf"));
+    QCOMPARE(w.Opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+    QCOMPARE(w.Messages, QStringList{QString::fromUtf8(kalvorin::core::messages::HelpNotOpened.data()) +
+                                     QLatin1Char('\n') + QDir::toNativeSeparators(path)});
     QVERIFY(w.Main().isVisible());
   }
   QDir::setCurrent(previous);
@@ -1141,23 +1225,37 @@ void TestMainWindow::sizeAndPositionAreRestoredWithinTheScreen() {
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
   QSettings settings(dir.filePath(QStringLiteral("kalvorin.conf")), QSettings::IniFormat);
-  QSize kept;
+  // A window small enough for any screen shows the rule; the main window, whose contents
+  // may not fit a small test screen, comes back at least with its top-left corner on it.
+  const QSize kept(320, 240);
   {
-    Windows w;
-    TForm1& m = w.Main();
-    QVERIFY(QTest::qWaitForWindowExposed(&m));
-    kept = m.size() + QSize(30, 20);
-    m.setGeometry(QRect(position, kept));
-    QTRY_COMPARE(m.size(), kept);
-    SaveWindowGeometry(m, settings);
+    QWidget window;
+    window.setMinimumSize(200, 150);
+    window.setGeometry(QRect(position, kept));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(window.size(), kept);
+    SaveWindowGeometry(window, settings);
   }
+  QWidget window;
+  window.setMinimumSize(200, 150);
+  RestoreWindowGeometry(window, settings);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QTRY_COMPARE(window.size(), kept);
+  const QRect available = window.screen()->availableGeometry();
+  QVERIFY2(available.contains(window.geometry()),
+           qPrintable(QStringLiteral("%1,%2").arg(window.x()).arg(window.y())));
+  if (onScreen) QCOMPARE(window.geometry().topLeft(), position);
+
   Windows w;
   TForm1& m = w.Main();
+  QVERIFY(QTest::qWaitForWindowExposed(&m));
+  m.move(position);
+  SaveWindowGeometry(m, settings);
   RestoreWindowGeometry(m, settings);
-  QTRY_COMPARE(m.size(), kept);
-  const QRect available = m.screen()->availableGeometry();
-  QVERIFY2(available.contains(m.geometry()), qPrintable(QStringLiteral("%1,%2").arg(m.x()).arg(m.y())));
-  if (onScreen) QCOMPARE(m.geometry().topLeft(), position);
+  QVERIFY(available.contains(m.geometry().topLeft()));
+  QVERIFY(m.width() >= m.minimumSizeHint().width());
 }
 
 KALVORIN_GUI_TEST_MAIN(TestMainWindow)

@@ -330,6 +330,11 @@ void TestRequirementsDialog::rejectedRequirementKeepsDialogOpen_data() {
                                    << QStringLiteral("A0 должно быть больше dA");
   QTest::newRow("F3 empty") << 2 << QStringList{Num("1"), Num("40"), Num("1000"), Num("1500")} << Num("8000")
                             << QStringLiteral("Задайте F3");
+  // Regression: F2 and F3 ascend as typed but warp to one double at 10 kHz; the dialog
+  // was accepted and the design showed nothing, with no message.
+  QTest::newRow("F3 warped onto F2")
+      << 2 << QStringList{Num("1"), Num("40"), Num("500"), Num("1000"), Num("1000.0000000000001"), Num("2000")}
+      << Num("10000") << QStringLiteral("F3 должно быть больше F2");
   QTest::newRow("not a number") << 2 << QStringList{Num("."), Num("40")} << Num("8000") << QString();
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+
+// The words by which the command line and the saved-requirement file name the choices of
+// the desktop's selectors. Position i is list index i of the selector (filter kind,
+// approximation, tolerance system).
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace kalvorin::core {
+
+inline constexpr std::array<std::string_view, 4> KindNames = {"lowpass", "highpass", "bandpass", "bandstop"};
+inline constexpr std::array<std::string_view, 4> ApproximationNames = {"butterworth", "chebyshev", "inverse-chebyshev",
+                                                                       "zolotarev-cauer"};
+inline constexpr std::array<std::string_view, 4> SystemNames = {"dA,A0", "Dp,Ds", "D1,D2", "E1,E2"};
+
+// The index of name in names, compared without regard to ASCII case; nothing when the
+// name is none of them.
+std::optional<int> IndexOfName(const std::array<std::string_view, 4>& names, std::string_view name);
+
+}  // namespace kalvorin::core

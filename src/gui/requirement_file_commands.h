@@ -1,0 +1,56 @@
+#pragma once
+
+// Saving and opening a requirement (".kalvorin.json", core/requirement_file.h) from the
+// main window: the "Файл" menu's commands, Ctrl+S and Ctrl+O, and the recently used files
+// (QSettings, the desktop's standard location). Opening runs the design as the
+// requirements dialog's acceptance does (order changes become possible); a file that
+// cannot be read or is not a sound requirement gives one message and changes nothing.
+// The file names come from a replaceable chooser, so tests need no file dialog.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace kalvorin::gui {
+
+class TForm1;
+
+// Asks for a file name to save to (save = true) or to open; empty when the user cancels.
+using FileChooser = std::function<QString(QWidget* parent, bool save)>;
+FileChooser InstallFileChooser(FileChooser chooser);
+
+class RequirementFileCommands : public QObject {
+  Q_OBJECT
+ public:
+  // Adds the commands to menu (and the recent files as its submenu).
+  RequirementFileCommands(TForm1& main, QMenu& menu);
+
+  // The commands of the menu, by name for the tests: "ActionOpen", "ActionSave".
+  QAction* Open = nullptr;
+  QAction* Save = nullptr;
+  QMenu* Recent = nullptr;
+
+  // Writes the requirement shown now; false (after its message) when it could not.
+  bool SaveTo(const QString& path);
+  // Reads, checks and designs the requirement of a file; false (after its message, with
+  // the window unchanged) when it could not.
+  bool OpenFrom(const QString& path);
+
+  // The recently used files, newest first.
+  QStringList RecentFiles() const;
+
+ private:
+  void AskAndSave();
+  void AskAndOpen();
+  void Remember(const QString& path);
+  void FillRecentMenu();
+
+  TForm1& Main;
+};
+
+}  // namespace kalvorin::gui

@@ -1,0 +1,188 @@
+#include "core/requirement_file.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "core/messages.h"
+
+namespace {
+
+using namespace kalvorin::core;
+using kalvorin::engine::Approximation;
+using kalvorin::engine::FilterKind;
+using kalvorin::engine::Realization;
+using kalvorin::engine::ToleranceSystem;
+
+RequirementTexts BandpassTexts(const char* first, const char* second, const char* fs) {
+  RequirementTexts t;
+  t.First = {first, std::nullopt};
+  t.Second = {second, std::nullopt};
+  t.F1 = "800";
+  t.F2 = "1000";
+  t.F3 = "2000";
+  t.F4 = "2500,5";
+  t.SamplingFrequency = fs;
+  return t;
+}
+
+void ExpectSameTexts(const RequirementTexts& a, const RequirementTexts& b) {
+  EXPECT_EQ(a.First.Text, b.First.Text);
+  EXPECT_EQ(a.First.Exact, b.First.Exact);
+  EXPECT_EQ(a.Second.Text, b.Second.Text);
+  EXPECT_EQ(a.Second.Exact, b.Second.Exact);
+  EXPECT_EQ(a.F1, b.F1);
+  EXPECT_EQ(a.F2, b.F2);
+  EXPECT_EQ(a.F3, b.F3);
+  EXPECT_EQ(a.F4, b.F4);
+  EXPECT_EQ(a.SamplingFrequency, b.SamplingFrequency);
+}
+
+RequirementFileRead WriteAndRead(const SavedRequirement& saved) { return ReadRequirementFile(WriteRequirementFile(saved)); }
+
+TEST(RequirementFile, SavedUnderADecimalCommaTheFileHoldsPointsAndReadsBackToTheSameTexts) {
+  const Choices choices{FilterKind::Bandpass, Approximation::ZolotarevCauer, Realization::Digital, ToleranceSystem::Decibels};
+  const RequirementTexts texts = BandpassTexts("0,5", "40", "8000");
+  const SavedRequirement saved = SaveRequirement(choices, texts, ',', 12);
+  const std::string file = WriteRequirementFile(saved);
+
+  const auto json = nlohmann::json::parse(file);
+  EXPECT_EQ(json.at("version"), RequirementFileVersion);
+  EXPECT_EQ(json.at("kind"), "bandpass");
+  EXPECT_EQ(json.at("approx"), "zolotarev-cauer");
+  EXPECT_EQ(json.at("system"), "dA,A0");
+  EXPECT_EQ(json.at("passband"), "0.5");
+  EXPECT_EQ(json.at("edges"), nlohmann::json({"800", "1000", "2000", "2500.5"}));
+  EXPECT_EQ(json.at("fs"), "8000");
+  EXPECT_EQ(json.at("order"), 12);
+
+  const RequirementFileRead read = ReadRequirementFile(file);
+  ASSERT_TRUE(read.Value) << read.Message;
+  EXPECT_EQ(read.Value->Current.FilterKind, FilterKind::Bandpass);
+  EXPECT_EQ(read.Value->Current.Approximation, Approximation::ZolotarevCauer);
+  EXPECT_EQ(read.Value->Current.Realization, Realization::Digital);
+  EXPECT_EQ(read.Value->Current.ToleranceSystem, ToleranceSystem::Decibels);
+  EXPECT_EQ(read.Value->Order, 12);
+  ExpectSameTexts(TextsOf(*read.Value, ','), texts);
+  // The same file under a locale with the point.
+  EXPECT_EQ(TextsOf(*read.Value, '.').F4, "2500.5");
+  EXPECT_EQ(TextsOf(*read.Value, '.').First.Text, "0.5");
+}
+
+TEST(RequirementFile, ReexpressedToleranceIsSavedAsItsExactNumberSoTheRequirementDoesNotMove) {
+  // An E1 value re-expressed from 1 dB: the cell shows seven decimals, the number behind it has more.
+  const double exact = 0.50884713990958752;
+  RequirementTexts texts = BandpassTexts("0,5088471", "99,995", "8000");
+  texts.First.Exact = exact;
+  const RequirementFileRead read = WriteAndRead(SaveRequirement({FilterKind::Bandpass, Approximation::ZolotarevCauer, Realization::Digital, ToleranceSystem::E1E2}, texts, ',', std::nullopt));
+  ASSERT_TRUE(read.Value) << read.Message;
+  const RequirementTexts back = TextsOf(*read.Value, ',');
+  EXPECT_EQ(back.First.Text, "0,5088471");
+  ASSERT_TRUE(back.First.Exact);
+  EXPECT_EQ(*back.First.Exact, exact);
+  EXPECT_FALSE(back.Second.Exact);
+  EXPECT_FALSE(read.Value->Order);
+}
+
+TEST(RequirementFile, ExactNumberThatNoLongerMatchesItsTextIsNotSaved) {
+  RequirementTexts texts = BandpassTexts("0,7", "40", "8000");
+  texts.First.Exact = 0.50884713990958752;  // stale: the text was edited since
+  const SavedRequirement saved = SaveRequirement({FilterKind::Bandpass, Approximation::ZolotarevCauer, Realization::Digital, ToleranceSystem::E1E2}, texts, ',', std::nullopt);
+  EXPECT_FALSE(saved.First.Exact);
+  EXPECT_EQ(saved.First.Text, "0.7");
+}
+
+TEST(RequirementFile, AnalogLowpassHasTwoEdgesAndNoSamplingFrequency) {
+  RequirementTexts texts = BandpassTexts("1", "40", "0");
+  texts.F1 = "1000";
+  texts.F2 = "2000";
+  const SavedRequirement saved = SaveRequirement({FilterKind::Lowpass, Approximation::Chebyshev, Realization::Analog, ToleranceSystem::Decibels}, texts, '.', 5);
+  const auto json = nlohmann::json::parse(WriteRequirementFile(saved));
+  EXPECT_FALSE(json.contains("fs"));
+  EXPECT_EQ(json.at("edges"), nlohmann::json({"1000", "2000"}));
+  const RequirementFileRead read = ReadRequirementFile(WriteRequirementFile(saved));
+  ASSERT_TRUE(read.Value);
+  EXPECT_EQ(read.Value->Current.Realization, Realization::Analog);
+  const RequirementTexts back = TextsOf(*read.Value, '.');
+  EXPECT_EQ(back.SamplingFrequency, "0");
+  EXPECT_EQ(back.F3, "");
+}
+
+TEST(RequirementFile, BatchLineWithNumbersAndAVersionReads) {
+  const RequirementFileRead read = ReadRequirementFile(
+      R"({"version":1,"kind":"Bandstop","approx":"chebyshev","system":"E1,E2","passband":0.5,)"
+      R"("stopband":100,"edges":[800,1000,2000.5,2500],"fs":8000,"order":null})");
+  ASSERT_TRUE(read.Value) << read.Message;
+  EXPECT_EQ(read.Value->Current.FilterKind, FilterKind::Bandstop);
+  EXPECT_EQ(read.Value->Current.ToleranceSystem, ToleranceSystem::E1E2);
+  const RequirementTexts t = TextsOf(*read.Value, ',');
+  EXPECT_EQ(t.First.Text, "0,5");
+  EXPECT_EQ(t.First.Exact, 0.5);
+  EXPECT_EQ(t.F3, "2000,5");
+  EXPECT_EQ(t.SamplingFrequency, "8000");
+  EXPECT_FALSE(read.Value->Order);
+}
+
+struct BadFile {
+  const char* name;
+  const char* content;
+  std::string message;
+};
+
+std::string Key(std::string_view prefix, const char* key) { return std::string(prefix) + "\"" + key + "\""; }
+
+// The messages are the file reader's own texts (messages.h), one per fault.
+const BadFile kBadFiles[] = {
+    {"NotJson", "kind: bandpass", std::string(messages::FileNotJson) + "1)"},
+    {"TruncatedJson", R"({"version":1,"kind":)", std::string(messages::FileNotJson) + "21)"},
+    {"Array", R"([1,2])", std::string(messages::FileNotObject)},
+    {"UnknownKey",
+     R"({"version":1,"kind":"lowpass","approx":"chebyshev","system":"dA,A0","passband":1,"stopband":40,"edges":[1,2],"colour":1})",
+     Key(messages::FileUnknownKey, "colour")},
+    {"MissingKey", R"({"version":1,"kind":"lowpass","approx":"chebyshev","system":"dA,A0","passband":1,"edges":[1,2]})",
+     Key(messages::FileMissingKey, "stopband")},
+    {"MissingVersion",
+     R"({"kind":"lowpass","approx":"chebyshev","system":"dA,A0","passband":1,"stopband":40,"edges":[1,2]})",
+     Key(messages::FileMissingKey, "version")},
+    {"NewerVersion",
+     R"({"version":2,"kind":"lowpass","approx":"chebyshev","system":"dA,A0","passband":1,"stopband":40,"edges":[1,2]})",
+     std::string(messages::FileNewerVersion) + "2" + std::string(messages::FileNewerVersionMiddle) + "1" +
+         std::string(messages::FileNewerVersionSuffix)},
+    {"FractionalVersion",
+     R"({"version":0.5,"kind":"lowpass","approx":"chebyshev","system":"dA,A0","passband":1,"stopband":40,"edges":[1,2]})",
+     Key(messages::FileBadValue, "version")},
+    {"UnknownKind",
+     R"({"version":1,"kind":"allpass","approx":"chebyshev","system":"dA,A0","passband":1,"stopband":40,"edges":[1,2]})",
+     Key(messages::FileBadValue, "kind")},
+    {"ToleranceNotANumberOrText",
+     R"({"version":1,"kind":"lowpass","approx":"chebyshev","system":"dA,A0","passband":[1],"stopband":40,"edges":[1,2]})",
+     Key(messages::FileBadValue, "passband")},
+    {"TooManyEdgesForLowpass",
+     R"({"version":1,"kind":"lowpass","approx":"chebyshev","system":"dA,A0","passband":1,"stopband":40,"edges":[1,2,3,4]})",
+     Key(messages::FileBadValue, "edges")},
+    {"EdgeIsAnObject",
+     R"({"version":1,"kind":"bandpass","approx":"chebyshev","system":"dA,A0","passband":1,"stopband":40,"edges":[1,{}]})",
+     Key(messages::FileBadValue, "edges")},
+    {"NegativeOrder",
+     R"({"version":1,"kind":"lowpass","approx":"chebyshev","system":"dA,A0","passband":1,"stopband":40,"edges":[1,2],"order":-3})",
+     Key(messages::FileBadValue, "order")},
+};
+
+class RequirementFileRejects : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(RequirementFileRejects, WithItsMessage) {
+  const RequirementFileRead read = ReadRequirementFile(GetParam().content);
+  EXPECT_FALSE(read.Value);
+  EXPECT_EQ(read.Message, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RequirementFileRejects, ::testing::ValuesIn(kBadFiles),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(RequirementFile, MessageNamesTheFile) {
+  EXPECT_EQ(FileMessage("/tmp/a.kalvorin.json", messages::FileUnreadable),
+            "Файл «/tmp/a.kalvorin.json»:\nне удалось прочитать файл");
+}
+
+}  // namespace
