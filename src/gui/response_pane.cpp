@@ -56,7 +56,9 @@ ResponsePane::ResponsePane(QWidget* parent) : QWidget(parent) {
   ChartView = new QChartView(Chart, this);
   ChartView->setObjectName(QStringLiteral("PlotChart"));
   ChartView->setRenderHint(QPainter::Antialiasing);
-  ChartView->setMinimumSize(600, 460);
+  // Small enough that the main window, the table beside the pane, fits a screen 1280
+  // pixels wide; a larger window gives the chart the room.
+  ChartView->setMinimumSize(380, 300);
 
   Hint = new QLabel(FromCore(core::messages::PlotHint), this);
   Hint->setObjectName(QStringLiteral("PlotHint"));
