@@ -148,10 +148,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   layout->setMenuBar(MenuBar);
   layout->addWidget(Bevel1);
   layout->addWidget(Bevel2);
-  // The table and the response pane share the room beyond what they need.
+  // The table and the response pane share a wider window in proportion to what they
+  // need (a layout divides the whole width by the stretch factors).
   auto* work = new QHBoxLayout;
-  work->addWidget(Table, 1);
-  work->addWidget(Pane, 1);
+  work->addWidget(Table, Table->sizeHint().width());
+  work->addWidget(Pane, Pane->sizeHint().width());
   layout->addLayout(work, 1);
   layout->addWidget(StatusBar);
   // The window can be made larger than its contents (the table takes the room), never
