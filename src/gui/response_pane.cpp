@@ -56,9 +56,7 @@ ResponsePane::ResponsePane(QWidget* parent) : QWidget(parent) {
   ChartView = new QChartView(Chart, this);
   ChartView->setObjectName(QStringLiteral("PlotChart"));
   ChartView->setRenderHint(QPainter::Antialiasing);
-  // Small enough that the main window, the table beside the pane, fits a screen 1280
-  // pixels wide; a larger window gives the chart the room.
-  ChartView->setMinimumSize(380, 300);
+  ChartView->setMinimumSize(320, 220);
 
   Hint = new QLabel(FromCore(core::messages::PlotHint), this);
   Hint->setObjectName(QStringLiteral("PlotHint"));

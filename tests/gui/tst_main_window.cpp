@@ -1225,37 +1225,26 @@ void TestMainWindow::sizeAndPositionAreRestoredWithinTheScreen() {
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
   QSettings settings(dir.filePath(QStringLiteral("kalvorin.conf")), QSettings::IniFormat);
-  // A window small enough for any screen shows the rule; the main window, whose contents
-  // may not fit a small test screen, comes back at least with its top-left corner on it.
-  const QSize kept(320, 240);
+  QSize kept;
   {
-    QWidget window;
-    window.setMinimumSize(200, 150);
-    window.setGeometry(QRect(position, kept));
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_COMPARE(window.size(), kept);
-    SaveWindowGeometry(window, settings);
+    Windows w;
+    TForm1& m = w.Main();
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    // A little larger than it opens, but still within the screen (the restored size is
+    // bounded by the screen).
+    const QSize room = m.screen()->availableGeometry().size() - QSize(60, 80);
+    kept = (m.size() + QSize(30, 20)).boundedTo(room).expandedTo(m.minimumSizeHint());
+    m.setGeometry(QRect(position, kept));
+    QTRY_COMPARE(m.size(), kept);
+    SaveWindowGeometry(m, settings);
   }
-  QWidget window;
-  window.setMinimumSize(200, 150);
-  RestoreWindowGeometry(window, settings);
-  window.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&window));
-  QTRY_COMPARE(window.size(), kept);
-  const QRect available = window.screen()->availableGeometry();
-  QVERIFY2(available.contains(window.geometry()),
-           qPrintable(QStringLiteral("%1,%2").arg(window.x()).arg(window.y())));
-  if (onScreen) QCOMPARE(window.geometry().topLeft(), position);
-
   Windows w;
   TForm1& m = w.Main();
-  QVERIFY(QTest::qWaitForWindowExposed(&m));
-  m.move(position);
-  SaveWindowGeometry(m, settings);
   RestoreWindowGeometry(m, settings);
-  QVERIFY(available.contains(m.geometry().topLeft()));
-  QVERIFY(m.width() >= m.minimumSizeHint().width());
+  QTRY_COMPARE(m.size(), kept);
+  const QRect available = m.screen()->availableGeometry();
+  QVERIFY2(available.contains(m.geometry()), qPrintable(QStringLiteral("%1,%2").arg(m.x()).arg(m.y())));
+  if (onScreen) QCOMPARE(m.geometry().topLeft(), position);
 }
 
 KALVORIN_GUI_TEST_MAIN(TestMainWindow)
