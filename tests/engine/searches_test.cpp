@@ -68,6 +68,9 @@ const SearchCase kSearchCases[] = {
     // The band centre sqrt(F1 F4) lies inside (F2, F3); beyond it the margin turns back.
     {"BandstopUpwardRangeEndsBeforeCentre", Search::StopUp, Bandstop, Chebyshev, 11, 0.0592884, 0.154512, 0.471703, 1.27154, 0.00288255, 122.497, 0, 0},
     {"BandstopDownwardRangeEndsAboveCentre", Search::StopDown, Bandstop, Chebyshev, 11, 0.0592884, 0.154512, 0.471703, 1.27154, 0.00288255, 122.497, 0, 0},
+    // A centre that is exactly a double (F1 F4 = 4, centre 2): a range ending at the
+    // centre itself would evaluate the margin at the pole of the prototype frequency.
+    {"BandstopUpwardRangeEndsBeforeAnExactCentre", Search::StopUp, Bandstop, Chebyshev, 5, 1, 1.5, 3, 4, 1, 40, 0, 0},
     // 1500 unit steps of 1 Hz do not reach the root at 209 kHz.
     {"StepsContinueBeyondFifteenHundredUnits", Search::StopUp, Lowpass, Chebyshev, 5, 100000, 200000, 0, 0, 1, 40, 209274.28, 5e-6},
     {"PassStepsContinueBeyondFifteenHundredUnits", Search::PassUp, Highpass, Chebyshev, 5, 100000, 200000, 0, 0, 1, 40, 209274.28, 5e-6},
@@ -113,6 +116,15 @@ TEST(SearchMargins, WorkedValues) {
   EXPECT_NEAR(SearchMargin(EdgeSearch::PassDown, PassProblem(Lowpass, Chebyshev, 22, {1000, 1100, 0, 0}, eps60, 0.1), 999.9),
               -0.037, 1e-3);
   EXPECT_GT(SearchMargin(EdgeSearch::PassDown, PassProblem(Lowpass, Chebyshev, 22, {1000, 1100, 0, 0}, eps60, 0.1), 1e-9), 0.0);
+}
+
+// A bounded upward range whose margin is within the tolerance at its far end returns the
+// far end itself; a bisection towards it would stop short (its midpoints keep
+// FirstTrialOffset away from the end, and |G| falls below the tolerance before).
+TEST(SearchUpward, BoundedRangeReturnsItsFarEndWhenTheRootIsThere) {
+  const double farEnd = 3000.0 - FarEndGap;
+  const auto G = [&](double x) { return (farEnd - x) * 1e-3; };
+  EXPECT_EQ(SearchUpward(G, 2000.0, {false, farEnd, false}, StopMarginTolerance), farEnd);
 }
 
 TEST(UpperBracket, UnitStepsOfTheWorkedLowpass) {
