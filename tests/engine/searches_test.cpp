@@ -16,6 +16,7 @@ namespace {
 using enum FilterKind;
 using enum Approximation;
 using testing::EpsSquared;
+using testing::Fresh;
 using testing::PassProblem;
 using testing::StopProblem;
 
@@ -253,8 +254,7 @@ TEST(NarrowPassbandSymmetric, WorkedBandpass) {
               -0.9728, 1e-4);
   EXPECT_NEAR(NarrowingMargin(PassProblem(Bandpass, Chebyshev, 5, {1000, 2000, 3000, 4000}, epsS2, 1), std::sqrt(2.0 / 3.0) + 1e-9),
               2.114, 1e-3);
-  DesignState s;
-  s.OptimResult1 = s.OptimResult2 = SearchNotComputed;
+  DesignState s = Fresh();
   NarrowPassbandSymmetric(PassProblem(Bandpass, Chebyshev, 5, {1000, 2000, 3000, 4000}, epsS2, 1), s);
   EXPECT_NEAR(s.OptimResult1, 2119.57, 5e-6 * 2119.57);
   EXPECT_NEAR(s.OptimResult2, 2830.77, 5e-6 * 2830.77);
@@ -268,8 +268,7 @@ TEST(NarrowPassbandSymmetric, WorkedBandpass) {
 
 TEST(NarrowPassbandSymmetric, BandstopKeepsTheProductOfThePassbandEdges) {
   const double epsS2 = EpsSquared(40.0);
-  DesignState s;
-  s.OptimResult3 = s.OptimResult4 = SearchNotComputed;
+  DesignState s = Fresh();
   NarrowPassbandSymmetric(PassProblem(Bandstop, ZolotarevCauer, 5, {800, 1000, 2000, 2500}, epsS2, 1), s);
   ASSERT_GT(s.OptimResult3, 0.0);
   EXPECT_LT(s.OptimResult3, 800.0);
@@ -281,8 +280,7 @@ TEST(NarrowPassbandSymmetric, BandstopKeepsTheProductOfThePassbandEdges) {
 
 TEST(NarrowPassbandSymmetric, MarksOfFailureAndSkip) {
   const double epsS2 = EpsSquared(40.0);
-  DesignState s;
-  s.OptimResult1 = s.OptimResult2 = SearchNotComputed;
+  DesignState s = Fresh();
   // Order 3 is below the minimal order: no narrowing helps.
   NarrowPassbandSymmetric(PassProblem(Bandpass, Chebyshev, 3, {1000, 2000, 3000, 4000}, epsS2, 1), s);
   EXPECT_EQ(s.OptimResult1, SearchFailedAt(3));
