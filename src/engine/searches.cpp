@@ -42,17 +42,46 @@ double EdgeOf(const BandEdges& edges, int k) {
   return fields[k - 1];
 }
 
-double SearchMargin(EdgeSearch search, const SearchProblem& p, double x) {
-  const int k = MovedEdge(search, p.FilterKind);
-  const double required = EdgeOf(p.Edges, k);
-  TrialDesign d{p.FilterKind, p.Approximation, p.N, WithEdge(p.Edges, k, x), 0.0, p.Form};
-  if (search == EdgeSearch::StopDown || search == EdgeSearch::StopUp) {
-    d.OmegaSel = PrototypeFrequency(p.FilterKind, x, d.Edges);
-    return AttenuationMarginInverse(d, required, p.A0, p.EpsP2);
+namespace {
+
+// The margin G(x) of one search on one problem, with what does not depend on x (the moved
+// edge, its required position, the rest of the trial design) worked out once.
+class SearchMarginOf {
+ public:
+  SearchMarginOf(EdgeSearch search, const SearchProblem& p)
+      : stop_(search == EdgeSearch::StopDown || search == EdgeSearch::StopUp),
+        moved_(MovedField(MovedEdge(search, p.FilterKind))),
+        required_(p.Edges.*moved_),
+        p_(p),
+        trial_{p.FilterKind, p.Approximation, p.N, p.Edges, 0.0, p.Form} {}
+
+  double operator()(double x) const {
+    TrialDesign d = trial_;
+    d.Edges.*moved_ = x;
+    if (stop_) {
+      d.OmegaSel = PrototypeFrequency(d.FilterKind, x, d.Edges);
+      return AttenuationMarginInverse(d, required_, p_.A0, p_.EpsP2);
+    }
+    d.OmegaSel = HarderStopEdgeOf(d.FilterKind, d.Edges).Omega;
+    return PassbandMargin(d, required_, p_.dA, p_.EpsS2);
   }
-  d.OmegaSel = HarderStopEdgeOf(p.FilterKind, d.Edges).Omega;
-  return PassbandMargin(d, required, p.dA, p.EpsS2);
-}
+
+ private:
+  static double BandEdges::*MovedField(int k) {
+    double BandEdges::*const fields[] = {&BandEdges::F1, &BandEdges::F2, &BandEdges::F3, &BandEdges::F4};
+    return fields[k - 1];
+  }
+
+  bool stop_;
+  double BandEdges::*moved_;
+  double required_;
+  const SearchProblem& p_;
+  TrialDesign trial_;
+};
+
+}  // namespace
+
+double SearchMargin(EdgeSearch search, const SearchProblem& p, double x) { return SearchMarginOf(search, p)(x); }
 
 namespace {
 
@@ -105,7 +134,7 @@ double SearchPassEdgeUp(const Margin& G, const SearchProblem& p) {
 }  // namespace
 
 double RunSearch(EdgeSearch search, const SearchProblem& p) {
-  const auto G = [&](double x) { return SearchMargin(search, p, x); };
+  const SearchMarginOf G(search, p);
   switch (search) {
     case EdgeSearch::StopDown: return SearchStopEdgeDown(G, p);
     case EdgeSearch::StopUp: return SearchStopEdgeUp(G, p);
