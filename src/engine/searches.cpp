@@ -22,7 +22,7 @@ double SearchDownward(const Margin& G, double lowerEnd, double E, double tol) {
   if (IsSentinel(gHi)) return 0.0;
   double lo = lowerEnd;
   double hi = E;
-  double x = lowerEnd + FirstTrialOffset;
+  double x = lowerEnd + FirstTrialOffsetFor(E);
   double g = G(x);
   if (IsSentinel(g)) return 0.0;
   if (SameSign(g, gHi)) return 0.0;
@@ -69,13 +69,14 @@ double SearchUpward(const Margin& G, double E, const UpwardForm& form, double to
     if (!form.checkFirstMidpoint && std::fabs(g) <= tol) return x;
     hi = x;
   }
+  const double guard = FirstTrialOffsetFor(E);
   bool first = true;
   for (;;) {
     x = lo + (hi - lo) * 0.5;
     if (x <= lo || x >= hi) return 0.0;
     const bool checked = first && form.checkFirstMidpoint;
     if (!form.stepping && !checked &&
-        (x - E < FirstTrialOffset || form.farEnd - x < FirstTrialOffset)) {
+        (x - E < guard || form.farEnd - x < guard)) {
       return 0.0;
     }
     g = G(x);
@@ -203,7 +204,8 @@ double SearchStopEdgeDown(int kind, int approximation, int N, double F1, double 
 }
 
 // Lowpass moves F2 and bandpass F4 upward over an open range; bandstop moves F2 over
-// [F2, F3 - 1e-8], ending below the band centre when the centre lies inside (F2, F3).
+// [F2, F3 - FarEndGapFor(F3)], ending below the band centre when the centre lies inside
+// (F2, F3).
 double SearchStopEdgeUp(int kind, int approximation, int N, double F1, double F2, double F3,
                         double F4, double epsP2, double A0) {
   const auto G = [&](double x) {
@@ -211,7 +213,7 @@ double SearchStopEdgeUp(int kind, int approximation, int N, double F1, double F2
   };
   if (kind == Lowpass) return SearchUpward(G, F2, {true, 0.0, true}, StopMarginTolerance);
   if (kind == Bandpass) return SearchUpward(G, F4, {true, 0.0, true}, StopMarginTolerance);
-  double farEnd = F3 - FarEndGap;
+  double farEnd = F3 - FarEndGapFor(F3);
   const double centre = BandstopCentre(F1, F4);
   if (centre > F2 && centre < F3) farEnd = Smaller(farEnd, centre * (1.0 - 1e-9));
   return SearchUpward(G, F2, {false, farEnd, false}, StopMarginTolerance);
@@ -235,7 +237,7 @@ double SearchPassEdgeUp(int kind, int approximation, int N, double F1, double F2
   const double tol = PassMarginTolerance(dA);
   if (kind == Highpass) return SearchUpward(G, F2, {true, 0.0, true}, tol);
   if (kind == Bandstop) return SearchUpward(G, F4, {true, 0.0, true}, tol);
-  return SearchUpward(G, F2, {false, F3 - FarEndGap, true}, tol);
+  return SearchUpward(G, F2, {false, F3 - FarEndGapFor(F3), true}, tol);
 }
 
 }  // namespace kalvorin::engine
