@@ -51,7 +51,8 @@ std::string GenerateLines(int count, unsigned seed) {
       const double width = uniform(1.5, 3.0);
       edges = {f1, f1 * selectivity, f1 * selectivity * width, f1 * selectivity * width * selectivity};
     }
-    const int code = kalvorin::core::ConversionCode(0, system);
+    const int code = kalvorin::core::ConversionCode(kalvorin::engine::ToleranceSystem::Decibels,
+                                                    kalvorin::engine::ToleranceSystemFromIndex(system));
     Json line{{"kind", kalvorin::cli::KindNames[static_cast<std::size_t>(kind)]},
               {"approx", kalvorin::cli::ApproximationNames[static_cast<std::size_t>(pick(4))]},
               {"system", kalvorin::cli::SystemNames[static_cast<std::size_t>(system)]},

@@ -10,26 +10,28 @@
 
 namespace {
 
+using kalvorin::engine::Approximation;
 using kalvorin::engine::DesignState;
 
+// Argument: the approximation's list index 0..3.
 void BM_DesignFilterMinimalOrder(benchmark::State& bench) {
-  const int approximation = static_cast<int>(bench.range(0));
+  const Approximation approximation = kalvorin::engine::ApproximationFromIndex(static_cast<int>(bench.range(0)));
   DesignState state;
   for (auto _ : bench) {
     state = DesignState{};
     state.OptimResult1 = state.OptimResult2 = kalvorin::engine::SearchNotComputed;
     state.OptimResult3 = state.OptimResult4 = kalvorin::engine::SearchNotComputed;
-    kalvorin::engine::DesignFilter(kalvorin::engine::Lowpass, approximation, 1000.0, 2000.0,
+    kalvorin::engine::DesignFilter(kalvorin::engine::FilterKind::Lowpass, approximation, 1000.0, 2000.0,
                                    0.0, 0.0, 1.0, 40.0, 0.0, state);
     benchmark::DoNotOptimize(state);
     benchmark::ClobberMemory();
   }
-  bench.SetLabel(approximation == 1   ? "Butterworth"
-                 : approximation == 2 ? "Chebyshev"
-                 : approximation == 3 ? "inverse Chebyshev"
-                                      : "Zolotarev-Cauer");
+  bench.SetLabel(approximation == Approximation::Butterworth        ? "Butterworth"
+                 : approximation == Approximation::Chebyshev        ? "Chebyshev"
+                 : approximation == Approximation::InverseChebyshev ? "inverse Chebyshev"
+                                                                    : "Zolotarev-Cauer");
 }
-BENCHMARK(BM_DesignFilterMinimalOrder)->DenseRange(1, 4);
+BENCHMARK(BM_DesignFilterMinimalOrder)->DenseRange(0, 3);
 
 void BM_DegreeModulus(benchmark::State& bench) {
   const int N = static_cast<int>(bench.range(0));

@@ -15,17 +15,17 @@ namespace {
 using namespace kalvorin::engine;
 
 struct Requirement {
-  int kind;
+  FilterKind kind;
   double F1, F2, F3, F4;
 };
 
 // The worked requirements: lowpass and highpass 1000/2000 Hz, bandpass 1000..4000 Hz,
 // bandstop 800, 1000, 2000, 2500 Hz; 1 dB / 40 dB.
 constexpr Requirement kRequirements[] = {
-    {Lowpass, 1000, 2000, 0, 0},
-    {Highpass, 1000, 2000, 0, 0},
-    {Bandpass, 1000, 2000, 3000, 4000},
-    {Bandstop, 800, 1000, 2000, 2500},
+    {FilterKind::Lowpass, 1000, 2000, 0, 0},
+    {FilterKind::Highpass, 1000, 2000, 0, 0},
+    {FilterKind::Bandpass, 1000, 2000, 3000, 4000},
+    {FilterKind::Bandstop, 800, 1000, 2000, 2500},
 };
 constexpr double kDA = 1.0;
 constexpr double kA0 = 40.0;
@@ -36,10 +36,11 @@ DesignState Reset() {
   return s;
 }
 
-// Arguments: kind 1..4, approximation 1..4, prototype order (0: the minimal order).
+// Arguments: the list indexes 0..3 of kind and approximation, the prototype order (0: the
+// minimal order).
 void BM_DesignRun(benchmark::State& state) {
-  const Requirement& r = kRequirements[state.range(0) - 1];
-  const int approximation = static_cast<int>(state.range(1));
+  const Requirement& r = kRequirements[state.range(0)];
+  const Approximation approximation = ApproximationFromIndex(static_cast<int>(state.range(1)));
   const double order = static_cast<double>(state.range(2));
   DesignState probe = Reset();
   DesignFilter(r.kind, approximation, r.F1, r.F2, r.F3, r.F4, kDA, kA0, 0.0, probe);
@@ -52,15 +53,13 @@ void BM_DesignRun(benchmark::State& state) {
 }
 
 BENCHMARK(BM_DesignRun)
-    ->ArgsProduct({{Lowpass, Highpass, Bandpass, Bandstop},
-                   {Butterworth, Chebyshev, InverseChebyshev, ZolotarevCauer},
-                   {0}})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2, 3}, {0}})
     ->Unit(benchmark::kMicrosecond);
 // Zolotarev-Cauer is the costly approximation at high orders (its characteristic has N/2
 // factors), bandstop the costly kind; Chebyshev for comparison.
 BENCHMARK(BM_DesignRun)
-    ->ArgsProduct({{Lowpass, Highpass, Bandpass, Bandstop},
-                   {ZolotarevCauer, Chebyshev},
+    ->ArgsProduct({{0, 1, 2, 3},
+                   {ListIndex(Approximation::ZolotarevCauer), ListIndex(Approximation::Chebyshev)},
                    {50, 200, 500, 1000}})
     ->Unit(benchmark::kMicrosecond);
 

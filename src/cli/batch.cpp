@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/design.h"
+#include "cli/json_writer.h"
 #include "core/text_excerpt.h"
 
 namespace kalvorin::cli {
@@ -22,13 +23,6 @@ constexpr std::size_t FlushBytes = 64 * 1024;
 
 const std::set<std::string, std::less<>> KnownKeys = {"kind", "approx", "system", "passband", "stopband",
                                                       "edges", "fs",   "order"};
-
-// The shortest text that reads back as exactly this double ("1000", "0.1", "1e-07").
-std::string ShortestText(double value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
 
 // The cell text a JSON value stands for, or nothing when it is neither a number nor a string.
 std::optional<std::string> CellText(const Json& value) {
@@ -66,7 +60,7 @@ struct LineRefused {
 // The line as a JSON value; throws Json::parse_error when it is not JSON and LineRefused
 // when it nests deeper than MaxNesting or its object names a key twice (a batch line
 // means one requirement, so which of two values was meant is not for us to guess).
-Json ParseLine(const std::string& line) {
+Json ParseLine(std::string_view line) {
   std::vector<std::string> keys;
   const Json::parser_callback_t callback = [&keys](int depth, Json::parse_event_t event, Json& parsed) {
     if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
@@ -87,8 +81,14 @@ Json ParseLine(const std::string& line) {
 
 std::string Quoted(std::string_view text) { return "\"" + core::TextExcerpt(text) + "\""; }
 
-std::string ErrorLine(long lineNumber, const std::string& message) {
-  return DumpJson(Json{{"line", lineNumber}, {"error", message}});
+void AppendError(std::string& out, long lineNumber, std::string_view message) {
+  JsonWriter w(out);
+  w.BeginObject();
+  w.Key("line");
+  w.Integer(lineNumber);
+  w.Key("error");
+  w.String(message);
+  w.EndObject();
 }
 
 }  // namespace
@@ -110,16 +110,18 @@ std::variant<RequirementInput, std::string> RequirementFromJson(const Json& obje
   struct Choice {
     const char* key;
     const std::array<std::string_view, 4>& names;
-    int& index;
+    int index;
   };
-  for (const Choice& choice : {Choice{"kind", KindNames, requirement.KindIndex},
-                               Choice{"approx", ApproximationNames, requirement.ApproximationIndex},
-                               Choice{"system", SystemNames, requirement.SystemIndex}}) {
+  Choice choices[] = {{"kind", KindNames, 0}, {"approx", ApproximationNames, 0}, {"system", SystemNames, 0}};
+  for (Choice& choice : choices) {
     const Json& value = object.at(choice.key);
     const auto index = value.is_string() ? IndexOfName(choice.names, value.get<std::string>()) : std::nullopt;
     if (!index) return std::string(choice.key) + " must be one of " + JoinNames(choice.names);
     choice.index = *index;
   }
+  requirement.FilterKind = engine::FilterKindFromIndex(choices[0].index);
+  requirement.Approximation = engine::ApproximationFromIndex(choices[1].index);
+  requirement.ToleranceSystem = engine::ToleranceSystemFromIndex(choices[2].index);
 
   for (auto [key, text] : {std::pair<const char*, std::string*>{"passband", &requirement.Passband},
                            std::pair<const char*, std::string*>{"stopband", &requirement.Stopband}}) {
@@ -151,39 +153,48 @@ std::variant<RequirementInput, std::string> RequirementFromJson(const Json& obje
   return requirement;
 }
 
-std::string AnswerLine(const std::string& line, long lineNumber, bool& designed) {
+void AppendAnswer(std::string& out, std::string_view line, long lineNumber, bool& designed) {
   designed = false;
   Json object;
   try {
     object = ParseLine(line);
   } catch (const Json::parse_error& e) {
-    return ErrorLine(lineNumber, "not valid JSON at byte " + std::to_string(e.byte));
+    return AppendError(out, lineNumber, "not valid JSON at byte " + std::to_string(e.byte));
   } catch (const LineRefused& refused) {
-    return ErrorLine(lineNumber, refused.Reason);
+    return AppendError(out, lineNumber, refused.Reason);
   }
   auto requirement = RequirementFromJson(object);
-  if (auto* reason = std::get_if<std::string>(&requirement)) return ErrorLine(lineNumber, *reason);
+  if (auto* reason = std::get_if<std::string>(&requirement)) return AppendError(out, lineNumber, *reason);
 
   DesignOutcome outcome = Design(std::get<RequirementInput>(requirement));
-  if (!outcome.Report) return ErrorLine(lineNumber, outcome.Message);
+  if (!outcome.Report) return AppendError(out, lineNumber, outcome.Message);
   designed = true;
-  return DumpJson(ReportToJson(*outcome.Report));
+  AppendReportJson(out, *outcome.Report);
 }
 
-std::string AnswerLine(const BatchLine& line, long lineNumber, bool& designed) {
+void AppendAnswer(std::string& out, const BatchLine& line, long lineNumber, bool& designed) {
   designed = false;
-  if (line.TooLong) return ErrorLine(lineNumber, TooLongText());
+  if (line.TooLong) return AppendError(out, lineNumber, TooLongText());
   // The last net: a line whose answer cannot be allocated is answered as such, and the
   // batch goes on with the next.
+  const std::size_t before = out.size();
   try {
-    return AnswerLine(line.Text, lineNumber, designed);
+    AppendAnswer(out, line.Text, lineNumber, designed);
   } catch (const std::bad_alloc&) {
     designed = false;
-    return ErrorLine(lineNumber, "not enough memory to answer this line");
+    out.resize(before);
+    AppendError(out, lineNumber, "not enough memory to answer this line");
   }
 }
 
-BatchSummary RunBatch(ByteSource& in, ByteSink& out) {
+std::string AnswerLine(std::string_view line, long lineNumber, bool& designed) {
+  std::string answer;
+  AppendAnswer(answer, line, lineNumber, designed);
+  return answer;
+}
+
+BatchSummary RunBatch(ByteSource& in, ByteSink& out, int jobs) {
+  if (jobs > 1) return RunParallelBatch(in, out, jobs);
   BatchSummary summary;
   LineReader reader(in);
   BatchLine line;
@@ -199,7 +210,7 @@ BatchSummary RunBatch(ByteSource& in, ByteSink& out) {
     if (!reader.Next(line)) break;
     ++summary.Lines;
     bool designed = false;
-    answers += AnswerLine(line, summary.Lines, designed);
+    AppendAnswer(answers, line, summary.Lines, designed);
     answers += '\n';
     ++(designed ? summary.Designed : summary.Errors);
   }
@@ -208,10 +219,10 @@ BatchSummary RunBatch(ByteSource& in, ByteSink& out) {
   return summary;
 }
 
-BatchSummary RunBatch(std::istream& in, std::ostream& out) {
+BatchSummary RunBatch(std::istream& in, std::ostream& out, int jobs) {
   StreamSource source(in);
   StreamSink sink(out);
-  return RunBatch(source, sink);
+  return RunBatch(source, sink, jobs);
 }
 
 std::string SummaryText(const BatchSummary& summary) {

@@ -29,20 +29,22 @@ constexpr const char* UsageText =
     "usage: kalvorin-cli --kind KIND --approx APPROX [--system SYSTEM]\n"
     "                    --passband VALUE --stopband VALUE --edges F1,F2[,F3,F4]\n"
     "                    [--fs FS] [--order N] [--format table|json|csv]\n"
-    "       kalvorin-cli --batch [FILE]\n"
+    "       kalvorin-cli --batch [FILE] [--jobs N]\n"
     "       kalvorin-cli --help | --version\n";
 
 constexpr const char* HelpFooter =
     "Numbers are read and written with '.' as the decimal separator. The option values\n"
     "are the texts of the requirement cells: a missing or empty tolerance or edge gets\n"
     "the table's own message, exactly as the desktop program shows it. An --order\n"
-    "below the minimal order designs at the minimal order, as the order box does.\n"
+    "below the minimal order designs at the minimal order, as the order box does, and\n"
+    "says so on standard error (exit status 0).\n"
     "\n"
     "--batch reads one JSON object per line with the keys kind, approx, system,\n"
     "passband, stopband, edges (an array) and optionally fs and order; values may be\n"
     "JSON numbers or strings. Each answer line is the design's JSON object, or\n"
     "{\"line\": n, \"error\": \"...\"} for a line that cannot be designed. A summary\n"
-    "goes to standard error.\n"
+    "goes to standard error. --jobs N designs N lines at once (default: one per\n"
+    "hardware thread); the answers stay in input order.\n"
     "\n"
     "Exit status: 0 success; 1 a rejected requirement or a text that is not a number\n"
     "(its message on standard error); 2 a usage error.\n";
@@ -91,7 +93,7 @@ std::vector<std::string> SplitAtCommas(const std::string& text) {
   }
 }
 
-int RunBatchCommand(const std::string& file, std::istream& in, std::ostream& out, std::ostream& err) {
+int RunBatchCommand(const std::string& file, int jobs, std::istream& in, std::ostream& out, std::ostream& err) {
   std::ifstream opened;
   std::istream* input = &in;
   if (!file.empty() && file != "-") {
@@ -104,7 +106,7 @@ int RunBatchCommand(const std::string& file, std::istream& in, std::ostream& out
     }
     input = &opened;
   }
-  const BatchSummary summary = RunBatch(*input, out);
+  const BatchSummary summary = RunBatch(*input, out, jobs);
   err << SummaryText(summary) << '\n';
   return (summary.InputFailed || summary.OutputFailed) ? ExitRejected : ExitSuccess;
 }
@@ -114,6 +116,11 @@ int RunDesignCommand(const RequirementInput& requirement, OutputFormat format, s
   if (!outcome.Report) {
     err << outcome.Message << '\n';
     return ExitRejected;
+  }
+  // As the order box does, an order below the minimal one designs at the minimal order;
+  // the command line says so, since nothing else shows it.
+  if (outcome.OrderRaised) {
+    err << "kalvorin-cli: order raised to the minimal order " << outcome.Report->MinimalOrder << '\n';
   }
   WriteReport(out, *outcome.Report, format);
   out.flush();
@@ -151,6 +158,10 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
   auto* orderOption =
       app.add_option("--order", order, "order as shown: N, or 2N for the band kinds (<= 1000)")->type_name("N");
   auto* formatOption = app.add_option("--format", format, "table (default), json or csv")->type_name("FORMAT");
+  int jobs = 0;
+  auto* jobsOption = app.add_option("--jobs", jobs, "--batch: lines designed at once (default: hardware threads)")
+                         ->type_name("N")
+                         ->check(CLI::Range(1, 1024));
   auto* batchOption =
       app.add_option("--batch", batchFile, "JSON Lines in and out; '-' or none: standard input")
           ->type_name("[FILE]")
@@ -171,16 +182,18 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
                                       edgesOption, fsOption, orderOption, formatOption}) {
       if (option->count() > 0) return ReportUsageError(err, "--batch takes its requirements from the lines, not " + option->get_name());
     }
-    return RunBatchCommand(batchFile, in, out, err);
+    return RunBatchCommand(batchFile, jobsOption->count() > 0 ? jobs : DefaultJobs(), in, out, err);
   }
+  if (jobsOption->count() > 0) return ReportUsageError(err, "--jobs is for --batch");
 
   try {
     if (kindOption->count() == 0) throw UsageError("--kind is required");
     if (approxOption->count() == 0) throw UsageError("--approx is required");
     RequirementInput requirement;
-    requirement.KindIndex = ChoiceIndex(KindNames, kind, "kind");
-    requirement.ApproximationIndex = ChoiceIndex(ApproximationNames, approx, "approximation");
-    requirement.SystemIndex = ChoiceIndex(SystemNames, system, "tolerance system");
+    requirement.FilterKind = engine::FilterKindFromIndex(ChoiceIndex(KindNames, kind, "kind"));
+    requirement.Approximation = engine::ApproximationFromIndex(ChoiceIndex(ApproximationNames, approx, "approximation"));
+    requirement.ToleranceSystem =
+        engine::ToleranceSystemFromIndex(ChoiceIndex(SystemNames, system, "tolerance system"));
     const OutputFormat outputFormat = FormatOf(format);
     requirement.Passband = passband;
     requirement.Stopband = stopband;

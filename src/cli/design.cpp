@@ -18,10 +18,11 @@ constexpr char Separator = '.';
 core::RunInputs InputsOf(const RequirementInput& requirement) {
   core::RunInputs inputs;
   inputs.Separator = Separator;
-  inputs.Current.FilterKind = requirement.KindIndex;
-  inputs.Current.Approximation = requirement.ApproximationIndex;
-  inputs.Current.ToleranceSystem = requirement.SystemIndex;
-  inputs.Current.Realization = requirement.SamplingFrequency ? 1 : 0;
+  inputs.Current.FilterKind = requirement.FilterKind;
+  inputs.Current.Approximation = requirement.Approximation;
+  inputs.Current.ToleranceSystem = requirement.ToleranceSystem;
+  inputs.Current.Realization =
+      requirement.SamplingFrequency ? engine::Realization::Digital : engine::Realization::Analog;
   inputs.Texts.First = {requirement.Passband, std::nullopt};
   inputs.Texts.Second = {requirement.Stopband, std::nullopt};
   inputs.Texts.F1 = EdgeText(requirement, 0);
@@ -42,25 +43,25 @@ core::RunOutcome GuardedRun(int mode, const core::RunInputs& inputs, engine::Des
   return outcome;
 }
 
-VariantReport VariantOf(const core::VariantRow& row, int kindIndex) {
+VariantReport VariantOf(const core::VariantRow& row, engine::FilterKind kind) {
   VariantReport variant;
   variant.Number = row.Number;
   variant.Available = row.Available;
   variant.Cells = row.Cells;
   if (row.Available) {
-    variant.RippleDB = row.Ripple_dB;
-    variant.AttenuationDB = row.Attenuation_dB;
+    variant.Ripple_dB = row.Ripple_dB;
+    variant.Attenuation_dB = row.Attenuation_dB;
     variant.Edges = row.Edges;
   }
-  variant.Description = std::string(core::VariantDescription(row.Number, kindIndex));
+  variant.Description = core::VariantDescription(row.Number, kind);
   return variant;
 }
 
 std::vector<std::string> CaptionsOf(const RequirementInput& requirement) {
-  const core::ToleranceCaptions tolerance = core::CaptionsFor(requirement.SystemIndex);
+  const core::ToleranceCaptions tolerance = core::CaptionsFor(requirement.ToleranceSystem);
   std::vector<std::string> captions{std::string(core::messages::CaptionVariant), std::string(tolerance.TableFirst),
                                     std::string(tolerance.TableSecond)};
-  for (int i = 0; i < EdgeCount(requirement.KindIndex); ++i) {
+  for (int i = 0; i < EdgeCount(requirement.FilterKind); ++i) {
     captions.emplace_back(core::messages::CaptionEdges[i]);
   }
   return captions;
@@ -70,7 +71,7 @@ std::vector<std::string> CaptionsOf(const RequirementInput& requirement) {
 std::vector<std::string> RequirementCellsOf(const RequirementInput& requirement) {
   std::vector<std::string> cells{std::string(core::messages::CaptionRequirement), requirement.Passband,
                                  requirement.Stopband};
-  for (int i = 0; i < EdgeCount(requirement.KindIndex); ++i) cells.push_back(EdgeText(requirement, i));
+  for (int i = 0; i < EdgeCount(requirement.FilterKind); ++i) cells.push_back(EdgeText(requirement, i));
   return cells;
 }
 
@@ -83,25 +84,28 @@ DesignOutcome Design(const RequirementInput& requirement) {
   if (!run.Designed || !run.OrderBox) return {std::nullopt, run.Message};
 
   const core::OrderBoxSettings box = *run.OrderBox;
+  bool orderRaised = false;
   DesignReport report;
+  report.KindIndex = engine::ListIndex(requirement.FilterKind);
   report.MinimalOrder = box.Value;
   if (requirement.Order) {
     // The order box holds only values from its minimum to its maximum, and, like the
     // desktop's box, starts an order-only run only when its value changes.
     const int value = std::clamp(*requirement.Order, box.Minimum, box.Maximum);
+    orderRaised = *requirement.Order < box.Minimum;
     if (value != box.Value) {
-      state.Order = core::PrototypeOrderFromBox(value, requirement.KindIndex);
+      state.Order = core::PrototypeOrderFromBox(value, requirement.FilterKind);
       run = GuardedRun(core::RunOrderOnly, inputs, state);
       if (!run.Designed) return {std::nullopt, run.Message};
     }
   }
   report.PrototypeOrder = state.Order;
-  report.Order = core::HasFourEdges(requirement.KindIndex) ? 2 * state.Order : state.Order;
+  report.Order = core::HasFourEdges(requirement.FilterKind) ? 2 * state.Order : state.Order;
   report.Captions = CaptionsOf(requirement);
   report.RequirementCells = RequirementCellsOf(requirement);
-  for (const core::VariantRow& row : run.Rows) report.Variants.push_back(VariantOf(row, requirement.KindIndex));
+  for (const core::VariantRow& row : run.Rows) report.Variants.push_back(VariantOf(row, requirement.FilterKind));
   report.State = state;
-  return {std::move(report), std::string()};
+  return {std::move(report), std::string(), orderRaised};
 }
 
 }  // namespace kalvorin::cli

@@ -15,6 +15,7 @@ namespace kalvorin::cli {
 struct DesignOutcome {
   std::optional<DesignReport> Report;  // the design, when the requirement was accepted
   std::string Message;                 // otherwise the checker's message or the conversion error
+  bool OrderRaised = false;            // the order asked for was below the minimal order
 };
 
 DesignOutcome Design(const RequirementInput& requirement);

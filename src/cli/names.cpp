@@ -16,7 +16,7 @@ std::string JoinNames(const std::array<std::string_view, 4>& names) {
   return joined;
 }
 
-int EdgeCount(int kindIndex) { return kindIndex >= 2 ? 4 : 2; }
+int EdgeCount(engine::FilterKind kind) { return engine::HasFourEdges(kind) ? 4 : 2; }
 
 std::string EdgeText(const RequirementInput& requirement, int i) {
   const auto index = static_cast<std::size_t>(i);
@@ -44,9 +44,9 @@ OrderReading ReadOrderText(std::string_view text) {
 }
 
 std::optional<std::string> ShapeError(const RequirementInput& requirement) {
-  const int count = EdgeCount(requirement.KindIndex);
+  const int count = EdgeCount(requirement.FilterKind);
   if (requirement.Edges.size() > static_cast<std::size_t>(count)) {
-    return std::string(KindNames[static_cast<std::size_t>(requirement.KindIndex)]) + " takes " +
+    return std::string(KindNames[static_cast<std::size_t>(engine::ListIndex(requirement.FilterKind))]) + " takes " +
            std::to_string(count) + " edges (" + (count == 2 ? "F1,F2" : "F1,F2,F3,F4") + "), got " +
            std::to_string(requirement.Edges.size());
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/choice_names.h"
+#include "engine/types.h"
 
 namespace kalvorin::cli {
 
@@ -25,15 +26,15 @@ std::string JoinNames(const std::array<std::string_view, 4>& names);
 
 // How many band edges a filter kind takes: F1, F2 for lowpass and highpass, F1..F4 for
 // bandpass and bandstop.
-int EdgeCount(int kindIndex);
+int EdgeCount(engine::FilterKind kind);
 
 // The largest order the desktop's order box holds (as shown: N, or 2N for the band kinds).
 inline constexpr int MaxShownOrder = 1000;
 
 struct RequirementInput {
-  int KindIndex = 0;
-  int ApproximationIndex = 0;
-  int SystemIndex = 0;
+  engine::FilterKind FilterKind = engine::FilterKind::Lowpass;
+  engine::Approximation Approximation = engine::Approximation::Butterworth;
+  engine::ToleranceSystem ToleranceSystem = engine::ToleranceSystem::Decibels;
   std::string Passband;                           // the first tolerance cell
   std::string Stopband;                           // the second tolerance cell
   std::vector<std::string> Edges;                 // F1, F2[, F3, F4]; missing ones are empty cells

@@ -1,22 +1,95 @@
 #include "cli/report.h"
 
 #include <algorithm>
-#include <charconv>
+#include <array>
 #include <cstddef>
 #include <ostream>
+#include <string_view>
+
+#include "core/descriptions.h"
 
 namespace kalvorin::cli {
 
 namespace {
 
 // DesignState is a plain record without reflection, so its fields are listed here by
-// hand. Six ints, 27 doubles, an int and a double make 256 bytes on the LP64 targets we
-// build for; the check fails the build when a field is added, so that the list below is
-// looked at again.
-static_assert(sizeof(engine::DesignState) == 256, "DesignState changed: update StateToJson");
+// hand, in the record's order. Six ints, 27 doubles, an int and a double make 256 bytes
+// on the LP64 targets we build for; the check fails the build when a field is added, so
+// that the list below is looked at again.
+static_assert(sizeof(engine::DesignState) == 256, "DesignState changed: update StateFields");
 
-Json OptionalNumber(const std::optional<double>& value) {
-  return value ? Json(*value) : Json(nullptr);
+struct StateField {
+  std::string_view Name;
+  int engine::DesignState::*Whole = nullptr;
+  double engine::DesignState::*Real = nullptr;
+};
+
+using S = engine::DesignState;
+constexpr StateField StateFields[] = {
+    {"OrderSpinArmed", &S::OrderSpinArmed},
+    {"ShownToleranceSystem", &S::ShownToleranceSystem},
+    {"LastFilterKind", &S::LastFilterKind},
+    {"LastApproximation", &S::LastApproximation},
+    {"LastRealization", &S::LastRealization},
+    {"ActiveInputGrid", &S::ActiveInputGrid},
+    {"dA", nullptr, &S::dA},
+    {"A0", nullptr, &S::A0},
+    {"MinRippleDA", nullptr, &S::MinRippleDA},
+    {"MaxAttenA0", nullptr, &S::MaxAttenA0},
+    {"F1", nullptr, &S::F1},
+    {"F2", nullptr, &S::F2},
+    {"F3", nullptr, &S::F3},
+    {"F4", nullptr, &S::F4},
+    {"EdgeLimit1", nullptr, &S::EdgeLimit1},
+    {"EdgeLimit2", nullptr, &S::EdgeLimit2},
+    {"EdgeLimit3", nullptr, &S::EdgeLimit3},
+    {"EdgeLimit4", nullptr, &S::EdgeLimit4},
+    {"SearchResult1", nullptr, &S::SearchResult1},
+    {"SearchResult2", nullptr, &S::SearchResult2},
+    {"SearchResult3", nullptr, &S::SearchResult3},
+    {"SearchResult4", nullptr, &S::SearchResult4},
+    {"SearchMetric1", nullptr, &S::SearchMetric1},
+    {"SearchMetric2", nullptr, &S::SearchMetric2},
+    {"SearchMetric3", nullptr, &S::SearchMetric3},
+    {"OptimResult1", nullptr, &S::OptimResult1},
+    {"OptimResult2", nullptr, &S::OptimResult2},
+    {"OptimMetric", nullptr, &S::OptimMetric},
+    {"OptimResult3", nullptr, &S::OptimResult3},
+    {"OptimResult4", nullptr, &S::OptimResult4},
+    {"AchievedSelectivity", nullptr, &S::AchievedSelectivity},
+    {"BalancedDA", nullptr, &S::BalancedDA},
+    {"BalancedA0", nullptr, &S::BalancedA0},
+    {"Order", &S::Order},
+    {"SamplingFrequency", nullptr, &S::SamplingFrequency},
+};
+
+void OptionalNumber(JsonWriter& w, const std::optional<double>& value) {
+  if (value) {
+    w.Number(*value);
+  } else {
+    w.Null();
+  }
+}
+
+// The descriptions are fixed texts written into every answer: each is escaped once, on
+// first use, for every variant number of every kind (core's text for a number a kind
+// does not have is empty).
+const std::string& EscapedDescription(int number, int kindIndex) {
+  constexpr int Kinds = 4;
+  constexpr int Numbers = 12;  // 0..11
+  static const auto table = [] {
+    std::array<std::array<std::string, Numbers>, Kinds> escaped;
+    for (int kind = 0; kind < Kinds; ++kind) {
+      for (int n = 0; n < Numbers; ++n) {
+        escaped[static_cast<std::size_t>(kind)][static_cast<std::size_t>(n)] =
+            EscapedString(core::VariantDescription(n, engine::FilterKindFromIndex(kind)));
+      }
+    }
+    return escaped;
+  }();
+  const int kind = std::clamp(kindIndex, 0, Kinds - 1);
+  const int n = (number < 0 || number >= Numbers) ? 0 : number;
+  return table[static_cast<std::size_t>(kind)][static_cast<std::size_t>(n)];
 }
 
 // Characters of a UTF-8 text: every byte that does not continue a sequence starts one.
@@ -40,131 +113,64 @@ std::vector<std::vector<std::string>> TableRows(const DesignReport& report) {
 
 }  // namespace
 
-Json StateToJson(const engine::DesignState& s) {
-  Json state = Json::object();
-  state["OrderSpinArmed"] = s.OrderSpinArmed;
-  state["ShownToleranceSystem"] = s.ShownToleranceSystem;
-  state["LastFilterKind"] = s.LastFilterKind;
-  state["LastApproximation"] = s.LastApproximation;
-  state["LastRealization"] = s.LastRealization;
-  state["ActiveInputGrid"] = s.ActiveInputGrid;
-  state["dA"] = s.dA;
-  state["A0"] = s.A0;
-  state["MinRippleDA"] = s.MinRippleDA;
-  state["MaxAttenA0"] = s.MaxAttenA0;
-  state["F1"] = s.F1;
-  state["F2"] = s.F2;
-  state["F3"] = s.F3;
-  state["F4"] = s.F4;
-  state["EdgeLimit1"] = s.EdgeLimit1;
-  state["EdgeLimit2"] = s.EdgeLimit2;
-  state["EdgeLimit3"] = s.EdgeLimit3;
-  state["EdgeLimit4"] = s.EdgeLimit4;
-  state["SearchResult1"] = s.SearchResult1;
-  state["SearchResult2"] = s.SearchResult2;
-  state["SearchResult3"] = s.SearchResult3;
-  state["SearchResult4"] = s.SearchResult4;
-  state["SearchMetric1"] = s.SearchMetric1;
-  state["SearchMetric2"] = s.SearchMetric2;
-  state["SearchMetric3"] = s.SearchMetric3;
-  state["OptimResult1"] = s.OptimResult1;
-  state["OptimResult2"] = s.OptimResult2;
-  state["OptimMetric"] = s.OptimMetric;
-  state["OptimResult3"] = s.OptimResult3;
-  state["OptimResult4"] = s.OptimResult4;
-  state["AchievedSelectivity"] = s.AchievedSelectivity;
-  state["BalancedDA"] = s.BalancedDA;
-  state["BalancedA0"] = s.BalancedA0;
-  state["Order"] = s.Order;
-  state["SamplingFrequency"] = s.SamplingFrequency;
-  return state;
-}
-
-Json ReportToJson(const DesignReport& report) {
-  // Built member by member: braced lists of pairs would copy every nested value once more.
-  Json variants = Json::array();
-  for (const VariantReport& variant : report.Variants) {
-    Json row = Json::object();
-    row["number"] = variant.Number;
-    row["available"] = variant.Available;
-    row["cells"] = variant.Cells;
-    row["ripple_dB"] = OptionalNumber(variant.RippleDB);
-    row["attenuation_dB"] = OptionalNumber(variant.AttenuationDB);
-    row["edges"] = variant.Edges ? Json(*variant.Edges) : Json(nullptr);
-    row["description"] = variant.Description;
-    variants.push_back(std::move(row));
-  }
-  Json design = Json::object();
-  design["minimalOrder"] = report.MinimalOrder;
-  design["order"] = report.Order;
-  design["prototypeOrder"] = report.PrototypeOrder;
-  design["variants"] = std::move(variants);
-  design["state"] = StateToJson(report.State);
-  return design;
-}
-
-namespace {
-
-// The shortest text that reads back as exactly x (std::to_chars guarantees the fewest
-// digits), with ".0" added to a whole number so that it stays a floating value for the
-// reader.
-void AppendShortest(std::string& text, double x) {
-  char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, x).ptr;
-  const std::string_view digits(buffer, static_cast<std::size_t>(end - buffer));
-  text += digits;
-  if (digits.find_first_of(".e") == std::string_view::npos) text += ".0";
-}
-
-// The library writes every double so that it reads back exactly, but its digit
-// algorithm gives one digit too many for a few values in a thousand. Each floating
-// token of its text (outside strings, with a point or an exponent) is read back and
-// written again in the shortest form; integers, strings and the rest are copied.
-bool StartsToken(char c) { return c == '"' || c == '-' || (c >= '0' && c <= '9'); }
-bool InNumber(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; }
-
-std::string ShortestFloats(const std::string& dumped) {
-  std::string text;
-  text.reserve(dumped.size());
-  std::size_t i = 0;
-  while (i < dumped.size()) {
-    // Copy up to the next string or number.
-    std::size_t next = i;
-    while (next < dumped.size() && !StartsToken(dumped[next])) ++next;
-    text.append(dumped, i, next - i);
-    i = next;
-    if (i == dumped.size()) break;
-    if (dumped[i] == '"') {
-      // A string, escapes included, up to its closing quote.
-      std::size_t close = i + 1;
-      while (close < dumped.size() && dumped[close] != '"') close += dumped[close] == '\\' ? 2 : 1;
-      close = std::min(close + 1, dumped.size());
-      text.append(dumped, i, close - i);
-      i = close;
-      continue;
-    }
-    std::size_t end = i;
-    while (end < dumped.size() && InNumber(dumped[end])) ++end;
-    const std::string_view token(dumped.data() + i, end - i);
-    double x = 0.0;
-    if (token.find_first_of(".eE") != std::string_view::npos &&
-        std::from_chars(token.data(), token.data() + token.size(), x).ec == std::errc()) {
-      AppendShortest(text, x);
+void WriteStateJson(JsonWriter& w, const engine::DesignState& state) {
+  w.BeginObject();
+  for (const StateField& field : StateFields) {
+    w.Key(field.Name);
+    if (field.Whole) {
+      w.Integer(state.*field.Whole);
     } else {
-      text += token;
+      w.Number(state.*field.Real);
     }
-    i = end;
   }
-  return text;
+  w.EndObject();
 }
 
-}  // namespace
+void WriteReportJson(JsonWriter& w, const DesignReport& report) {
+  w.BeginObject();
+  w.Key("minimalOrder");
+  w.Integer(report.MinimalOrder);
+  w.Key("order");
+  w.Integer(report.Order);
+  w.Key("prototypeOrder");
+  w.Integer(report.PrototypeOrder);
+  w.Key("variants");
+  w.BeginArray();
+  for (const VariantReport& variant : report.Variants) {
+    w.BeginObject();
+    w.Key("number");
+    w.Integer(variant.Number);
+    w.Key("available");
+    w.Bool(variant.Available);
+    w.Key("cells");
+    w.BeginArray();
+    for (const std::string& cell : variant.Cells) w.String(cell);
+    w.EndArray();
+    w.Key("ripple_dB");
+    OptionalNumber(w, variant.Ripple_dB);
+    w.Key("attenuation_dB");
+    OptionalNumber(w, variant.Attenuation_dB);
+    w.Key("edges");
+    if (variant.Edges) {
+      w.BeginArray();
+      for (double edge : *variant.Edges) w.Number(edge);
+      w.EndArray();
+    } else {
+      w.Null();
+    }
+    w.Key("description");
+    w.Raw(EscapedDescription(variant.Number, report.KindIndex));
+    w.EndObject();
+  }
+  w.EndArray();
+  w.Key("state");
+  WriteStateJson(w, report.State);
+  w.EndObject();
+}
 
-std::string DumpJson(const Json& value) {
-  // Texts are UTF-8 already; a byte sequence that is not (possible only in a text typed
-  // on the command line) is replaced rather than failing the whole answer. A double that
-  // is not finite has no JSON form; the library writes it as null.
-  return ShortestFloats(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+void AppendReportJson(std::string& text, const DesignReport& report) {
+  JsonWriter writer(text);
+  WriteReportJson(writer, report);
 }
 
 void WriteTable(std::ostream& out, const DesignReport& report) {
@@ -206,7 +212,12 @@ void WriteCsv(std::ostream& out, const DesignReport& report) {
   }
 }
 
-void WriteJson(std::ostream& out, const DesignReport& report) { out << DumpJson(ReportToJson(report)) << '\n'; }
+void WriteJson(std::ostream& out, const DesignReport& report) {
+  std::string text;
+  AppendReportJson(text, report);
+  text += '\n';
+  out << text;
+}
 
 void WriteReport(std::ostream& out, const DesignReport& report, OutputFormat format) {
   switch (format) {

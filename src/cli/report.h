@@ -9,26 +9,23 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "cli/json_writer.h"
 #include "engine/design_state.h"
 
 namespace kalvorin::cli {
-
-// JSON objects keep their keys in the order they were written.
-using Json = nlohmann::ordered_json;
 
 struct VariantReport {
   int Number = 0;                            // 1..11
   bool Available = false;                    // false: every cell is the unavailable mark
   std::vector<std::string> Cells;            // tolerance 1, tolerance 2, F1, F2[, F3, F4]
-  std::optional<double> RippleDB;            // the row's ripple before conversion to the shown system
-  std::optional<double> AttenuationDB;
+  std::optional<double> Ripple_dB;           // the row's ripple before conversion to the shown system
+  std::optional<double> Attenuation_dB;
   std::optional<std::vector<double>> Edges;  // the row's edges in the user's frequency unit
-  std::string Description;
+  std::string_view Description;             // one of core's fixed texts
 };
 
 struct DesignReport {
+  int KindIndex = 0;                         // the filter kind's list index 0..3
   int MinimalOrder = 0;                      // as the order box shows it: N, or 2N for the band kinds
   int Order = 0;                             // likewise
   int PrototypeOrder = 0;                    // N
@@ -40,11 +37,14 @@ struct DesignReport {
 
 enum class OutputFormat { Table, Csv, Json };
 
-// Every field of DesignState by its name.
-Json StateToJson(const engine::DesignState& state);
+// Every field of DesignState by its name, as one JSON object.
+void WriteStateJson(JsonWriter& writer, const engine::DesignState& state);
 
 // The JSON object of one design (the --format json object and one --batch answer).
-Json ReportToJson(const DesignReport& report);
+void WriteReportJson(JsonWriter& writer, const DesignReport& report);
+
+// The same object appended to text, on one line without a newline.
+void AppendReportJson(std::string& text, const DesignReport& report);
 
 // The order line, then the caption row, the requirement row and the variant rows,
 // each column padded to its widest cell (counted in characters, not bytes).
@@ -52,10 +52,6 @@ void WriteTable(std::ostream& out, const DesignReport& report);
 
 // The caption row, the requirement row and the variant rows as RFC 4180 records.
 void WriteCsv(std::ostream& out, const DesignReport& report);
-
-// A JSON value on one line, UTF-8 texts as they are, every floating number in its
-// shortest round-trip form.
-std::string DumpJson(const Json& value);
 
 // One JSON object on one line.
 void WriteJson(std::ostream& out, const DesignReport& report);

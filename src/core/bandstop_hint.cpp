@@ -12,7 +12,6 @@ namespace kalvorin::core {
 
 namespace {
 
-constexpr int BandstopIndex = 3;
 
 // The stored (pre-warped) value a moved edge takes once its text is read back, or
 // nothing when it reads back outside [lo, hi) for the lower edge, (lo, hi] for the upper.
@@ -29,8 +28,8 @@ std::optional<double> ReadBack(const std::string& text, char separator, double s
 }  // namespace
 
 std::optional<BandstopOffer> BandstopOfferFor(const engine::DesignState& s, const Choices& ch, char separator) {
-  if (ch.FilterKind != BandstopIndex) return std::nullopt;
-  const int approximation = ch.Approximation + 1;
+  if (ch.FilterKind != engine::FilterKind::Bandstop) return std::nullopt;
+  const engine::Approximation approximation = ch.Approximation;
   const auto orderAt = [&](double a, double b) {
     return engine::MinimalOrderOf(engine::FilterKind::Bandstop, approximation, a, s.F2, s.F3, b, s.dA, s.A0);
   };

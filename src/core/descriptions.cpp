@@ -1,6 +1,5 @@
 #include "core/descriptions.h"
 
-#include "core/requirement.h"
 
 namespace kalvorin::core {
 
@@ -36,8 +35,8 @@ constexpr std::string_view Band[4] = {
 
 }  // namespace
 
-std::string_view VariantDescription(int variant, int filterKindIndex) {
-  const bool band = HasFourEdges(filterKindIndex);
+std::string_view VariantDescription(int variant, engine::FilterKind kind) {
+  const bool band = engine::HasFourEdges(kind);
   if (variant >= 4 && variant <= 7) return band ? Band[variant - 4] : LowHigh[variant - 4];
   if (variant >= 8 && variant <= 11 && !band) return {};
   if (variant >= 1 && variant <= 11) return Common[variant];

@@ -6,10 +6,12 @@
 
 #include <string_view>
 
+#include "engine/types.h"
+
 namespace kalvorin::core {
 
-// The description of variant 1..11 for the filter kind (list index 0..3); empty for a
-// variant the kind does not have (8..11 of lowpass and highpass) or a number out of range.
-std::string_view VariantDescription(int variant, int filterKindIndex);
+// The description of variant 1..11 for the filter kind; empty for a variant the kind
+// does not have (8..11 of lowpass and highpass) or a number out of range.
+std::string_view VariantDescription(int variant, engine::FilterKind kind);
 
 }  // namespace kalvorin::core

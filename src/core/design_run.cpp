@@ -32,10 +32,10 @@ void Store(const Requirement& r, const Choices& ch, DesignState& s) {
     s.F4 = r.F4;
   }
   s.SamplingFrequency = r.SamplingFrequency;
-  s.ShownToleranceSystem = ch.ToleranceSystem + 1;
-  s.LastFilterKind = ch.FilterKind;
-  s.LastApproximation = ch.Approximation;
-  s.LastRealization = ch.Realization;
+  s.ShownToleranceSystem = engine::SystemNumber(ch.ToleranceSystem);
+  s.LastFilterKind = engine::ListIndex(ch.FilterKind);
+  s.LastApproximation = engine::ListIndex(ch.Approximation);
+  s.LastRealization = engine::ListIndex(ch.Realization);
 }
 
 // An order-only run needs a requirement accepted before: ascending positive edges (what
@@ -45,7 +45,7 @@ void Store(const Requirement& r, const Choices& ch, DesignState& s) {
 // edges are those of the other kind, and designing them as this kind would show a filter
 // nobody asked for.
 bool HoldsARequirement(const DesignState& s, const Choices& ch) {
-  if (s.LastFilterKind != ch.FilterKind) return false;
+  if (s.LastFilterKind != engine::ListIndex(ch.FilterKind)) return false;
   const bool lowHigh = s.F1 > 0.0 && s.F2 > s.F1;
   if (!HasFourEdges(ch.FilterKind)) return lowHigh;
   return lowHigh && s.F3 > s.F2 && s.F4 > s.F3;
@@ -61,7 +61,7 @@ bool HoldsARequirement(const DesignState& s, const Choices& ch) {
 // run at or above the minimal order, failures recorded below it are forgotten (the edges
 // are searched again); failures at the minimal order or above keep suppressing the search.
 void ForgetFailuresBelowTheMinimalOrder(DesignState& s, const Choices& ch) {
-  const int minimal = engine::MinimalOrderOf(ch.FilterKind + 1, ch.Approximation + 1, s.F1, s.F2, s.F3, s.F4,
+  const int minimal = engine::MinimalOrderOf(ch.FilterKind, ch.Approximation, s.F1, s.F2, s.F3, s.F4,
                                              s.dA, s.A0);
   const int order = s.Order == 0 ? minimal : s.Order;
   if (order < minimal) return;
@@ -77,8 +77,6 @@ void ForgetFailuresBelowTheMinimalOrder(DesignState& s, const Choices& ch) {
 RunOutcome RunDesign(int mode, const RunInputs& in, DesignState& s) {
   RunOutcome out;
   const Choices& ch = in.Current;
-  const int kind = ch.FilterKind + 1;
-  const int approximation = ch.Approximation + 1;
   if (IsNewRequirement(mode)) {
     ResetCachedSearches(s);
     const CheckResult checked = CheckRequirement(in.Texts, ch, in.Separator);
@@ -87,12 +85,12 @@ RunOutcome RunDesign(int mode, const RunInputs& in, DesignState& s) {
       return out;
     }
     Store(checked.Value, ch, s);
-    engine::DesignFilter(kind, approximation, s.F1, s.F2, s.F3, s.F4, s.dA, s.A0, 0.0, s);
+    engine::DesignFilter(ch.FilterKind, ch.Approximation, s.F1, s.F2, s.F3, s.F4, s.dA, s.A0, 0.0, s);
     out.OrderBox = OrderBoxFor(s.Order, ch.FilterKind);
   } else {
     if (!HoldsARequirement(s, ch)) return out;
     ForgetFailuresBelowTheMinimalOrder(s, ch);
-    engine::DesignFilter(kind, approximation, s.F1, s.F2, s.F3, s.F4, s.dA, s.A0, static_cast<double>(s.Order), s);
+    engine::DesignFilter(ch.FilterKind, ch.Approximation, s.F1, s.F2, s.F3, s.F4, s.dA, s.A0, static_cast<double>(s.Order), s);
   }
   out.Designed = true;
   out.Rows = ShowVariants(s, RowContext{ch.FilterKind, ch.Approximation, ch.ToleranceSystem, in.Separator});

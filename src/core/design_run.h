@@ -49,11 +49,11 @@ struct OrderBoxSettings {
   int Maximum = OrderBoxMaximum;
 };
 
-OrderBoxSettings OrderBoxFor(int prototypeOrder, int filterKindIndex);
+OrderBoxSettings OrderBoxFor(int prototypeOrder, engine::FilterKind kind);
 
 // The prototype order for the order box's value: the value itself for lowpass and
 // highpass, value/2 truncated for bandpass and bandstop.
-int PrototypeOrderFromBox(int boxValue, int filterKindIndex);
+int PrototypeOrderFromBox(int boxValue, engine::FilterKind kind);
 
 struct RunInputs {
   RequirementTexts Texts;  // read only in a new-requirement run

@@ -4,9 +4,9 @@
 
 namespace kalvorin::core {
 
-OrderBoxSettings OrderBoxFor(int prototypeOrder, int filterKindIndex) {
+OrderBoxSettings OrderBoxFor(int prototypeOrder, engine::FilterKind kind) {
   OrderBoxSettings box;
-  const bool band = HasFourEdges(filterKindIndex);
+  const bool band = HasFourEdges(kind);
   // Bandpass and bandstop filters have twice the prototype order; the box steps by 2.
   box.Increment = band ? 2 : 1;
   box.Minimum = band ? 2 * prototypeOrder : prototypeOrder;
@@ -15,8 +15,8 @@ OrderBoxSettings OrderBoxFor(int prototypeOrder, int filterKindIndex) {
   return box;
 }
 
-int PrototypeOrderFromBox(int boxValue, int filterKindIndex) {
-  return HasFourEdges(filterKindIndex) ? boxValue / 2 : boxValue;
+int PrototypeOrderFromBox(int boxValue, engine::FilterKind kind) {
+  return HasFourEdges(kind) ? boxValue / 2 : boxValue;
 }
 
 }  // namespace kalvorin::core

@@ -72,9 +72,9 @@ double UnWarp(double w, double samplingFrequency) {
 }
 
 CheckResult CheckRequirement(const RequirementTexts& texts, const Choices& choices, char separator) {
-  const int system = choices.ToleranceSystem >= 0 && choices.ToleranceSystem < 4 ? choices.ToleranceSystem : 0;
+  const auto system = static_cast<std::size_t>(engine::ListIndex(choices.ToleranceSystem));
   const bool fourEdges = HasFourEdges(choices.FilterKind);
-  const bool digital = choices.Realization != 0;
+  const bool digital = choices.Realization == engine::Realization::Digital;
   Requirement v;
   try {
     if (texts.First.Text.empty()) return Reject(messages::AskDA);
@@ -87,7 +87,7 @@ CheckResult CheckRequirement(const RequirementTexts& texts, const Choices& choic
 
     // Compared in dB in every system: a stopband attenuation not above the passband
     // ripple describes no filter.
-    const DecibelPair db = ToDecibels(system, v.First, v.Second);
+    const DecibelPair db = ToDecibels(choices.ToleranceSystem, v.First, v.Second);
     if (!(db.A0 > db.dA)) return Reject(messages::A0AboveDA);
 
     if (texts.F1.empty()) return Reject(messages::AskF1);
@@ -148,7 +148,7 @@ SamplingCheck CheckSamplingFrequency(std::string_view text, const Choices& choic
   const double f = ParseNumber(text, separator);
   const double F2 = UnWarp(state.F2, state.SamplingFrequency);
   const double F4 = UnWarp(state.F4, state.SamplingFrequency);
-  if (choices.Realization == 1 && f <= 0.0) r.Messages.emplace_back(messages::SamplingAboveZero);
+  if (choices.Realization == engine::Realization::Digital && f <= 0.0) r.Messages.emplace_back(messages::SamplingAboveZero);
   if (HasFourEdges(choices.FilterKind) && !(0.5 * f > F4)) r.Messages.emplace_back(messages::DialogF4AboveHalfSampling);
   if (!HasFourEdges(choices.FilterKind) && !(0.5 * f > F2)) r.Messages.emplace_back(messages::DialogF2AboveHalfSampling);
   r.Accepted = r.Messages.empty();

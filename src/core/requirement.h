@@ -33,16 +33,16 @@
 
 namespace kalvorin::core {
 
-// The current choices of the front end, as list indexes.
+// The current choices of the front end.
 struct Choices {
-  int FilterKind = 2;       // 0 lowpass, 1 highpass, 2 bandpass, 3 bandstop
-  int Approximation = 3;    // 0 Butterworth, 1 Chebyshev, 2 inverse Chebyshev, 3 Zolotarev-Cauer
-  int Realization = 1;      // 0 analog, 1 digital
-  int ToleranceSystem = 0;  // 0 "dA , A0", 1 "Dp , Ds", 2 "D1 , D2", 3 "E1 , E2"
+  engine::FilterKind FilterKind = engine::FilterKind::Bandpass;
+  engine::Approximation Approximation = engine::Approximation::ZolotarevCauer;
+  engine::Realization Realization = engine::Realization::Digital;
+  engine::ToleranceSystem ToleranceSystem = engine::ToleranceSystem::Decibels;
 };
 
 // True for bandpass and bandstop (the kinds with four edges).
-constexpr bool HasFourEdges(int filterKindIndex) { return filterKindIndex > 1; }
+using engine::HasFourEdges;
 
 // The texts of one requirement: the requirement row of the table, the dialog's edits or
 // the command line's values. F3 and F4 are read for bandpass and bandstop only. For an

@@ -99,7 +99,7 @@ SavedRequirement SaveRequirement(const Choices& choices, const RequirementTexts&
     saved.Edges.push_back(SwapSeparator(texts.F3, separator, '.'));
     saved.Edges.push_back(SwapSeparator(texts.F4, separator, '.'));
   }
-  if (choices.Realization != 0) saved.SamplingFrequency = SwapSeparator(texts.SamplingFrequency, separator, '.');
+  if (choices.Realization == engine::Realization::Digital) saved.SamplingFrequency = SwapSeparator(texts.SamplingFrequency, separator, '.');
   saved.Order = order;
   return saved;
 }
@@ -168,16 +168,18 @@ RequirementFileRead ReadRequirementFile(std::string_view content) {
   struct Choice {
     std::string_view key;
     const std::array<std::string_view, 4>& names;
-    int& index;
+    int index;
   };
-  for (const Choice& choice : {Choice{"kind", KindNames, saved.Current.FilterKind},
-                               Choice{"approx", ApproximationNames, saved.Current.Approximation},
-                               Choice{"system", SystemNames, saved.Current.ToleranceSystem}}) {
+  Choice choices[] = {{"kind", KindNames, 0}, {"approx", ApproximationNames, 0}, {"system", SystemNames, 0}};
+  for (Choice& choice : choices) {
     const Json& value = object.at(choice.key);
     const auto index = value.is_string() ? IndexOfName(choice.names, value.get<std::string>()) : std::nullopt;
     if (!index) return Rejected(BadValue(choice.key));
     choice.index = *index;
   }
+  saved.Current.FilterKind = engine::FilterKindFromIndex(choices[0].index);
+  saved.Current.Approximation = engine::ApproximationFromIndex(choices[1].index);
+  saved.Current.ToleranceSystem = engine::ToleranceSystemFromIndex(choices[2].index);
 
   const auto first = ToleranceOf(object.at("passband"));
   if (!first) return Rejected(BadValue("passband"));
@@ -200,7 +202,7 @@ RequirementFileRead ReadRequirementFile(std::string_view content) {
     if (!text) return Rejected(BadValue("fs"));
     saved.SamplingFrequency = *text;
   }
-  saved.Current.Realization = saved.SamplingFrequency ? 1 : 0;
+  saved.Current.Realization = saved.SamplingFrequency ? engine::Realization::Digital : engine::Realization::Analog;
 
   if (const auto order = object.find("order"); order != object.end() && !order->is_null()) {
     const auto value = WholeNumber(*order);

@@ -69,22 +69,23 @@ double ConvertStopbandValue(int code, double P, double S) {
   }
 }
 
-DecibelPair ToDecibels(int systemIndex, double first, double second) {
+DecibelPair ToDecibels(engine::ToleranceSystem system, double first, double second) {
   // The stopband value first: for "D1 , D2" it needs the unconverted D1.
-  const int code = ConversionCode(systemIndex, SystemDbIndex);
+  const int code = ConversionCode(system, engine::ToleranceSystem::Decibels);
   DecibelPair db;
   db.A0 = ConvertStopbandValue(code, first, second);
   db.dA = ConvertPassbandValue(code, first);
   return db;
 }
 
-ToleranceCaptions CaptionsFor(int systemIndex) {
-  switch (systemIndex) {
-    case SystemDpDsIndex: return {"Dp", "Ds", "     Dp", "     Ds"};
-    case SystemD1D2Index: return {"D1", "D2", "     D1", "     D2"};
-    case SystemE1E2Index: return {"E1", "E2", "     E1", "     E2"};
-    default: return {"dA, дБ", "A0, дБ", "dA, дБ", "A0, дБ"};
+ToleranceCaptions CaptionsFor(engine::ToleranceSystem system) {
+  switch (system) {
+    case engine::ToleranceSystem::DpDs: return {"Dp", "Ds", "     Dp", "     Ds"};
+    case engine::ToleranceSystem::D1D2: return {"D1", "D2", "     D1", "     D2"};
+    case engine::ToleranceSystem::E1E2: return {"E1", "E2", "     E1", "     E2"};
+    case engine::ToleranceSystem::Decibels: break;
   }
+  return {"dA, дБ", "A0, дБ", "dA, дБ", "A0, дБ"};
 }
 
 double CellValue(const ToleranceCell& cell, char separator) {

@@ -2,11 +2,11 @@
 
 // The four tolerance systems and every conversion between them.
 //
-// A tolerance system is named two ways: by its list index 0..3 (the selector's item:
-// "dA , A0", "Dp , Ds", "D1 , D2", "E1 , E2") and by its number 1..4 (index + 1), which
-// DesignState::ShownToleranceSystem and the conversion codes use. A conversion code is
-// from·10 + to with from and to system numbers; the twelve codes with from != to convert,
-// every other code returns the value unchanged.
+// A tolerance system is an engine::ToleranceSystem (the selector's items "dA , A0",
+// "Dp , Ds", "D1 , D2", "E1 , E2"); DesignState::ShownToleranceSystem and the conversion
+// codes use its number 1..4 (engine::SystemNumber). A conversion code is from·10 + to
+// with from and to system numbers; the twelve codes with from != to convert, every other
+// code returns the value unchanged.
 //
 //   dA = -20·log10(1 - Dp) = -20·log10((1 - D1)/(1 + D1)) = 10·log10(1 + E1²)
 //   A0 = -20·log10(Ds)     = -20·log10(D2/(1 + D1))       = 10·log10(1 + E2²)
@@ -19,13 +19,14 @@
 #include <string>
 #include <string_view>
 
+#include "engine/types.h"
+
 namespace kalvorin::core {
 
-// List indexes of the tolerance-system selector.
-enum ToleranceSystemIndex : int { SystemDbIndex = 0, SystemDpDsIndex = 1, SystemD1D2Index = 2, SystemE1E2Index = 3 };
-
-// The conversion code from system index `fromIndex` to system index `toIndex`.
-constexpr int ConversionCode(int fromIndex, int toIndex) { return (fromIndex + 1) * 10 + (toIndex + 1); }
+// The conversion code from system `from` to system `to`.
+constexpr int ConversionCode(engine::ToleranceSystem from, engine::ToleranceSystem to) {
+  return engine::SystemNumber(from) * 10 + engine::SystemNumber(to);
+}
 
 // P, a passband value in the source system of code, in the target system.
 double ConvertPassbandValue(int code, double P);
@@ -40,9 +41,9 @@ struct DecibelPair {
   double A0 = 0.0;  // stopband attenuation, dB
 };
 
-// The requirement's two values in system `systemIndex` converted to dB, as the design
-// run does it (for "D1 , D2" A0 is formed from the unconverted D1).
-DecibelPair ToDecibels(int systemIndex, double first, double second);
+// The requirement's two values in `system` converted to dB, as the design run does it
+// (for "D1 , D2" A0 is formed from the unconverted D1).
+DecibelPair ToDecibels(engine::ToleranceSystem system, double first, double second);
 
 // Captions that follow the shown system: the two tolerance columns of the table and the
 // two labels of the requirements dialog (the dialog labels of Dp, D1, E1 and of Ds, D2,
@@ -53,7 +54,7 @@ struct ToleranceCaptions {
   std::string_view DialogFirst;
   std::string_view DialogSecond;
 };
-ToleranceCaptions CaptionsFor(int systemIndex);
+ToleranceCaptions CaptionsFor(engine::ToleranceSystem system);
 
 // One tolerance cell as a front end keeps it: the text shown, and the exact number that
 // text was made from. Exact is empty for a text the user typed (or edited since), and

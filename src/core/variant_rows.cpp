@@ -17,10 +17,10 @@ using engine::DesignState;
 using engine::NoResult;
 using engine::OverflowSentinel;
 
-enum KindIndex : int { LowpassIndex = 0, HighpassIndex = 1, BandpassIndex = 2, BandstopIndex = 3 };
-enum ApproximationIndex : int { ButterworthIndex = 0, ChebyshevIndex = 1, InverseChebyshevIndex = 2, ZolotarevCauerIndex = 3 };
+using engine::Approximation;
+using engine::FilterKind;
 
-std::size_t CellCount(int filterKind) { return HasFourEdges(filterKind) ? 6 : 4; }
+std::size_t CellCount(FilterKind kind) { return HasFourEdges(kind) ? 6 : 4; }
 
 VariantRow Unavailable(int number, const RowContext& ctx) {
   VariantRow row;
@@ -40,12 +40,13 @@ VariantRow Unavailable(int number, const RowContext& ctx) {
 // unavailable instead.
 VariantRow MakeRow(int number, double R, double A, std::vector<double> edges, const DesignState& state,
                    const RowContext& ctx) {
-  const int code = ConversionCode(SystemDbIndex, ctx.ToleranceSystem);
+  const int code = ConversionCode(engine::ToleranceSystem::Decibels, ctx.ToleranceSystem);
   const double first = ConvertPassbandValue(code, R);
   const double second = ConvertStopbandValue(code, R, A);
   if (!std::isfinite(R) || !std::isfinite(A) || !(R >= DBL_MIN) || A == OverflowSentinel ||
       !std::isfinite(first) || !std::isfinite(second))
     return Unavailable(number, ctx);
+  std::vector<double> stored = edges;
   for (double& f : edges) {
     if (!(f > 0.0)) return Unavailable(number, ctx);
     f = UnWarp(f, state.SamplingFrequency);
@@ -62,16 +63,17 @@ VariantRow MakeRow(int number, double R, double A, std::vector<double> edges, co
   row.Cells.push_back(FormatNumber(second, ctx.Separator));
   for (double f : edges) row.Cells.push_back(FormatNumber(f, ctx.Separator));
   row.Edges = std::move(edges);
+  row.StoredEdges = std::move(stored);
   return row;
 }
 
 std::vector<double> Edges(const BandEdges& e) { return {e.F1, e.F2, e.F3, e.F4}; }
 
 // Variants 1 to 3 share their edges: the requirement's own, symmetrized for band kinds.
-std::vector<double> NominalEdges(const DesignState& s, int kind) {
+std::vector<double> NominalEdges(const DesignState& s, FilterKind kind) {
   switch (kind) {
-    case BandpassIndex: return Edges(SymmetrizeBandpass(s, s.F2, s.F3));
-    case BandstopIndex: return Edges(SymmetrizeBandstop(s, s.F1, s.F4));
+    case FilterKind::Bandpass: return Edges(SymmetrizeBandpass(s, s.F2, s.F3));
+    case FilterKind::Bandstop: return Edges(SymmetrizeBandstop(s, s.F1, s.F4));
     default: return {s.F1, s.F2};
   }
 }
@@ -101,11 +103,11 @@ BandEdges SymmetrizeBandstop(const DesignState& s, double P1, double P4) {
 // condition that the binding stopband edge sits at prototype frequency ON is a quadratic
 // in k, k² - 2c·k - r = 0, whose root in (0, 1] is k = c + √(c² + r). This is plain algebra
 // on the stored edges, so it holds unchanged for pre-warped (digital) edges.
-double SymmetricWideningFactor(const DesignState& s, int filterKindIndex) {
+double SymmetricWideningFactor(const DesignState& s, FilterKind kind) {
   const double ON = s.AchievedSelectivity;
   double c = 0.0;
   double r = 0.0;
-  if (filterKindIndex == BandpassIndex) {
+  if (kind == FilterKind::Bandpass) {
     const double P = s.F2 * s.F3;
     r = s.F3 / s.F2;
     const bool f4Binds = (P - s.F1 * s.F1) / s.F1 > (s.F4 * s.F4 - P) / s.F4;
@@ -136,9 +138,9 @@ VariantRow ShowVariant3(const DesignState& s, const RowContext& ctx) {
 VariantRow ShowVariant4(const DesignState& s, const RowContext& ctx) {
   std::vector<double> edges;
   switch (ctx.FilterKind) {
-    case LowpassIndex: edges = {s.EdgeLimit1, s.F2}; break;
-    case HighpassIndex: edges = {s.F1, s.EdgeLimit2}; break;
-    case BandpassIndex: edges = {s.EdgeLimit1, s.F2, s.F3, s.EdgeLimit4}; break;
+    case FilterKind::Lowpass: edges = {s.EdgeLimit1, s.F2}; break;
+    case FilterKind::Highpass: edges = {s.F1, s.EdgeLimit2}; break;
+    case FilterKind::Bandpass: edges = {s.EdgeLimit1, s.F2, s.F3, s.EdgeLimit4}; break;
     default: edges = {s.F1, s.EdgeLimit2, s.EdgeLimit3, s.F4}; break;
   }
   return MakeRow(4, s.dA, s.A0, std::move(edges), s, ctx);
@@ -147,24 +149,24 @@ VariantRow ShowVariant4(const DesignState& s, const RowContext& ctx) {
 VariantRow ShowVariant5(const DesignState& s, const RowContext& ctx) {
   std::vector<double> edges;
   switch (ctx.FilterKind) {
-    case LowpassIndex: edges = {s.F1, s.EdgeLimit2}; break;
-    case HighpassIndex: edges = {s.EdgeLimit1, s.F2}; break;
-    case BandpassIndex: edges = Edges(SymmetrizeBandpass(s, s.EdgeLimit2, s.F3)); break;
+    case FilterKind::Lowpass: edges = {s.F1, s.EdgeLimit2}; break;
+    case FilterKind::Highpass: edges = {s.EdgeLimit1, s.F2}; break;
+    case FilterKind::Bandpass: edges = Edges(SymmetrizeBandpass(s, s.EdgeLimit2, s.F3)); break;
     default: edges = Edges(SymmetrizeBandstop(s, s.EdgeLimit1, s.F4)); break;
   }
   return MakeRow(5, s.dA, s.A0, std::move(edges), s, ctx);
 }
 
 VariantRow ShowVariant6(const DesignState& s, const RowContext& ctx) {
-  const bool inverse = ctx.Approximation == InverseChebyshevIndex;
+  const bool inverse = ctx.Approximation == Approximation::InverseChebyshev;
   switch (ctx.FilterKind) {
-    case LowpassIndex:
+    case FilterKind::Lowpass:
       if (s.SearchMetric1 == NoResult || s.SearchResult1 == 0.0 || inverse) return Unavailable(6, ctx);
       return MakeRow(6, s.SearchMetric1, s.A0, {s.SearchResult1, s.F2}, s, ctx);
-    case HighpassIndex:
+    case FilterKind::Highpass:
       if (s.SearchMetric1 == NoResult || s.SearchResult2 == 0.0 || inverse) return Unavailable(6, ctx);
       return MakeRow(6, s.SearchMetric1, s.A0, {s.F1, s.SearchResult2}, s, ctx);
-    case BandpassIndex:
+    case FilterKind::Bandpass:
       return MakeRow(6, s.dA, s.A0, Edges(SymmetrizeBandpass(s, s.F2, s.EdgeLimit3)), s, ctx);
     default:
       return MakeRow(6, s.dA, s.A0, Edges(SymmetrizeBandstop(s, s.F1, s.EdgeLimit4)), s, ctx);
@@ -172,15 +174,15 @@ VariantRow ShowVariant6(const DesignState& s, const RowContext& ctx) {
 }
 
 VariantRow ShowVariant7(const DesignState& s, const RowContext& ctx) {
-  const bool chebyshev = ctx.Approximation == ChebyshevIndex;
+  const bool chebyshev = ctx.Approximation == Approximation::Chebyshev;
   switch (ctx.FilterKind) {
-    case LowpassIndex:
+    case FilterKind::Lowpass:
       if (s.SearchMetric2 == NoResult || s.SearchResult2 == 0.0 || chebyshev) return Unavailable(7, ctx);
       return MakeRow(7, s.dA, s.SearchMetric2, {s.F1, s.SearchResult2}, s, ctx);
-    case HighpassIndex:
+    case FilterKind::Highpass:
       if (s.SearchMetric2 == NoResult || s.SearchResult1 == 0.0 || chebyshev) return Unavailable(7, ctx);
       return MakeRow(7, s.dA, s.SearchMetric2, {s.SearchResult1, s.F2}, s, ctx);
-    case BandpassIndex: {
+    case FilterKind::Bandpass: {
       const double k = SymmetricWideningFactor(s, ctx.FilterKind);
       return MakeRow(7, s.dA, s.A0, Edges(SymmetrizeBandpass(s, k * s.F2, s.F3 / k)), s, ctx);
     }
@@ -193,8 +195,8 @@ VariantRow ShowVariant7(const DesignState& s, const RowContext& ctx) {
 
 std::optional<VariantRow> ShowVariant8(const DesignState& s, const RowContext& ctx) {
   if (!HasFourEdges(ctx.FilterKind)) return std::nullopt;
-  const bool bandstop = ctx.FilterKind == BandstopIndex;
-  if (s.SearchMetric1 == NoResult || s.SearchResult2 == 0.0 || ctx.Approximation == InverseChebyshevIndex ||
+  const bool bandstop = ctx.FilterKind == FilterKind::Bandstop;
+  if (s.SearchMetric1 == NoResult || s.SearchResult2 == 0.0 || ctx.Approximation == Approximation::InverseChebyshev ||
       (bandstop && s.SearchResult1 == 0.0))
     return Unavailable(8, ctx);
   if (bandstop) return MakeRow(8, s.SearchMetric1, s.A0, Edges(SymmetrizeBandstop(s, s.SearchResult1, s.F4)), s, ctx);
@@ -203,8 +205,8 @@ std::optional<VariantRow> ShowVariant8(const DesignState& s, const RowContext& c
 
 std::optional<VariantRow> ShowVariant9(const DesignState& s, const RowContext& ctx) {
   if (!HasFourEdges(ctx.FilterKind)) return std::nullopt;
-  const bool bandstop = ctx.FilterKind == BandstopIndex;
-  if (s.SearchMetric3 == NoResult || ctx.Approximation == InverseChebyshevIndex ||
+  const bool bandstop = ctx.FilterKind == FilterKind::Bandstop;
+  if (s.SearchMetric3 == NoResult || ctx.Approximation == Approximation::InverseChebyshev ||
       (bandstop ? s.SearchResult4 == 0.0 : s.SearchResult3 == 0.0))
     return Unavailable(9, ctx);
   if (bandstop) return MakeRow(9, s.SearchMetric3, s.A0, Edges(SymmetrizeBandstop(s, s.F1, s.SearchResult4)), s, ctx);
@@ -213,8 +215,8 @@ std::optional<VariantRow> ShowVariant9(const DesignState& s, const RowContext& c
 
 std::optional<VariantRow> ShowVariant10(const DesignState& s, const RowContext& ctx) {
   if (!HasFourEdges(ctx.FilterKind)) return std::nullopt;
-  const bool bandstop = ctx.FilterKind == BandstopIndex;
-  if (s.OptimMetric == NoResult || ctx.Approximation == InverseChebyshevIndex ||
+  const bool bandstop = ctx.FilterKind == FilterKind::Bandstop;
+  if (s.OptimMetric == NoResult || ctx.Approximation == Approximation::InverseChebyshev ||
       (bandstop ? (s.OptimResult3 == 0.0 || s.OptimResult4 == 0.0) : (s.OptimResult1 == 0.0 || s.OptimResult2 == 0.0)))
     return Unavailable(10, ctx);
   if (bandstop)
@@ -227,8 +229,8 @@ std::optional<VariantRow> ShowVariant10(const DesignState& s, const RowContext& 
 // the fixed passband's geometric centre.
 std::optional<VariantRow> ShowVariant11(const DesignState& s, const RowContext& ctx) {
   if (!HasFourEdges(ctx.FilterKind)) return std::nullopt;
-  const bool bandstop = ctx.FilterKind == BandstopIndex;
-  if (s.SearchMetric2 == NoResult || ctx.Approximation == ChebyshevIndex ||
+  const bool bandstop = ctx.FilterKind == FilterKind::Bandstop;
+  if (s.SearchMetric2 == NoResult || ctx.Approximation == Approximation::Chebyshev ||
       (bandstop ? (s.SearchResult4 == 0.0 || s.SearchResult3 == 0.0 || s.SearchResult2 == 0.0)
                 : (s.SearchResult4 == 0.0 || s.SearchResult1 == 0.0)))
     return Unavailable(11, ctx);

@@ -24,9 +24,9 @@ namespace kalvorin::core {
 
 // What a row computation reads besides DesignState.
 struct RowContext {
-  int FilterKind = 2;       // list index 0..3
-  int Approximation = 3;    // list index 0..3
-  int ToleranceSystem = 0;  // list index 0..3: the system to show
+  engine::FilterKind FilterKind = engine::FilterKind::Bandpass;
+  engine::Approximation Approximation = engine::Approximation::ZolotarevCauer;
+  engine::ToleranceSystem ToleranceSystem = engine::ToleranceSystem::Decibels;  // the system to show
   char Separator = ',';
 };
 
@@ -45,6 +45,9 @@ struct VariantRow {
   double Ripple_dB = 0.0;
   double Attenuation_dB = 0.0;
   std::vector<double> Edges;
+  // The same edges as the design record stores them (pre-warped for a digital design),
+  // the edges the filter of the variant is built on; set only when Available.
+  std::vector<double> StoredEdges;
 };
 
 // The rows one by one. ShowVariant8 .. ShowVariant11 give nothing for lowpass and
@@ -86,6 +89,6 @@ BandEdges SymmetrizeBandstop(const engine::DesignState& state, double P1, double
 // k, 0 < k <= 1, by which both passband edges widen symmetrically about the passband's
 // geometric centre until the binding stopband edge lies at AchievedSelectivity (bandpass
 // and bandstop; closed form for analog and digital designs).
-double SymmetricWideningFactor(const engine::DesignState& state, int filterKindIndex);
+double SymmetricWideningFactor(const engine::DesignState& state, engine::FilterKind kind);
 
 }  // namespace kalvorin::core

@@ -14,10 +14,6 @@ namespace {
 
 constexpr long double kLn2 = 0.693147180559945309417232121458176568L;
 
-bool IsChebyshevFamily(int approximation) {
-  return approximation == Chebyshev || approximation == InverseChebyshev;
-}
-
 // Steps of the descending Landen recurrence kept for the ascent back to sn, the bound
 // that JacobiSn uses (quadratic convergence needs about 6 for 0 < m < 1, m = 1 needs 34).
 constexpr int kLandenSteps = 64;
@@ -295,20 +291,20 @@ long double DecibelsOfOnePlusExp(long double z) {
   return dbPerNeper * std::log1p(std::exp(zd));
 }
 
-double PrototypeFrequency(int kind, double f, double E1, double E2, double E3, double E4) {
+double PrototypeFrequency(FilterKind kind, double f, double E1, double E2, double E3, double E4) {
   switch (kind) {
-    case Lowpass:
+    case FilterKind::Lowpass:
       return f / E1;
-    case Highpass:
+    case FilterKind::Highpass:
       return E2 / f;
-    case Bandpass:
+    case FilterKind::Bandpass:
       return std::fabs((f * f - E2 * E3) / ((E3 - E2) * f));
     default:
       return (E4 - E1) * f / std::fabs(f * f - E1 * E4);
   }
 }
 
-double CharacteristicSquared(int kind, int approximation, int N, int mode, double f,
+double CharacteristicSquared(FilterKind kind, Approximation approximation, int N, int mode, double f,
                              double E1, double E2, double E3, double E4, double omegaSel) {
   const double omegaX = PrototypeFrequency(kind, f, E1, E2, E3, E4);
   double r = 0.0;
@@ -345,7 +341,7 @@ double CharacteristicSquared(int kind, int approximation, int N, int mode, doubl
   return r;
 }
 
-long double LogCharacteristicSquared(int kind, int approximation, int N, int mode, double f,
+long double LogCharacteristicSquared(FilterKind kind, Approximation approximation, int N, int mode, double f,
                                      double E1, double E2, double E3, double E4,
                                      double omegaSel) {
   const double omegaX = PrototypeFrequency(kind, f, E1, E2, E3, E4);
@@ -367,7 +363,7 @@ long double LogCharacteristicSquared(int kind, int approximation, int N, int mod
   return 2.0 * std::log(omegaX) + lnK - lnK1 + lnP2;
 }
 
-double AttenuationMarginInverse(int kind, int approximation, int N, double f, double E1,
+double AttenuationMarginInverse(FilterKind kind, Approximation approximation, int N, double f, double E1,
                                 double E2, double E3, double E4, double Aref, double e2,
                                 double omegaSel) {
   const long double lnR =
@@ -378,7 +374,7 @@ double AttenuationMarginInverse(int kind, int approximation, int N, double f, do
   return std::isfinite(margin) ? margin : OverflowSentinel;
 }
 
-double AttenuationMarginDirectLog(int kind, int approximation, int N, double f, double E1,
+double AttenuationMarginDirectLog(FilterKind kind, Approximation approximation, int N, double f, double E1,
                                   double E2, double E3, double E4, double Aref, double e2,
                                   double omegaSel, long double lnS) {
   const long double lnR =
@@ -389,21 +385,21 @@ double AttenuationMarginDirectLog(int kind, int approximation, int N, double f, 
   return std::isfinite(margin) ? margin : OverflowSentinel;
 }
 
-double AttenuationMarginDirect(int kind, int approximation, int N, double f, double E1,
+double AttenuationMarginDirect(FilterKind kind, Approximation approximation, int N, double f, double E1,
                                double E2, double E3, double E4, double Aref, double e2,
                                double omegaSel, double s) {
   return AttenuationMarginDirectLog(kind, approximation, N, f, E1, E2, E3, E4, Aref, e2,
                                     omegaSel, std::log(static_cast<long double>(s)));
 }
 
-double PassbandMargin(int kind, int approximation, int N, double f, double E1, double E2,
+double PassbandMargin(FilterKind kind, Approximation approximation, int N, double f, double E1, double E2,
                       double E3, double E4, double Aref, double e2, double omegaSel) {
   long double lnRatio = 0.0L;  // ln(r / L²)
   if (IsChebyshevFamily(approximation)) {
     const double omegaX = PrototypeFrequency(kind, f, E1, E2, E3, E4);
     const long double n = static_cast<long double>(N);
     lnRatio = 2.0L * LogCosh(n * Arccosh(omegaX)) - 2.0L * LogCosh(n * Arccosh(omegaSel));
-  } else if (approximation == ZolotarevCauer) {
+  } else if (approximation == Approximation::ZolotarevCauer) {
     // The characteristic of selectivity omegaSel and the discrimination at omegaSel share
     // the degree modulus k1 = 1/L: r = P²/k1 (even N) or X k P²/k1 (odd N), so
     // r/L² = P² k1, or X k P² k1.
@@ -433,9 +429,9 @@ long double LogDegreeModulus(double m, int N) {
   return lnK1;
 }
 
-long double LogDiscrimination(int approximation, int N, double omega) {
+long double LogDiscrimination(Approximation approximation, int N, double omega) {
   const long double n = static_cast<long double>(N);
-  if (approximation == Butterworth) return n * std::log(static_cast<long double>(omega));
+  if (approximation == Approximation::Butterworth) return n * std::log(static_cast<long double>(omega));
   if (IsChebyshevFamily(approximation)) return LogCosh(n * Arccosh(omega));
   const double m = 1.0 / (omega * omega);
   long double lnP2 = 0.0L;

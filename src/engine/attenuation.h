@@ -5,8 +5,8 @@
 // drive to zero.
 //
 // Symbols used throughout:
-//   kind           filter kind 1..4 (lowpass, highpass, bandpass, bandstop)
-//   approximation  1..4 (Butterworth, Chebyshev, inverse Chebyshev, Zolotarev-Cauer)
+//   kind           filter kind (types.h)
+//   approximation  approximation (types.h)
 //   N              prototype order
 //   f              real frequency, in the unit of the edges
 //   E1..E4         band edges in the roles of F1..F4 (required or moved edges)
@@ -17,6 +17,8 @@
 // The characteristic grows like Omega_x^(2N) and passes the double range long before the
 // attenuation in dB stops being meaningful, so the margins are formed from ln r, which is
 // finite wherever r is a number at all.
+
+#include "engine/types.h"
 
 namespace kalvorin::engine {
 
@@ -104,7 +106,7 @@ long double DecibelsOfOnePlusExp(long double z);
 
 // Prototype frequency of f for the filter kind: lowpass f/E1, highpass E2/f, bandpass
 // |f² - E2 E3| / ((E3 - E2) f), bandstop (E4 - E1) f / |f² - E1 E4|.
-double PrototypeFrequency(int kind, double f, double E1, double E2, double E3, double E4);
+double PrototypeFrequency(FilterKind kind, double f, double E1, double E2, double E3, double E4);
 
 // The squared characteristic at f, or OverflowSentinel from 1e299 on (and for a value
 // that is not finite). Chebyshev family: InverseForm cosh²(N acosh omegaSel) /
@@ -112,14 +114,14 @@ double PrototypeFrequency(int kind, double f, double E1, double E2, double E3, d
 // arccosh (0 below 1), so each form gives its worst-case level inside its equiripple band.
 // Zolotarev-Cauer (either mode): the squared elliptic rational function of order N and
 // selectivity omegaSel normalised to 1 at Omega_x = 1; equal to 1/k1² at omegaSel.
-double CharacteristicSquared(int kind, int approximation, int N, int mode, double f,
+double CharacteristicSquared(FilterKind kind, Approximation approximation, int N, int mode, double f,
                              double E1, double E2, double E3, double E4, double omegaSel);
 
 // ln r of CharacteristicSquared, in a form that never overflows: the Chebyshev forms
 // through LogCosh, the Zolotarev-Cauer product as a sum of logarithms. -inf at a zero of
 // the characteristic; not finite otherwise only when r itself is not a number (a pole
 // hit exactly, an argument outside the domain).
-long double LogCharacteristicSquared(int kind, int approximation, int N, int mode, double f,
+long double LogCharacteristicSquared(FilterKind kind, Approximation approximation, int N, int mode, double f,
                                      double E1, double E2, double E3, double E4,
                                      double omegaSel);
 
@@ -127,17 +129,17 @@ long double LogCharacteristicSquared(int kind, int approximation, int N, int mod
 // attenuation at f of a design whose stopband starts at omegaSel and whose passband edge
 // has the attenuation given by e2, minus Aref. Computed from ln r, so it is finite and has
 // its true sign however large r is; OverflowSentinel only when ln r is not finite.
-double AttenuationMarginInverse(int kind, int approximation, int N, double f, double E1,
+double AttenuationMarginInverse(FilterKind kind, Approximation approximation, int N, double f, double E1,
                                 double E2, double E3, double E4, double Aref, double e2,
                                 double omegaSel);
 
 // 10 log10(e2 r / s² + 1) - Aref in dB with r = CharacteristicSquared(DirectForm).
-double AttenuationMarginDirect(int kind, int approximation, int N, double f, double E1,
+double AttenuationMarginDirect(FilterKind kind, Approximation approximation, int N, double f, double E1,
                                double E2, double E3, double E4, double Aref, double e2,
                                double omegaSel, double s);
 
 // The same with ln s in place of s, for a discrimination s that may pass the double range.
-double AttenuationMarginDirectLog(int kind, int approximation, int N, double f, double E1,
+double AttenuationMarginDirectLog(FilterKind kind, Approximation approximation, int N, double f, double E1,
                                   double E2, double E3, double E4, double Aref, double e2,
                                   double omegaSel, long double lnS);
 
@@ -145,7 +147,7 @@ double AttenuationMarginDirectLog(int kind, int approximation, int N, double f, 
 // AttenuationMarginDirect with s = L, the discrimination that order N reaches at omegaSel.
 // The Zolotarev-Cauer characteristic of selectivity omegaSel and that discrimination share
 // one degree modulus, so both come from one pass over the sn values.
-double PassbandMargin(int kind, int approximation, int N, double f, double E1, double E2,
+double PassbandMargin(FilterKind kind, Approximation approximation, int N, double f, double E1, double E2,
                       double E3, double E4, double Aref, double e2, double omegaSel);
 
 // ln k1 of the degree equation of the elliptic rational function of order N and
@@ -156,6 +158,6 @@ long double LogDegreeModulus(double m, int N);
 // ln L, L the discrimination eps_s/eps_p that order N reaches at selectivity omega:
 // Butterworth N ln omega, Chebyshev family ln cosh(N acosh omega), Zolotarev-Cauer
 // -ln DegreeModulus(1/omega², N). Finite where L overflows.
-long double LogDiscrimination(int approximation, int N, double omega);
+long double LogDiscrimination(Approximation approximation, int N, double omega);
 
 }  // namespace kalvorin::engine

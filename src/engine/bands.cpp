@@ -35,8 +35,8 @@ double LowHighSelectivity(double F1, double F2) { return F2 / F1; }
 // reciprocals are the prototype frequencies of F3 and F2; the smaller of those.
 // The numerators are differences of nearly equal products when the edges nearly
 // coincide; the differences of edges are exact there (Sterbenz).
-double BandSelectivity(double F1, double F2, double F3, double F4, int kind) {
-  if (kind == Bandpass) {
+double BandSelectivity(double F1, double F2, double F3, double F4, FilterKind kind) {
+  if (kind == FilterKind::Bandpass) {
     const double X = DifferenceOfProducts(F4, F4, F2, F3) / ((F3 - F2) * F4);
     const double Y = DifferenceOfProducts(F2, F3, F1, F1) / ((F3 - F2) * F1);
     return Y < X ? Y : X;
@@ -92,8 +92,8 @@ void MapEdgesBandstop(double omegaN, double F1, double F2, double F3, double F4,
   state.EdgeLimit4 = LimitBelowEdge(Y3, Y4, F4);
 }
 
-double RequiredSelectivity(int kind, double F1, double F2, double F3, double F4) {
-  return kind > Highpass ? BandSelectivity(F1, F2, F3, F4, kind) : LowHighSelectivity(F1, F2);
+double RequiredSelectivity(FilterKind kind, double F1, double F2, double F3, double F4) {
+  return HasFourEdges(kind) ? BandSelectivity(F1, F2, F3, F4, kind) : LowHighSelectivity(F1, F2);
 }
 
 }  // namespace kalvorin::engine

@@ -17,12 +17,12 @@ namespace kalvorin::engine {
 // Ωs of a lowpass or highpass requirement: F2 / F1.
 double LowHighSelectivity(double F1, double F2);
 
-// Ωs of a bandpass (kind 3) or bandstop (any other kind) requirement: the prototype
+// Ωs of a bandpass or bandstop (any other kind) requirement: the prototype
 // frequency of the stopband edge that is harder to meet.
-double BandSelectivity(double F1, double F2, double F3, double F4, int kind);
+double BandSelectivity(double F1, double F2, double F3, double F4, FilterKind kind);
 
-// Ωs of a requirement of any kind (1..4): LowHighSelectivity or BandSelectivity.
-double RequiredSelectivity(int kind, double F1, double F2, double F3, double F4);
+// Ωs of a requirement of any kind: LowHighSelectivity or BandSelectivity.
+double RequiredSelectivity(FilterKind kind, double F1, double F2, double F3, double F4);
 
 // The limits to which each band edge can move, the others kept, at the selectivity ΩN
 // that the design order reaches: the edge value whose prototype frequency (or, for a

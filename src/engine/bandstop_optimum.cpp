@@ -48,7 +48,7 @@ double ShiftedUpperEdge(double b, double f, double F3, double F4) {
 
 }  // namespace
 
-BandstopOptimumEdges BandstopOptimum(int approximation, double F1, double F2, double F3, double F4, double dA,
+BandstopOptimumEdges BandstopOptimum(Approximation approximation, double F1, double F2, double F3, double F4, double dA,
                                      double A0) {
   const auto orderAt = [&](double a, double b) {
     return MinimalOrderOf(FilterKind::Bandstop, approximation, a, F2, F3, b, dA, A0);

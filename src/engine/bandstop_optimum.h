@@ -22,6 +22,8 @@
 // bounds (b* > F3 because F2 F3 / F1 > F3, hence a* < F2). The edges are in any one
 // frequency scale: pre-warped for a digital design, as for DesignFilter.
 
+#include "engine/types.h"
+
 namespace kalvorin::engine {
 
 // The relative shift of the moved edge, both ways, at which the order is confirmed as
@@ -45,7 +47,7 @@ struct BandstopOptimumEdges {
 // minimal order of the requirement's own edges: where the moved edges give no lower
 // order (a symmetric requirement, or one whose gain the margin eats), the requirement's
 // own edges F1, F4 and their minimal order are returned. Closed form: no iteration.
-BandstopOptimumEdges BandstopOptimum(int approximation, double F1, double F2, double F3, double F4,
+BandstopOptimumEdges BandstopOptimum(Approximation approximation, double F1, double F2, double F3, double F4,
                                      double dA, double A0);
 
 }  // namespace kalvorin::engine

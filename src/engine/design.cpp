@@ -39,7 +39,7 @@ int TruncatedOrder(double order) {
 
 }  // namespace
 
-int MinimalOrderOf(int kind, int approximation, double F1, double F2, double F3, double F4,
+int MinimalOrderOf(FilterKind kind, Approximation approximation, double F1, double F2, double F3, double F4,
                    double dA, double A0) {
   return MinimalOrder(FamilyOf(approximation), RippleFactorSquared(A0), RippleFactorSquared(dA),
                       RequiredSelectivity(kind, F1, F2, F3, F4));
@@ -53,7 +53,7 @@ int MinimalOrderOf(int kind, int approximation, double F1, double F2, double F3,
 // stopband bound to passband deviation of the requirement, x = BalancedDeviation(ρ, W)
 // is the passband deviation and ρx the stopband bound of the design of discrimination
 // exactly W that keeps that ratio.
-void DesignFilter(int kind, int approximation, double F1, double F2, double F3, double F4,
+void DesignFilter(FilterKind kind, Approximation approximation, double F1, double F2, double F3, double F4,
                   double dA, double A0, double order, DesignState& state) {
   const int t = FamilyOf(approximation);
   const double epsP2 = RippleFactorSquared(dA);
@@ -77,9 +77,9 @@ void DesignFilter(int kind, int approximation, double F1, double F2, double F3, 
   const double omegaN = AchievableSelectivity(epsP2, epsS2, N, t);
   state.AchievedSelectivity = Checked(omegaN);
 
-  if (kind == Lowpass || kind == Highpass) {
+  if (kind == FilterKind::Lowpass || kind == FilterKind::Highpass) {
     MapEdgesLowHigh(omegaN, F1, F2, state);
-  } else if (kind == Bandpass) {
+  } else if (kind == FilterKind::Bandpass) {
     MapEdgesBandpass(omegaN, F1, F2, F3, F4, state);
   } else {
     MapEdgesBandstop(omegaN, F1, F2, F3, F4, state);
@@ -87,7 +87,7 @@ void DesignFilter(int kind, int approximation, double F1, double F2, double F3, 
   const bool selectivityFinite = std::isfinite(omegaN);
   state.EdgeLimit1 = CheckedFrom(state.EdgeLimit1, selectivityFinite);
   state.EdgeLimit2 = CheckedFrom(state.EdgeLimit2, selectivityFinite);
-  if (kind == Bandpass || kind == Bandstop) {
+  if (kind == FilterKind::Bandpass || kind == FilterKind::Bandstop) {
     state.EdgeLimit3 = CheckedFrom(state.EdgeLimit3, selectivityFinite);
     state.EdgeLimit4 = CheckedFrom(state.EdgeLimit4, selectivityFinite);
   }

@@ -4,11 +4,9 @@
 // and every result the variant rows read. The engine writes into it through a
 // reference; the application owns the single instance.
 
-namespace kalvorin::engine {
+#include "engine/types.h"
 
-// Filter kinds and approximations as the engine numbers them (list index + 1).
-enum FilterKind : int { Lowpass = 1, Highpass = 2, Bandpass = 3, Bandstop = 4 };
-enum Approximation : int { Butterworth = 1, Chebyshev = 2, InverseChebyshev = 3, ZolotarevCauer = 4 };
+namespace kalvorin::engine {
 
 // Exact marks that the variant operations and the rows compare against. They are not
 // interchangeable: each says something different about a result field.
@@ -19,10 +17,10 @@ constexpr double SearchFailedAt(int n) { return SearchNotComputed - static_cast<
 
 struct DesignState {
   int OrderSpinArmed = 0;        // 0: a change of the order box is ignored
-  int ShownToleranceSystem = 1;  // 1..4: system of the tolerance texts now shown
-  int LastFilterKind = 0;        // list index 0..3 of the last new-requirement run
-  int LastApproximation = 0;     // list index 0..3
-  int LastRealization = 0;       // 0 analog, 1 digital
+  int ShownToleranceSystem = 1;  // SystemNumber 1..4 of the tolerance texts now shown
+  int LastFilterKind = 0;        // ListIndex 0..3 of the last new-requirement run's kind
+  int LastApproximation = 0;     // ListIndex 0..3
+  int LastRealization = 0;       // ListIndex: 0 analog, 1 digital
   int ActiveInputGrid = 0;       // 0 none yet, 1 tolerances and F1, F2, 2 F3, F4
   double dA = 0.0;               // passband ripple: shown system after reading, dB after the run
   double A0 = 0.0;               // stopband attenuation: likewise

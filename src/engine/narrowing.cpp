@@ -15,8 +15,8 @@ struct NarrowedEdges {
   double b;
 };
 
-NarrowedEdges EdgesAt(int kind, double F1, double F2, double F3, double F4, double m) {
-  if (kind == Bandpass) return {F2 / m, F3 * m};
+NarrowedEdges EdgesAt(FilterKind kind, double F1, double F2, double F3, double F4, double m) {
+  if (kind == FilterKind::Bandpass) return {F2 / m, F3 * m};
   return {F4 / m, F1 * m};
 }
 
@@ -27,13 +27,13 @@ bool FailedAtOrBelow(double field, int N) {
 
 }  // namespace
 
-double NarrowingMargin(int kind, int approximation, int N, double F1, double F2, double F3,
+double NarrowingMargin(FilterKind kind, Approximation approximation, int N, double F1, double F2, double F3,
                        double F4, double epsS2, double dA, double m) {
   const NarrowedEdges e = EdgesAt(kind, F1, F2, F3, F4, m);
   const double ab = e.a * e.b;
   double omegaSel = 0.0;
   double R = 0.0;
-  if (kind == Bandpass) {
+  if (kind == FilterKind::Bandpass) {
     const double s1 = std::fabs((ab - F1 * F1) / ((e.b - e.a) * F1));
     const double s4 = std::fabs((F4 * F4 - ab) / ((e.b - e.a) * F4));
     if (s1 > s4) {
@@ -61,11 +61,11 @@ double NarrowingMargin(int kind, int approximation, int N, double F1, double F2,
 // the midpoint equals an end of its bracket, so it ends after at most about 1100 halvings.
 // The overflow sentinel is not tested: it takes part in the sign tests as a large
 // negative margin.
-void NarrowPassbandSymmetric(int kind, int approximation, int N, double F1, double F2,
+void NarrowPassbandSymmetric(FilterKind kind, Approximation approximation, int N, double F1, double F2,
                              double F3, double F4, double epsS2, double dA,
                              DesignState& state) {
-  double& P = kind == Bandpass ? state.OptimResult1 : state.OptimResult3;
-  double& Q = kind == Bandpass ? state.OptimResult2 : state.OptimResult4;
+  double& P = kind == FilterKind::Bandpass ? state.OptimResult1 : state.OptimResult3;
+  double& Q = kind == FilterKind::Bandpass ? state.OptimResult2 : state.OptimResult4;
   if (FailedAtOrBelow(P, N) || FailedAtOrBelow(Q, N)) {
     state.OptimMetric = NoResult;
     return;
@@ -80,7 +80,7 @@ void NarrowPassbandSymmetric(int kind, int approximation, int N, double F1, doub
   };
   const double tol = PassMarginTolerance(dA);
   double gHi = G(1.0);
-  double lo = kind == Bandpass ? std::sqrt(F2 / F3) : 0.0;
+  double lo = kind == FilterKind::Bandpass ? std::sqrt(F2 / F3) : 0.0;
   double hi = 1.0;
   double m = lo + FirstTrialOffset;
   double g = G(m);
@@ -107,7 +107,7 @@ void NarrowPassbandSymmetric(int kind, int approximation, int N, double F1, doub
   const NarrowedEdges e = EdgesAt(kind, F1, F2, F3, F4, m);
   const double ab = e.a * e.b;
   double omegaSel = 0.0;
-  if (kind == Bandpass) {
+  if (kind == FilterKind::Bandpass) {
     const double s1 = (ab - F1 * F1) / ((e.b - e.a) * F1);
     const double s4 = (F4 * F4 - ab) / ((e.b - e.a) * F4);
     omegaSel = s4 < s1 ? s4 : s1;
@@ -124,7 +124,7 @@ void NarrowPassbandSymmetric(int kind, int approximation, int N, double F1, doub
     return;
   }
   state.OptimMetric = metric;
-  if (kind == Bandpass) {
+  if (kind == FilterKind::Bandpass) {
     P = e.a;
     Q = e.b;
   } else {

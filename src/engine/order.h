@@ -9,13 +9,16 @@
 // whose passband edge is 1 (Ω >= 1); N the prototype order; W the discrimination εs/εp
 // that order N reaches.
 
+#include "engine/types.h"
+
 namespace kalvorin::engine {
 
-// The approximation family t of an approximation number 1..4: the two Chebyshev kinds
-// share every order formula.
+// The approximation family t of an approximation: the two Chebyshev kinds share every
+// order formula.
 enum ApproximationFamily : int { ButterworthFamily = 1, ChebyshevFamily = 2, EllipticFamily = 3 };
-constexpr int FamilyOf(int approximation) {
-  return approximation > 2 ? approximation - 1 : approximation;
+constexpr int FamilyOf(Approximation approximation) {
+  if (approximation == Approximation::Butterworth) return ButterworthFamily;
+  return IsChebyshevFamily(approximation) ? ChebyshevFamily : EllipticFamily;
 }
 
 // The exact order is capped here before it is truncated: far beyond any order a filter

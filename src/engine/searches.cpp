@@ -100,13 +100,13 @@ double BandstopCentre(double F1, double F4) { return std::sqrt(F1 * F4); }
 
 // Stopband edge moved down: highpass and bandpass move F1 (edge set x, F2, F3, F4),
 // bandstop moves F3 (edge set F1, F2, x, F4). omegaSel is the prototype frequency of x.
-double StopEdgeMarginDown(int kind, int approximation, int N, double F1, double F2,
+double StopEdgeMarginDown(FilterKind kind, Approximation approximation, int N, double F1, double F2,
                           double F3, double F4, double epsP2, double A0, double x) {
   switch (kind) {
-    case Highpass:
+    case FilterKind::Highpass:
       return AttenuationMarginInverse(kind, approximation, N, F1, x, F2, F3, F4, A0, epsP2,
                                       F2 / x);
-    case Bandpass:
+    case FilterKind::Bandpass:
       return AttenuationMarginInverse(kind, approximation, N, F1, x, F2, F3, F4, A0, epsP2,
                                       (F2 * F3 - x * x) / ((F3 - F2) * x));
     default:
@@ -117,13 +117,13 @@ double StopEdgeMarginDown(int kind, int approximation, int N, double F1, double 
 
 // Stopband edge moved up: lowpass moves F2 (F1, x, F3, F4), bandpass F4 (F1, F2, F3, x),
 // bandstop F2 (F1, x, F3, F4).
-double StopEdgeMarginUp(int kind, int approximation, int N, double F1, double F2, double F3,
+double StopEdgeMarginUp(FilterKind kind, Approximation approximation, int N, double F1, double F2, double F3,
                         double F4, double epsP2, double A0, double x) {
   switch (kind) {
-    case Lowpass:
+    case FilterKind::Lowpass:
       return AttenuationMarginInverse(kind, approximation, N, F2, F1, x, F3, F4, A0, epsP2,
                                       x / F1);
-    case Bandpass:
+    case FilterKind::Bandpass:
       return AttenuationMarginInverse(kind, approximation, N, F4, F1, F2, F3, x, A0, epsP2,
                                       (x * x - F2 * F3) / ((F3 - F2) * x));
     default:
@@ -135,17 +135,17 @@ double StopEdgeMarginUp(int kind, int approximation, int N, double F1, double F2
 // Passband edge moved down: lowpass F1 (x, F2, F3, F4), bandpass F3 (F1, F2, x, F4),
 // bandstop F1 (x, F2, F3, F4). omegaSel is the selectivity of the trial edge set (its
 // harder stopband edge), and the design meets A0 exactly there: s = L(omegaSel).
-double PassEdgeMarginDown(int kind, int approximation, int N, double F1, double F2,
+double PassEdgeMarginDown(FilterKind kind, Approximation approximation, int N, double F1, double F2,
                           double F3, double F4, double epsS2, double dA, double x) {
   double omegaSel = 0.0;
   double E1 = F1, E2 = F2, E3 = F3, E4 = F4;
   double E = F1;
   switch (kind) {
-    case Lowpass:
+    case FilterKind::Lowpass:
       omegaSel = F2 / x;
       E1 = x;
       break;
-    case Bandpass:
+    case FilterKind::Bandpass:
       omegaSel = Smaller((F2 * x - F1 * F1) / ((x - F2) * F1),
                          (F4 * F4 - F2 * x) / ((x - F2) * F4));
       E3 = x;
@@ -162,17 +162,17 @@ double PassEdgeMarginDown(int kind, int approximation, int N, double F1, double 
 
 // Passband edge moved up: highpass F2 (F1, x, F3, F4), bandpass F2 (F1, x, F3, F4),
 // bandstop F4 (F1, F2, F3, x).
-double PassEdgeMarginUp(int kind, int approximation, int N, double F1, double F2, double F3,
+double PassEdgeMarginUp(FilterKind kind, Approximation approximation, int N, double F1, double F2, double F3,
                         double F4, double epsS2, double dA, double x) {
   double omegaSel = 0.0;
   double E1 = F1, E2 = F2, E3 = F3, E4 = F4;
   double E = F2;
   switch (kind) {
-    case Highpass:
+    case FilterKind::Highpass:
       omegaSel = x / F1;
       E2 = x;
       break;
-    case Bandpass:
+    case FilterKind::Bandpass:
       omegaSel = Smaller((x * F3 - F1 * F1) / ((F3 - x) * F1),
                          (F4 * F4 - x * F3) / ((F3 - x) * F4));
       E2 = x;
@@ -190,12 +190,12 @@ double PassEdgeMarginUp(int kind, int approximation, int N, double F1, double F2
 // Ranges: highpass and bandpass move F1 over (0, F1]; bandstop moves F3 over [F2, F3],
 // starting above the band centre when the centre lies inside (F2, F3) — beyond the
 // centre the margin turns back, and a range across it can hide the root.
-double SearchStopEdgeDown(int kind, int approximation, int N, double F1, double F2, double F3,
+double SearchStopEdgeDown(FilterKind kind, Approximation approximation, int N, double F1, double F2, double F3,
                           double F4, double epsP2, double A0) {
   const auto G = [&](double x) {
     return StopEdgeMarginDown(kind, approximation, N, F1, F2, F3, F4, epsP2, A0, x);
   };
-  if (kind != Bandstop) return SearchDownward(G, 0.0, F1, StopMarginTolerance);
+  if (kind != FilterKind::Bandstop) return SearchDownward(G, 0.0, F1, StopMarginTolerance);
   double lowerEnd = F2;
   const double centre = BandstopCentre(F1, F4);
   if (centre > F2 && centre < F3) lowerEnd = centre * (1.0 + 1e-9);
@@ -206,37 +206,37 @@ double SearchStopEdgeDown(int kind, int approximation, int N, double F1, double 
 // Lowpass moves F2 and bandpass F4 upward over an open range; bandstop moves F2 over
 // [F2, F3 - FarEndGapFor(F3)], ending below the band centre when the centre lies inside
 // (F2, F3).
-double SearchStopEdgeUp(int kind, int approximation, int N, double F1, double F2, double F3,
+double SearchStopEdgeUp(FilterKind kind, Approximation approximation, int N, double F1, double F2, double F3,
                         double F4, double epsP2, double A0) {
   const auto G = [&](double x) {
     return StopEdgeMarginUp(kind, approximation, N, F1, F2, F3, F4, epsP2, A0, x);
   };
-  if (kind == Lowpass) return SearchUpward(G, F2, {true, 0.0, true}, StopMarginTolerance);
-  if (kind == Bandpass) return SearchUpward(G, F4, {true, 0.0, true}, StopMarginTolerance);
+  if (kind == FilterKind::Lowpass) return SearchUpward(G, F2, {true, 0.0, true}, StopMarginTolerance);
+  if (kind == FilterKind::Bandpass) return SearchUpward(G, F4, {true, 0.0, true}, StopMarginTolerance);
   double farEnd = F3 - FarEndGapFor(F3);
   const double centre = BandstopCentre(F1, F4);
   if (centre > F2 && centre < F3) farEnd = Smaller(farEnd, centre * (1.0 - 1e-9));
   return SearchUpward(G, F2, {false, farEnd, false}, StopMarginTolerance);
 }
 
-double SearchPassEdgeDown(int kind, int approximation, int N, double F1, double F2,
+double SearchPassEdgeDown(FilterKind kind, Approximation approximation, int N, double F1, double F2,
                           double F3, double F4, double epsS2, double dA) {
   const auto G = [&](double x) {
     return PassEdgeMarginDown(kind, approximation, N, F1, F2, F3, F4, epsS2, dA, x);
   };
   const double tol = PassMarginTolerance(dA);
-  if (kind == Bandpass) return SearchDownward(G, F2, F3, tol);
+  if (kind == FilterKind::Bandpass) return SearchDownward(G, F2, F3, tol);
   return SearchDownward(G, 0.0, F1, tol);
 }
 
-double SearchPassEdgeUp(int kind, int approximation, int N, double F1, double F2, double F3,
+double SearchPassEdgeUp(FilterKind kind, Approximation approximation, int N, double F1, double F2, double F3,
                         double F4, double epsS2, double dA) {
   const auto G = [&](double x) {
     return PassEdgeMarginUp(kind, approximation, N, F1, F2, F3, F4, epsS2, dA, x);
   };
   const double tol = PassMarginTolerance(dA);
-  if (kind == Highpass) return SearchUpward(G, F2, {true, 0.0, true}, tol);
-  if (kind == Bandstop) return SearchUpward(G, F4, {true, 0.0, true}, tol);
+  if (kind == FilterKind::Highpass) return SearchUpward(G, F2, {true, 0.0, true}, tol);
+  if (kind == FilterKind::Bandstop) return SearchUpward(G, F4, {true, 0.0, true}, tol);
   return SearchUpward(G, F2, {false, F3 - FarEndGapFor(F3), true}, tol);
 }
 

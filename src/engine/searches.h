@@ -7,7 +7,7 @@
 // or open upward (then unit steps, continued by doubling steps, find a bracket), and a
 // bisection then shrinks the bracket until |G| is within the tolerance.
 //
-// Arguments: kind 1..4, approximation 2..4 (never Butterworth), N the prototype order,
+// Arguments: kind, approximation (never Butterworth), N the prototype order,
 // F1..F4 the required edges (0.0 for F3 and F4 of lowpass and highpass), epsP2 = eps_p²,
 // epsS2 = eps_s² (10^(0.1 dB) - 1), A0 and dA in dB. Every search returns the moved edge
 // (> 0) or exactly 0.0 when there is no solution.
@@ -54,26 +54,26 @@ inline double PassMarginTolerance(double dA) {
 inline bool SameSign(double a, double b) { return (a > 0.0 && b > 0.0) || (a < 0.0 && b < 0.0); }
 
 // Margins of the four searches at trial edge x (see the .cpp for the edge sets).
-double StopEdgeMarginDown(int kind, int approximation, int N, double F1, double F2,
+double StopEdgeMarginDown(FilterKind kind, Approximation approximation, int N, double F1, double F2,
                           double F3, double F4, double epsP2, double A0, double x);
-double StopEdgeMarginUp(int kind, int approximation, int N, double F1, double F2, double F3,
+double StopEdgeMarginUp(FilterKind kind, Approximation approximation, int N, double F1, double F2, double F3,
                         double F4, double epsP2, double A0, double x);
-double PassEdgeMarginDown(int kind, int approximation, int N, double F1, double F2,
+double PassEdgeMarginDown(FilterKind kind, Approximation approximation, int N, double F1, double F2,
                           double F3, double F4, double epsS2, double dA, double x);
-double PassEdgeMarginUp(int kind, int approximation, int N, double F1, double F2, double F3,
+double PassEdgeMarginUp(FilterKind kind, Approximation approximation, int N, double F1, double F2, double F3,
                         double F4, double epsS2, double dA, double x);
 
 // Stopband edge below a passband (highpass F1, bandpass F1, bandstop F3), moved down.
-double SearchStopEdgeDown(int kind, int approximation, int N, double F1, double F2, double F3,
+double SearchStopEdgeDown(FilterKind kind, Approximation approximation, int N, double F1, double F2, double F3,
                           double F4, double epsP2, double A0);
 // Stopband edge above a passband (lowpass F2, bandpass F4, bandstop F2), moved up.
-double SearchStopEdgeUp(int kind, int approximation, int N, double F1, double F2, double F3,
+double SearchStopEdgeUp(FilterKind kind, Approximation approximation, int N, double F1, double F2, double F3,
                         double F4, double epsP2, double A0);
 // Passband edge above its passband (lowpass F1, bandpass F3, bandstop F1), moved down.
-double SearchPassEdgeDown(int kind, int approximation, int N, double F1, double F2,
+double SearchPassEdgeDown(FilterKind kind, Approximation approximation, int N, double F1, double F2,
                           double F3, double F4, double epsS2, double dA);
 // Passband edge below its passband (highpass F2, bandpass F2, bandstop F4), moved up.
-double SearchPassEdgeUp(int kind, int approximation, int N, double F1, double F2, double F3,
+double SearchPassEdgeUp(FilterKind kind, Approximation approximation, int N, double F1, double F2, double F3,
                         double F4, double epsS2, double dA);
 
 // Result of the outward search for a bracket above E on an open range.

@@ -61,12 +61,12 @@ double Settle(double r, int N, double& metric, const Achieved& achieved) {
 
 }  // namespace
 
-double AchievedPassRipple(int kind, int approximation, int N, double F1, double F2,
+double AchievedPassRipple(FilterKind kind, Approximation approximation, int N, double F1, double F2,
                           double F3, double F4, double epsS2) {
   double omega = 0.0;
-  if (kind == Bandpass) {
+  if (kind == FilterKind::Bandpass) {
     omega = Smaller(std::fabs(BandpassOmega4(F2, F3, F4)), std::fabs(BandpassOmega1(F1, F2, F3)));
-  } else if (kind == Bandstop) {
+  } else if (kind == FilterKind::Bandstop) {
     omega = Smaller(BandstopOmega2(F1, F2, F4), BandstopOmega3(F1, F3, F4));
   } else {
     omega = F2 / F1;
@@ -76,13 +76,13 @@ double AchievedPassRipple(int kind, int approximation, int N, double F1, double 
       DecibelsOfOnePlusExp(std::log(static_cast<long double>(epsS2)) - 2.0L * lnL));
 }
 
-double AchievedStopAttenuation(int kind, int approximation, int N, int selector, double F1,
+double AchievedStopAttenuation(FilterKind kind, Approximation approximation, int N, int selector, double F1,
                                double F2, double F3, double F4, double epsP2) {
   double omega = 0.0;
-  if (kind == Bandpass) {
+  if (kind == FilterKind::Bandpass) {
     omega = selector == 1 ? std::fabs(BandpassOmega1(F1, F2, F3))
                           : std::fabs(BandpassOmega4(F2, F3, F4));
-  } else if (kind == Bandstop) {
+  } else if (kind == FilterKind::Bandstop) {
     omega = selector == 1 ? BandstopOmega3(F1, F3, F4) : BandstopOmega2(F1, F2, F4);
   } else {
     omega = F2 / F1;
@@ -92,9 +92,9 @@ double AchievedStopAttenuation(int kind, int approximation, int N, int selector,
       DecibelsOfOnePlusExp(2.0L * lnL + std::log(static_cast<long double>(epsP2))));
 }
 
-void VariantsLowpass(int approximation, int N, double F1, double F2, double A0, double dA,
+void VariantsLowpass(Approximation approximation, int N, double F1, double F2, double A0, double dA,
                      DesignState& state) {
-  const int kind = Lowpass;
+  constexpr FilterKind kind = FilterKind::Lowpass;
   const double epsP2 = RippleFactorSquared(dA);
   const double epsS2 = RippleFactorSquared(A0);
   double r1 = GuardedSearch(state.SearchResult1, N, state.SearchMetric1, [&] {
@@ -113,9 +113,9 @@ void VariantsLowpass(int approximation, int N, double F1, double F2, double A0, 
   state.SearchResult2 = r2;
 }
 
-void VariantsHighpass(int approximation, int N, double F1, double F2, double A0, double dA,
+void VariantsHighpass(Approximation approximation, int N, double F1, double F2, double A0, double dA,
                       DesignState& state) {
-  const int kind = Highpass;
+  constexpr FilterKind kind = FilterKind::Highpass;
   const double epsP2 = RippleFactorSquared(dA);
   const double epsS2 = RippleFactorSquared(A0);
   double r1 = GuardedSearch(state.SearchResult1, N, state.SearchMetric2, [&] {
@@ -134,9 +134,9 @@ void VariantsHighpass(int approximation, int N, double F1, double F2, double A0,
   state.SearchResult2 = r2;
 }
 
-void VariantsBandpass(int approximation, int N, double F1, double F2, double F3, double F4,
+void VariantsBandpass(Approximation approximation, int N, double F1, double F2, double F3, double F4,
                       double A0, double dA, DesignState& state) {
-  const int kind = Bandpass;
+  constexpr FilterKind kind = FilterKind::Bandpass;
   const double epsP2 = RippleFactorSquared(dA);
   const double epsS2 = RippleFactorSquared(A0);
   const double omega1 = BandpassOmega1(F1, F2, F3);
@@ -177,9 +177,9 @@ void VariantsBandpass(int approximation, int N, double F1, double F2, double F3,
   NarrowPassbandSymmetric(kind, approximation, N, F1, F2, F3, F4, epsS2, dA, state);
 }
 
-void VariantsBandstop(int approximation, int N, double F1, double F2, double F3, double F4,
+void VariantsBandstop(Approximation approximation, int N, double F1, double F2, double F3, double F4,
                       double A0, double dA, DesignState& state) {
-  const int kind = Bandstop;
+  constexpr FilterKind kind = FilterKind::Bandstop;
   const double epsP2 = RippleFactorSquared(dA);
   const double epsS2 = RippleFactorSquared(A0);
   const double omega2 = BandstopOmega2(F1, F2, F4);
@@ -220,16 +220,16 @@ void VariantsBandstop(int approximation, int N, double F1, double F2, double F3,
   NarrowPassbandSymmetric(kind, approximation, N, F1, F2, F3, F4, epsS2, dA, state);
 }
 
-void RunVariantSet(int kind, int approximation, int N, double F1, double F2, double F3,
+void RunVariantSet(FilterKind kind, Approximation approximation, int N, double F1, double F2, double F3,
                    double F4, double A0, double dA, DesignState& state) {
   switch (kind) {
-    case Lowpass:
+    case FilterKind::Lowpass:
       VariantsLowpass(approximation, N, F1, F2, A0, dA, state);
       break;
-    case Highpass:
+    case FilterKind::Highpass:
       VariantsHighpass(approximation, N, F1, F2, A0, dA, state);
       break;
-    case Bandpass:
+    case FilterKind::Bandpass:
       VariantsBandpass(approximation, N, F1, F2, F3, F4, A0, dA, state);
       break;
     default:

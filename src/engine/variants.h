@@ -12,7 +12,7 @@
 // Of the two stopband edges of a bandpass or bandstop only the harder one (the smaller
 // prototype frequency; the lower edge on a tie) is moved; the other field gets NoResult.
 //
-// Arguments: approximation 2..4 (never Butterworth), N the prototype order, F1..F4 the
+// Arguments: approximation (never Butterworth), N the prototype order, F1..F4 the
 // required edges in ascending order, A0 and dA in dB.
 
 #include "engine/design_state.h"
@@ -21,27 +21,27 @@ namespace kalvorin::engine {
 
 // Ripple, dB, of the order-N design that meets A0 (epsS2 = eps_s²) exactly at the harder
 // stopband edge of the edge set: 10 log10(eps_s² / L² + 1), L the discrimination there.
-double AchievedPassRipple(int kind, int approximation, int N, double F1, double F2,
+double AchievedPassRipple(FilterKind kind, Approximation approximation, int N, double F1, double F2,
                           double F3, double F4, double epsS2);
 
 // Least stopband attenuation, dB, of the order-N design that keeps dA (epsP2 = eps_p²)
 // with the stopband edge chosen by selector: 0 lowpass/highpass, 1 the stopband edge
 // below a passband, 2 the one above: 10 log10(L² eps_p² + 1).
-double AchievedStopAttenuation(int kind, int approximation, int N, int selector, double F1,
+double AchievedStopAttenuation(FilterKind kind, Approximation approximation, int N, int selector, double F1,
                                double F2, double F3, double F4, double epsP2);
 
-void VariantsLowpass(int approximation, int N, double F1, double F2, double A0, double dA,
+void VariantsLowpass(Approximation approximation, int N, double F1, double F2, double A0, double dA,
                      DesignState& state);
-void VariantsHighpass(int approximation, int N, double F1, double F2, double A0, double dA,
+void VariantsHighpass(Approximation approximation, int N, double F1, double F2, double A0, double dA,
                       DesignState& state);
-void VariantsBandpass(int approximation, int N, double F1, double F2, double F3, double F4,
+void VariantsBandpass(Approximation approximation, int N, double F1, double F2, double F3, double F4,
                       double A0, double dA, DesignState& state);
-void VariantsBandstop(int approximation, int N, double F1, double F2, double F3, double F4,
+void VariantsBandstop(Approximation approximation, int N, double F1, double F2, double F3, double F4,
                       double A0, double dA, DesignState& state);
 
-// The variant set of the kind (1..4), as the design driver calls it for every
+// The variant set of the kind, as the design driver calls it for every
 // approximation but Butterworth.
-void RunVariantSet(int kind, int approximation, int N, double F1, double F2, double F3,
+void RunVariantSet(FilterKind kind, Approximation approximation, int N, double F1, double F2, double F3,
                    double F4, double A0, double dA, DesignState& state);
 
 }  // namespace kalvorin::engine

@@ -1,15 +1,21 @@
 #include "gui/design_table.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <algorithm>
 
+#include "core/messages.h"
 #include "gui/key_filter.h"
+#include "gui/platform.h"
 
 namespace kalvorin::gui {
 
@@ -52,17 +58,14 @@ void RequirementCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* 
 bool RequirementCellDelegate::eventFilter(QObject* object, QEvent* event) {
   auto* editor = qobject_cast<QWidget*>(object);
   if (editor && event->type() == QEvent::KeyPress) {
-    switch (JudgeKey(*static_cast<QKeyEvent*>(event))) {
-      case KeyVerdict::Discard:
-        return true;
-      case KeyVerdict::Enter:
-        emit commitData(editor);
-        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-        emit EnterPressed();
-        return true;
-      case KeyVerdict::Pass:
-        break;
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    if (JudgeKey(key) == KeyVerdict::Enter) {
+      emit commitData(editor);
+      emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+      emit EnterPressed();
+      return true;
     }
+    if (auto* edit = qobject_cast<QLineEdit*>(editor); edit && ApplyKeyRule(*edit, key)) return true;
   }
   if (editor && IsPasteBypass(*event)) return true;
   return QStyledItemDelegate::eventFilter(object, event);
@@ -86,8 +89,7 @@ DesignTable::DesignTable(QWidget* parent) : QTableWidget(TableRows, TableColumns
   setCornerButtonEnabled(false);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
   Delegate = new RequirementCellDelegate(this);
   setItemDelegate(Delegate);
@@ -98,15 +100,59 @@ DesignTable::DesignTable(QWidget* parent) : QTableWidget(TableRows, TableColumns
     for (int column = 0; column < TableColumns; ++column) setItem(row, column, new QTableWidgetItem);
   for (const Grid grid : AllGrids) SetGridEnabled(grid, true);
 
+  CopySelectionAction = new QAction(FromCore(core::messages::CopySelection), this);
+  CopySelectionAction->setObjectName(QStringLiteral("CopySelection"));
+  connect(CopySelectionAction, &QAction::triggered, this, [this] {
+    const QString text = SelectionAsText();
+    if (!text.isEmpty()) QApplication::clipboard()->setText(text);
+  });
+  CopyWholeTableAction = new QAction(FromCore(core::messages::CopyWholeTable), this);
+  CopyWholeTableAction->setObjectName(QStringLiteral("CopyWholeTable"));
+  CopyWholeTableAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+  CopyWholeTableAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  connect(CopyWholeTableAction, &QAction::triggered, this, &DesignTable::CopyWholeTable);
+  addAction(CopySelectionAction);
+  addAction(CopyWholeTableAction);
+
   // Room for the longest texts the rows show, e.g. "31622776,6", "1319,7098357".
   const QFontMetrics metrics(font());
   const int padding = metrics.horizontalAdvance(QLatin1Char('0'));
   const int valueWidth = metrics.horizontalAdvance(QStringLiteral("0000,0000000")) + 2 * padding;
   const int nameWidth = metrics.horizontalAdvance(QStringLiteral("Исходный")) + 2 * padding;
-  setColumnWidth(NameColumn, nameWidth);
-  for (int column = 1; column < TableColumns; ++column) setColumnWidth(column, valueWidth);
-  const int rowHeight = metrics.height() + metrics.height() / 2;
-  for (int row = 0; row < TableRows; ++row) setRowHeight(row, rowHeight);
+  NeededWidth[NameColumn] = nameWidth;
+  for (int column = 1; column < TableColumns; ++column) NeededWidth[column] = valueWidth;
+  NeededHeight = metrics.height() + metrics.height() / 2;
+  StretchCells();
+}
+
+QSize DesignTable::sizeHint() const {
+  int width = 0;
+  for (const int w : NeededWidth) width += w;
+  const int height = horizontalHeader()->sizeHint().height() + TableRows * NeededHeight;
+  return QSize(width, height) + QSize(2 * frameWidth(), 2 * frameWidth());
+}
+
+QSize DesignTable::minimumSizeHint() const { return sizeHint(); }
+
+void DesignTable::resizeEvent(QResizeEvent* event) {
+  QTableWidget::resizeEvent(event);
+  StretchCells();
+}
+
+void DesignTable::StretchCells() {
+  int needed = 0;
+  for (const int w : NeededWidth) needed += w;
+  const int valueColumns = TableColumns - 1;
+  const int extraWidth = std::max(0, viewport()->width() - needed);
+  setColumnWidth(NameColumn, NeededWidth[NameColumn]);
+  for (int column = 1; column < TableColumns; ++column) {
+    // The last value column takes what the equal parts leave, so the columns fill the row.
+    const int share = extraWidth / valueColumns + (column == TableColumns - 1 ? extraWidth % valueColumns : 0);
+    setColumnWidth(column, NeededWidth[column] + share);
+  }
+  const int extraHeight = std::max(0, viewport()->height() - TableRows * NeededHeight);
+  for (int row = 0; row < TableRows; ++row)
+    setRowHeight(row, NeededHeight + extraHeight / TableRows + (row == TableRows - 1 ? extraHeight % TableRows : 0));
 }
 
 QString DesignTable::Text(TableCell cell) const {
@@ -176,6 +222,19 @@ void DesignTable::ClearGridValues(Grid grid) {
     for (int column = r.LeftColumn; column <= r.RightColumn; ++column) SetText({row, column}, QString());
 }
 
+void DesignTable::ClearVariantRows() {
+  for (const Grid grid : {Grid::StringGrid3, Grid::StringGrid4, Grid::StringGrid5}) ClearGridValues(grid);
+}
+
+void DesignTable::SetVariantRowsStale(bool stale) {
+  Stale = stale;
+  const QVariant colour = stale ? QVariant(palette().brush(QPalette::Disabled, QPalette::Text)) : QVariant();
+  for (int variant = 1; variant <= VariantCount; ++variant)
+    for (int column = 1; column < TableColumns; ++column)
+      if (QTableWidgetItem* i = Item(VariantCell(variant, static_cast<Field>(column - 1))))
+        i->setData(Qt::ForegroundRole, colour);
+}
+
 void DesignTable::SelectRegion(CellRange r, QItemSelectionModel::SelectionFlags command) {
   const QItemSelection range(model()->index(r.TopRow, r.LeftColumn), model()->index(r.BottomRow, r.RightColumn));
   selectionModel()->select(range, command);
@@ -204,22 +263,111 @@ QString DesignTable::SelectionAsText() const {
   return text;
 }
 
+int DesignTable::LastColumnInUse() const {
+  return IsGridEnabled(Grid::StringGrid4) ? TableColumns - 1 : RegionOf(Grid::StringGrid3).RightColumn;
+}
+
+int DesignTable::LastRowInUse() const {
+  return IsGridEnabled(Grid::StringGrid5) ? VariantCount : RegionOf(Grid::StringGrid3).BottomRow;
+}
+
+CellRange DesignTable::SelectionRegionAt(TableCell cell) const {
+  if (cell.Row == RequirementRow) {
+    const int right = IsGridEnabled(Grid::StringGrid2) ? TableColumns - 1 : RegionOf(Grid::StringGrid1).RightColumn;
+    return {RequirementRow, 1, RequirementRow, right};
+  }
+  return {1, 1, LastRowInUse(), LastColumnInUse()};
+}
+
+QString DesignTable::WholeTableAsText() const {
+  const int right = LastColumnInUse();
+  QString text;
+  for (int row = CaptionRow; row <= LastRowInUse(); ++row) {
+    for (int column = 0; column <= right; ++column) {
+      if (column > 0) text += QLatin1Char('\t');
+      text += row == CaptionRow ? Caption(column) : Text({row, column});
+    }
+    text += QLatin1Char('\n');
+  }
+  return text;
+}
+
+QString DesignTable::WholeTableAsHtml() const {
+  const int right = LastColumnInUse();
+  QString html = QStringLiteral("<table>\n");
+  for (int row = CaptionRow; row <= LastRowInUse(); ++row) {
+    html += QStringLiteral("<tr>");
+    for (int column = 0; column <= right; ++column) {
+      if (row == CaptionRow)
+        html += QStringLiteral("<th>") + Caption(column).toHtmlEscaped() + QStringLiteral("</th>");
+      else
+        html += QStringLiteral("<td>") + Text({row, column}).toHtmlEscaped() + QStringLiteral("</td>");
+    }
+    html += QStringLiteral("</tr>\n");
+  }
+  return html + QStringLiteral("</table>\n");
+}
+
+void DesignTable::CopyWholeTable() const {
+  auto* mime = new QMimeData;
+  mime->setText(WholeTableAsText());
+  mime->setHtml(WholeTableAsHtml());
+  QApplication::clipboard()->setMimeData(mime);
+}
+
 void DesignTable::FitColumns() {
   const QFontMetrics metrics(font());
   const int padding = 2 * metrics.horizontalAdvance(QLatin1Char('0'));
+  bool widened = false;
   for (int column = 1; column < TableColumns; ++column) {
-    int needed = columnWidth(column);
+    int needed = NeededWidth[column];
     for (int row = 0; row < TableRows; ++row)
       needed = std::max(needed, metrics.horizontalAdvance(Text({row, column})) + padding);
-    if (needed > columnWidth(column)) setColumnWidth(column, needed);
+    widened = widened || needed > NeededWidth[column];
+    NeededWidth[column] = needed;
   }
+  if (!widened) return;
   updateGeometry();
+  StretchCells();
+}
+
+void DesignTable::SetVariantMarks(const std::vector<std::pair<int, QColor>>& marks) {
+  for (int variant = 1; variant <= VariantCount; ++variant) {
+    const auto mark = std::find_if(marks.begin(), marks.end(), [variant](const auto& m) { return m.first == variant; });
+    QTableWidgetItem* number = Item(VariantNumberCell(variant));
+    if (!number) continue;
+    const bool enabled = number->flags() & Qt::ItemIsEnabled;
+    const bool marked = mark != marks.end() && enabled;
+    if (marked) {
+      number->setBackground(mark->second);
+      number->setForeground(QBrush(Qt::white));
+    } else {
+      number->setBackground(palette().brush(enabled ? QPalette::Button : QPalette::Window));
+      number->setForeground(palette().brush(QPalette::Text));
+    }
+    for (int column = 0; column < TableColumns; ++column) {
+      if (QTableWidgetItem* i = Item({variant, column})) {
+        QFont f = i->font();
+        f.setBold(marked);
+        i->setFont(f);
+      }
+    }
+  }
 }
 
 void DesignTable::keyPressEvent(QKeyEvent* event) {
   const TableCell current = CellOf(currentIndex());
+  if (event->matches(QKeySequence::SelectAll) && state() != EditingState) {
+    // All the cells a selection from here may cover, never the whole table.
+    if (currentIndex().isValid() && (currentIndex().flags() & Qt::ItemIsSelectable))
+      SelectRegion(SelectionRegionAt(current), QItemSelectionModel::ClearAndSelect);
+    event->accept();
+    return;
+  }
   if (currentIndex().isValid() && current.Row == RequirementRow) {
-    // The requirement grids: Enter asks for a design, and only number characters are typed.
+    // The requirement grids: Enter asks for a design, and only number characters are
+    // typed (the editor the first one opens applies the rule to it).
+    const bool editable = state() != EditingState && (currentIndex().flags() & Qt::ItemIsEditable);
     switch (JudgeKey(*event)) {
       case KeyVerdict::Enter:
         event->accept();
@@ -228,13 +376,22 @@ void DesignTable::keyPressEvent(QKeyEvent* event) {
       case KeyVerdict::Discard:
         event->accept();
         return;
+      case KeyVerdict::Paste:
+        // A paste replaces the text of the cell, as typing does.
+        event->accept();
+        if (editable && edit(currentIndex(), EditKeyPressed, event) && Delegate->OpenEditor()) {
+          Delegate->OpenEditor()->selectAll();
+          InsertNumberInput(*Delegate->OpenEditor(), QApplication::clipboard()->text());
+        }
+        return;
       case KeyVerdict::Pass:
+      case KeyVerdict::Type:
         break;
     }
-    // Backspace types no printable character, so it would not open the editor by
-    // itself; like any typed character it starts editing, here with the text erased.
-    if (event->key() == Qt::Key_Backspace && state() != EditingState &&
-        (currentIndex().flags() & Qt::ItemIsEditable)) {
+    // Backspace and Delete type no printable character, so they would not open the
+    // editor by themselves; like any typed character they start editing, here with the
+    // text erased.
+    if ((event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) && editable) {
       event->accept();
       if (edit(currentIndex(), EditKeyPressed, event) && Delegate->OpenEditor()) Delegate->OpenEditor()->clear();
       return;
@@ -244,14 +401,21 @@ void DesignTable::keyPressEvent(QKeyEvent* event) {
     if (!text.isEmpty()) QApplication::clipboard()->setText(text);
     event->accept();
     return;
-  } else if (event->matches(QKeySequence::SelectAll)) {
-    // All of the current grid, never the whole table (a selection stays in one grid).
-    if (currentIndex().isValid() && (currentIndex().flags() & Qt::ItemIsSelectable))
-      SelectRegion(SelectableRegionOf(GridOf(current)), QItemSelectionModel::ClearAndSelect);
+  }
+  QTableWidget::keyPressEvent(event);
+}
+
+void DesignTable::contextMenuEvent(QContextMenuEvent* event) {
+  // A number cell explains its variant on the release of any button; no menu there.
+  const QModelIndex at = indexAt(event->pos());
+  if (at.isValid() && VariantOfNumberCell(CellOf(at)) != 0) {
     event->accept();
     return;
   }
-  QTableWidget::keyPressEvent(event);
+  CopySelectionAction->setEnabled(!SelectionAsText().isEmpty() && !selectedIndexes().isEmpty() &&
+                                  selectedIndexes().first().row() != RequirementRow);
+  QMenu::exec(actions(), event->globalPos(), nullptr, this);
+  event->accept();
 }
 
 void DesignTable::mousePressEvent(QMouseEvent* event) {
@@ -267,6 +431,11 @@ void DesignTable::mouseReleaseEvent(QMouseEvent* event) {
   // The variant is the one whose number cell is under the pointer; a disabled row (8..11
   // of lowpass and highpass) explains nothing.
   if (!released.isValid() || released != pressed) return;
+  if (IsVariantValueCell(CellOf(released)) && event->button() == Qt::LeftButton &&
+      (released.flags() & Qt::ItemIsEnabled)) {
+    emit VariantValueClicked(released.row(), event->modifiers().testFlag(Qt::ControlModifier));
+    return;
+  }
   const int variant = VariantOfNumberCell(CellOf(released));
   if (variant == 0 || !(released.flags() & Qt::ItemIsEnabled)) return;
   emit VariantNumberClicked(variant);
@@ -287,14 +456,14 @@ QItemSelectionModel::SelectionFlags DesignTable::selectionCommand(const QModelIn
 
 void DesignTable::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
   // rect runs from where the selection started to where it is now; the range stays in
-  // the grid where it started.
+  // the requirement row or in the variant rows, whichever it started in.
   const QModelIndex start = indexAt(QPoint(rect.left(), rect.top()));
   // A drag past the table's edge selects up to the edge.
   const QPoint endPoint(std::clamp(rect.right(), 0, std::max(0, viewport()->width() - 1)),
                         std::clamp(rect.bottom(), 0, std::max(0, viewport()->height() - 1)));
   const QModelIndex end = indexAt(endPoint);
   if (!start.isValid() || !end.isValid()) return;
-  const CellRange region = SelectableRegionOf(GridOf(CellOf(start)));
+  const CellRange region = SelectionRegionAt(CellOf(start));
   auto clampRow = [&](int row) { return std::clamp(row, region.TopRow, region.BottomRow); };
   auto clampColumn = [&](int column) { return std::clamp(column, region.LeftColumn, region.RightColumn); };
   const int r1 = clampRow(start.row()), r2 = clampRow(end.row());

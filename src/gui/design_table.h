@@ -12,6 +12,8 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "gui/table_map.h"
 
@@ -60,13 +62,36 @@ class DesignTable : public QTableWidget {
   bool IsGridEnabled(Grid grid) const;
   // Empties the value cells of a grid (the row names stay).
   void ClearGridValues(Grid grid);
+  // Empties the value cells of every variant row.
+  void ClearVariantRows();
+  // Draws the variant rows in the disabled text colour while they belong to a
+  // requirement other than the one in the requirement row, or normally again.
+  void SetVariantRowsStale(bool stale);
+  bool VariantRowsStale() const { return Stale; }
   // Hides the highlighted cells of a grid without moving anything or raising any event.
   void ClearGridSelection(Grid grid);
 
   // Cells of the current selection as tab-separated rows, for a spreadsheet.
   QString SelectionAsText() const;
+  // The captions, the requirement row and the variant rows of the grids in use, each row
+  // with its name or number: as tab-separated text, and as an HTML table.
+  QString WholeTableAsText() const;
+  QString WholeTableAsHtml() const;
+  // Both onto the clipboard (Ctrl+Shift+C and the context menu).
+  void CopyWholeTable() const;
+  // The rectangle a selection that starts at cell may cover: the value cells of the
+  // requirement row, or of the variant rows across the grids in use.
+  CellRange SelectionRegionAt(TableCell cell) const;
   // Widens the columns that their texts no longer fit.
   void FitColumns();
+  // The room all cells need; the table never gets less, and room beyond it goes to the
+  // value columns and the rows in equal parts.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+  // Marks the rows of the plotted variants: each number cell in its curve's colour and the
+  // row's texts in bold; every other row as usual.
+  void SetVariantMarks(const std::vector<std::pair<int, QColor>>& marks);
 
   TableCell CellOf(const QModelIndex& index) const { return {index.row(), index.column()}; }
   QModelIndex IndexOf(TableCell cell) const { return model()->index(cell.Row, cell.Column); }
@@ -80,9 +105,13 @@ class DesignTable : public QTableWidget {
   void SelectingCell(kalvorin::gui::Grid grid);
   // A click (any mouse button) on the number cell of an enabled variant row.
   void VariantNumberClicked(int variant);
+  // A left click on a value cell of an enabled variant row; add: with Ctrl held.
+  void VariantValueClicked(int variant, bool add);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
@@ -96,9 +125,23 @@ class DesignTable : public QTableWidget {
   void SelectRegion(CellRange range, QItemSelectionModel::SelectionFlags command);
   QTableWidgetItem* Item(TableCell cell) const { return item(cell.Row, cell.Column); }
 
+  // The last row and column of the grids in use (lowpass and highpass use four columns
+  // and seven variants).
+  int LastColumnInUse() const;
+  int LastRowInUse() const;
+
+  // Shares the viewport's room beyond what the cells need.
+  void StretchCells();
+
   RequirementCellDelegate* Delegate = nullptr;
+  // What each column and row needs (its texts); the shown sizes are at least these.
+  int NeededWidth[TableColumns] = {};
+  int NeededHeight = 0;
+  QAction* CopySelectionAction = nullptr;
+  QAction* CopyWholeTableAction = nullptr;
   QModelIndex PressedIndex;
   bool GridEnabled[6] = {false, true, true, true, true, true};
+  bool Stale = false;
 };
 
 }  // namespace kalvorin::gui

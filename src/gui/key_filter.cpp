@@ -1,29 +1,83 @@
 #include "gui/key_filter.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <utility>
 
+#include "gui/platform.h"
+
 namespace kalvorin::gui {
 
-bool IsNumberCharacter(QChar c) {
-  return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(',') || c == QLatin1Char('.') ||
-         c == QLatin1Char('\b');
-}
+namespace {
+
+bool IsSeparator(QChar c) { return c == QLatin1Char(',') || c == QLatin1Char('.'); }
+
+bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+}  // namespace
+
+bool IsNumberCharacter(QChar c) { return IsDigit(c) || IsSeparator(c) || c == QLatin1Char('\b'); }
 
 KeyVerdict JudgeKey(const QKeyEvent& key) {
   if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) return KeyVerdict::Enter;
-  // Moving the focus and cancelling type nothing either.
+  // Moving the focus, cancelling and selecting type nothing either.
   if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab || key.key() == Qt::Key_Escape)
     return KeyVerdict::Pass;
-  // Shift+Insert and Shift+Delete paste and cut without typing a character.
-  if (key.matches(QKeySequence::Paste) || key.matches(QKeySequence::Cut)) return KeyVerdict::Discard;
+  if (key.matches(QKeySequence::SelectAll)) return KeyVerdict::Pass;
+  if (key.matches(QKeySequence::Paste)) return KeyVerdict::Paste;
+  // Shift+Delete cuts without typing a character.
+  if (key.matches(QKeySequence::Cut)) return KeyVerdict::Discard;
   const QString text = key.text();
   if (text.isEmpty()) return KeyVerdict::Pass;  // navigation and editing keys type nothing
+  if (text == QStringLiteral("\b")) return KeyVerdict::Pass;
   for (const QChar c : text)
-    if (!IsNumberCharacter(c)) return KeyVerdict::Discard;
-  return KeyVerdict::Pass;
+    if (!IsDigit(c) && !IsSeparator(c)) return KeyVerdict::Discard;
+  return KeyVerdict::Type;
+}
+
+QString NumberInput(const QString& current, int selectionStart, int selectionLength, const QString& input,
+                    QChar separator) {
+  const QString kept = current.left(selectionStart) + current.mid(selectionStart + selectionLength);
+  bool hasSeparator = false;
+  for (const QChar c : kept) hasSeparator = hasSeparator || IsSeparator(c);
+  QString out;
+  for (const QChar c : input) {
+    if (IsDigit(c)) {
+      out += c;
+    } else if (IsSeparator(c) && !hasSeparator) {
+      out += separator;
+      hasSeparator = true;
+    }
+  }
+  return out;
+}
+
+void InsertNumberInput(QLineEdit& edit, const QString& input) {
+  const int start = edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition();
+  const int length = edit.hasSelectedText() ? static_cast<int>(edit.selectedText().size()) : 0;
+  const QString text = NumberInput(edit.text(), start, length, input, QLatin1Char(DecimalSeparator()));
+  // insert() replaces the selection, also by nothing.
+  if (!text.isEmpty() || length > 0) edit.insert(text);
+}
+
+bool ApplyKeyRule(QLineEdit& edit, const QKeyEvent& key) {
+  switch (JudgeKey(key)) {
+    case KeyVerdict::Pass:
+    case KeyVerdict::Enter:
+      return false;
+    case KeyVerdict::Discard:
+      return true;
+    case KeyVerdict::Type:
+      InsertNumberInput(edit, key.text());
+      return true;
+    case KeyVerdict::Paste:
+      InsertNumberInput(edit, QApplication::clipboard()->text());
+      return true;
+  }
+  return true;
 }
 
 bool IsPasteBypass(const QEvent& event) {
@@ -50,15 +104,12 @@ NumberKeyFilter::NumberKeyFilter(QLineEdit* edit, std::function<void()> onEnter)
 
 bool NumberKeyFilter::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
-    switch (JudgeKey(*static_cast<QKeyEvent*>(event))) {
-      case KeyVerdict::Pass:
-        return false;
-      case KeyVerdict::Discard:
-        return true;
-      case KeyVerdict::Enter:
-        if (OnEnter) OnEnter();
-        return true;
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    if (JudgeKey(key) == KeyVerdict::Enter) {
+      if (OnEnter) OnEnter();
+      return true;
     }
+    if (auto* edit = qobject_cast<QLineEdit*>(watched)) return ApplyKeyRule(*edit, key);
   }
   if (IsPasteBypass(*event)) return true;
   return QObject::eventFilter(watched, event);

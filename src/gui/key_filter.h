@@ -1,13 +1,17 @@
 #pragma once
 
 // The typing rule of every number entry (requirement cells, the dialogs' edits): only
-// decimal digits, ",", "." and backspace are typed; every other character, control
-// characters included (so copy, cut and paste shortcuts do nothing there), is discarded.
-// Keys that type no character (arrows, Delete, Home, End) keep working, and so do Tab
-// and Esc, which move the focus and cancel. Enter is the
-// caller's: it either starts a design or is discarded too.
+// decimal digits, a decimal separator and backspace are typed; every other character,
+// control characters included, is discarded. Either "," or "." types the separator of
+// the user's locale, and a text holds at most one: whatever can be typed is never
+// rejected for its separator. A paste (Ctrl+V, Shift+Insert) goes through the same rule
+// character by character. Cut and copy shortcuts do nothing. Keys that type no character
+// (arrows, Delete, Home, End) keep working, and so do Ctrl+A (select all), Tab and Esc,
+// which move the focus and cancel. Enter is the caller's: it either starts a design or
+// is discarded too.
 
 #include <QObject>
+#include <QString>
 #include <functional>
 
 class QEvent;
@@ -19,9 +23,25 @@ namespace kalvorin::gui {
 // True for the characters a number entry accepts.
 bool IsNumberCharacter(QChar c);
 
-// What the rule does with one key press.
-enum class KeyVerdict { Pass, Discard, Enter };
+// What the rule does with one key press: let the entry handle it, discard it, hand it
+// to the caller as Enter, or have the caller put text in through NumberInput (a typed
+// number character, or the clipboard's text for a paste).
+enum class KeyVerdict { Pass, Discard, Enter, Type, Paste };
 KeyVerdict JudgeKey(const QKeyEvent& key);
+
+// What of input goes into an entry holding current, in place of its characters
+// [selectionStart, selectionStart + selectionLength): the digits, and either separator
+// as separator when the text keeps none, once.
+QString NumberInput(const QString& current, int selectionStart, int selectionLength, const QString& input,
+                    QChar separator);
+
+// Puts input into edit at its cursor, in place of its selection, by the rule above.
+void InsertNumberInput(QLineEdit& edit, const QString& input);
+
+// Handles a key press by the rule for a line edit: true when the key is done with
+// (typed, pasted or discarded), false when the edit should handle it itself. Enter is
+// the caller's and gives false.
+bool ApplyKeyRule(QLineEdit& edit, const QKeyEvent& key);
 
 // True for an event that would put text into an entry past the key rule: a middle-button
 // paste of the primary selection, a drop.

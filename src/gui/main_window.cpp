@@ -8,10 +8,12 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "core/descriptions.h"
+#include "core/format_number.h"
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "core/tolerance.h"
@@ -20,6 +22,7 @@
 #include "gui/message_sink.h"
 #include "gui/platform.h"
 #include "gui/requirement_file_commands.h"
+#include "gui/response_pane.h"
 #include "gui/requirements_dialog.h"
 #include "gui/sampling_dialog.h"
 
@@ -28,10 +31,10 @@ namespace kalvorin::gui {
 namespace {
 
 // Initial choices: digital, bandpass, Zolotarev-Cauer, "dA , A0".
-constexpr int InitialRealization = 1;
-constexpr int InitialFilterKind = 2;
-constexpr int InitialApproximation = 3;
-constexpr int InitialToleranceSystem = 0;
+constexpr engine::Realization InitialRealization = engine::Realization::Digital;
+constexpr engine::FilterKind InitialFilterKind = engine::FilterKind::Bandpass;
+constexpr engine::Approximation InitialApproximation = engine::Approximation::ZolotarevCauer;
+constexpr engine::ToleranceSystem InitialToleranceSystem = engine::ToleranceSystem::Decibels;
 
 // The order box's settings before the first accepted requirement.
 constexpr int InitialOrderMaximum = core::OrderBoxMaximum;
@@ -70,14 +73,14 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   Bevel1 = MakeBar(this, "Bevel1");
   Label1 = Named(new QLabel(QStringLiteral("Тип фильтра:"), Bevel1), "Label1");
   ComboBox3 = MakeList(Bevel1, "ComboBox3", {QStringLiteral("Аналоговый"), QStringLiteral("Цифровой")},
-                       InitialRealization);
+                       engine::ListIndex(InitialRealization));
   ComboBox1 = MakeList(Bevel1, "ComboBox1",
                        {QStringLiteral("ФНЧ"), QStringLiteral("ФВЧ"), QStringLiteral("ПФ"), QStringLiteral("РФ")},
-                       InitialFilterKind);
+                       engine::ListIndex(InitialFilterKind));
   ComboBox2 = MakeList(Bevel1, "ComboBox2",
                        {QStringLiteral("Баттерворта"), QStringLiteral("Чебышева"),
                         QStringLiteral("Инверсный Чебышева"), QStringLiteral("Золотарёва-Кауэра")},
-                       InitialApproximation);
+                       engine::ListIndex(InitialApproximation));
   BitBtn1 = Named(new QPushButton(QStringLiteral("Помощь"), Bevel1), "BitBtn1");
   auto* top = new QHBoxLayout(Bevel1);
   top->addWidget(Label1);
@@ -93,7 +96,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   ComboBox4 = MakeList(Bevel2, "ComboBox4",
                        {QStringLiteral("dA , A0"), QStringLiteral("Dp , Ds"), QStringLiteral("D1 , D2"),
                         QStringLiteral("E1 , E2")},
-                       InitialToleranceSystem);
+                       engine::ListIndex(InitialToleranceSystem));
   Button2 = Named(new QPushButton(QStringLiteral("Исходные параметры"), Bevel2), "Button2");
   // The sampling-frequency text only carries the value between the dialogs and the
   // checks; it is never shown.
@@ -111,10 +114,14 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   CSpinEdit1->setRange(0, InitialOrderMaximum);
   CSpinEdit1->setSingleStep(0);
   CSpinEdit1->setValue(0);
+  // A text left below the minimum (or no number at all) goes back to the minimum when the
+  // typing ends, not to the value the box held before.
+  CSpinEdit1->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
   // Room for a four-digit order.
   CSpinEdit1->setMinimumWidth(CSpinEdit1->fontMetrics().horizontalAdvance(QStringLiteral("00000")) +
                               CSpinEdit1->sizeHint().width() / 2);
   Label2->setBuddy(CSpinEdit1);
+  SamplingFrequencyLabel = Named(new QLabel(Bevel2), "SamplingFrequencyLabel");
   auto* second = new QHBoxLayout(Bevel2);
   second->addWidget(Label3);
   second->addWidget(ComboBox4);
@@ -122,22 +129,33 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   second->addWidget(StaticText1);
   second->addWidget(Edit1);
   second->addStretch(1);
+  second->addWidget(SamplingFrequencyLabel);
+  second->addSpacing(Label2->fontMetrics().horizontalAdvance(QLatin1Char('0')));
   second->addWidget(Label2);
   second->addWidget(CSpinEdit1);
 
   Table = Named(new DesignTable(this), "DesignTable");
+  StatusBar = Named(new QStatusBar(this), "StatusBar");
+  StatusBar->setSizeGripEnabled(false);
 
   MenuBar = Named(new QMenuBar(this), "MenuBar");
   MenuFile = Named(MenuBar->addMenu(QStringLiteral("Файл")), "MenuFile");
   FileCommands = new RequirementFileCommands(*this, *MenuFile);
 
+  Pane = new ResponsePane(this);
+
   auto* layout = new QVBoxLayout(this);
   layout->setMenuBar(MenuBar);
   layout->addWidget(Bevel1);
   layout->addWidget(Bevel2);
-  layout->addWidget(Table);
-  // The window is as large as its contents, like the table it shows.
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+  auto* work = new QHBoxLayout;
+  work->addWidget(Table, 1);
+  work->addWidget(Pane, 1);
+  layout->addLayout(work, 1);
+  layout->addWidget(StatusBar);
+  // The window can be made larger than its contents (the table takes the room), never
+  // smaller.
+  layout->setSizeConstraint(QLayout::SetMinimumSize);
 
   connect(ComboBox1, &QComboBox::activated, this, [this](int) { FTOnSelect(); });
   connect(ComboBox2, &QComboBox::activated, this, [this](int) { FTOnSelect(); });
@@ -153,6 +171,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
   connect(Table, &DesignTable::EnterPressed, this, &TForm1::OnKeyPress);
   connect(Table, &DesignTable::SelectingCell, this, &TForm1::OnSelectCell);
+  connect(Table, &DesignTable::VariantValueClicked, this, &TForm1::OnVariantValueClicked);
   connect(Table, &DesignTable::VariantNumberClicked, this, [this](int variant) {
     if (variant <= 7)
       OnMouseUp1(variant);
@@ -194,18 +213,23 @@ void TForm1::FormCreate() {
   // layouts keep what the user entered.
   Edit1->setText(QStringLiteral("1"));
   ApplyLayout();
+  UpdateOrderBoxState();
 }
 
 void TForm1::ApplyLayout() {
-  const bool fourEdges = core::HasFourEdges(ComboBox1->currentIndex());
+  const core::Choices choices = CurrentChoices();
+  const bool fourEdges = core::HasFourEdges(choices.FilterKind);
   for (const Grid grid : {Grid::StringGrid2, Grid::StringGrid4, Grid::StringGrid5}) {
     if (!fourEdges) Table->ClearGridValues(grid);
     Table->SetGridEnabled(grid, fourEdges);
   }
-  const bool digital = ComboBox3->currentIndex() != 0;
+  const bool digital = choices.Realization == engine::Realization::Digital;
   StaticText1->setEnabled(digital);
   Edit1->setEnabled(digital);
   if (!digital) Edit1->setText(QStringLiteral("0"));
+  UpdateSamplingFrequencyLabel();
+  // The layout restyles the rows; the plotted ones keep their marks.
+  if (Pane) ShowPlot();
 }
 
 void TForm1::ClearSelections(int which) {
@@ -240,6 +264,7 @@ void TForm1::RunDesign(int mode) {
   }
   const core::RunOutcome outcome = core::RunDesign(mode, inputs, State);
   if (!outcome.Designed) {
+    if (core::IsNewRequirement(mode)) ShowRejectedRun();
     if (!outcome.Message.empty()) ShowMessage(fromDialog ? static_cast<QWidget*>(Form4_) : this, FromCore(outcome.Message));
     return;
   }
@@ -247,8 +272,99 @@ void TForm1::RunDesign(int mode) {
     Form4_->AcceptRequirement();
     ApplyLayout();
   }
+  if (core::IsNewRequirement(mode) && inputs.Current.Realization == engine::Realization::Digital)
+    LastDigitalSamplingText = FromCore(inputs.Texts.SamplingFrequency);
   if (outcome.OrderBox) SetUpOrderBox(*outcome.OrderBox);
   WriteRows(outcome.Rows);
+  ShowAcceptedRun(core::IsNewRequirement(mode));
+  DesignedChoices = inputs.Current;
+  ShowPlot();
+}
+
+void TForm1::ShowRejectedRun() {
+  if (!SameChoicesAsLastRun()) {
+    // The rows were designed for other choices than those shown: they go, and the order
+    // box waits until a requirement of the shown choices is accepted.
+    if (RowsShown) StatusBar->showMessage(FromCore(core::messages::RowsOfOtherChoicesCleared));
+    Table->ClearVariantRows();
+    RowsShown = false;
+    OrderLockedForNewChoice = true;
+    UpdateOrderBoxState();
+    UpdateSamplingFrequencyLabel();
+    DesignedChoices.reset();
+    ShowPlot();
+    return;
+  }
+  if (!RowsShown) return;
+  Table->SetVariantRowsStale(true);
+  StatusBar->showMessage(FromCore(core::messages::RowsOfLastAcceptedRequirement));
+}
+
+void TForm1::ShowAcceptedRun(bool newRequirement) {
+  RowsShown = true;
+  if (newRequirement) {
+    Table->SetVariantRowsStale(false);
+    OrderLockedForNewChoice = false;
+    UpdateOrderBoxState();
+    if (OrderEntryUnlocked)
+      StatusBar->clearMessage();
+    else
+      StatusBar->showMessage(FromCore(core::messages::OrderLockedTip));
+  }
+  UpdateSamplingFrequencyLabel();
+}
+
+void TForm1::UpdateOrderBoxState() {
+  CSpinEdit1->setEnabled(OrderEntryUnlocked && !OrderLockedForNewChoice);
+  std::string_view tip = core::messages::OrderBoxTip;
+  if (!OrderEntryUnlocked)
+    tip = core::messages::OrderLockedTip;
+  else if (OrderLockedForNewChoice)
+    tip = core::messages::OrderLockedForNewChoiceTip;
+  CSpinEdit1->setToolTip(FromCore(tip));
+  Label2->setToolTip(CSpinEdit1->toolTip());
+}
+
+void TForm1::UpdateSamplingFrequencyLabel() {
+  const bool digital = ComboBox3->currentIndex() != 0;
+  SamplingFrequencyLabel->setVisible(digital);
+  // The sampling frequency of the digital design on screen, otherwise the one the next
+  // design from the table reads.
+  const QString value = RowsShown && State.LastRealization != 0
+                            ? FromCore(core::FormatNumber(State.SamplingFrequency, DecimalSeparator()))
+                            : Edit1->text();
+  SamplingFrequencyLabel->setText(FromCore(core::messages::ShownSamplingFrequency) + value);
+}
+
+void TForm1::ShowPlot() {
+  if (!DesignedChoices) {
+    Pane->ShowNoDesign();
+    Table->SetVariantMarks({});
+    return;
+  }
+  // Lowpass and highpass have seven variants.
+  const int count = core::HasFourEdges(DesignedChoices->FilterKind) ? VariantCount : 7;
+  std::erase_if(PlottedVariants, [count](int v) { return v < 1 || v > count; });
+  if (PlottedVariants.empty()) PlottedVariants.push_back(1);
+  Pane->ShowDesign(State, engine::ListIndex(DesignedChoices->FilterKind), engine::ListIndex(DesignedChoices->Approximation),
+                   PlottedVariants);
+  std::vector<std::pair<int, QColor>> marks;
+  for (size_t i = 0; i < PlottedVariants.size(); ++i)
+    marks.emplace_back(PlottedVariants[i], ResponsePane::SeriesColour(static_cast<int>(i)));
+  Table->SetVariantMarks(marks);
+}
+
+void TForm1::OnVariantValueClicked(int variant, bool add) {
+  if (!DesignedChoices) return;
+  const auto at = std::find(PlottedVariants.begin(), PlottedVariants.end(), variant);
+  if (!add) {
+    PlottedVariants = {variant};
+  } else if (at == PlottedVariants.end()) {
+    PlottedVariants.push_back(variant);
+  } else if (PlottedVariants.size() > 1) {
+    PlottedVariants.erase(at);
+  }
+  ShowPlot();
 }
 
 void TForm1::SetUpOrderBox(const core::OrderBoxSettings& box) {
@@ -278,10 +394,10 @@ void TForm1::WriteRows(const std::vector<core::VariantRow>& rows) {
 
 core::Choices TForm1::CurrentChoices() const {
   core::Choices c;
-  c.FilterKind = ComboBox1->currentIndex();
-  c.Approximation = ComboBox2->currentIndex();
-  c.Realization = ComboBox3->currentIndex();
-  c.ToleranceSystem = ComboBox4->currentIndex();
+  c.FilterKind = engine::FilterKindFromIndex(ComboBox1->currentIndex());
+  c.Approximation = engine::ApproximationFromIndex(ComboBox2->currentIndex());
+  c.Realization = engine::RealizationFromIndex(ComboBox3->currentIndex());
+  c.ToleranceSystem = engine::ToleranceSystemFromIndex(ComboBox4->currentIndex());
   return c;
 }
 
@@ -307,41 +423,50 @@ void TForm1::SetRequirementText(Field field, const QString& text, std::optional<
 
 QString TForm1::SamplingFrequencyText() const { return Edit1->text(); }
 
-void TForm1::SetSamplingFrequencyText(const QString& text) { Edit1->setText(text); }
+void TForm1::SetSamplingFrequencyText(const QString& text) {
+  Edit1->setText(text);
+  UpdateSamplingFrequencyLabel();
+}
 
 void TForm1::EnableOrderEntry() {
   ComboBox4->setEnabled(true);
   Label2->setEnabled(true);
-  CSpinEdit1->setEnabled(true);
+  OrderEntryUnlocked = true;
+  UpdateOrderBoxState();
 }
 
 bool TForm1::SameChoicesAsLastRun() const {
-  return ComboBox1->currentIndex() == State.LastFilterKind && ComboBox2->currentIndex() == State.LastApproximation &&
-         ComboBox3->currentIndex() == State.LastRealization;
+  const core::Choices c = CurrentChoices();
+  return engine::ListIndex(c.FilterKind) == State.LastFilterKind &&
+         engine::ListIndex(c.Approximation) == State.LastApproximation &&
+         engine::ListIndex(c.Realization) == State.LastRealization;
 }
 
 void TForm1::FTOnSelect() {
   // Before the first accepted requirement the choices only shape the requirements dialog.
-  if (!CSpinEdit1->isEnabled()) {
+  if (!OrderEntryUnlocked) {
     if (Form4_) Form4_->LayoutDialog();
     return;
   }
   ApplyLayout();
-  if (SameChoicesAsLastRun()) return;
+  if (SameChoicesAsLastRun() && !OrderLockedForNewChoice) return;
   RunGuarded(core::RunFromTable);
 }
 
 void TForm1::OnCelll3() {
-  if (!CSpinEdit1->isEnabled()) {
+  if (!OrderEntryUnlocked) {
     if (Form4_) Form4_->LayoutDialog();
     return;
   }
-  if (ComboBox3->currentIndex() == 0) {
+  if (CurrentChoices().Realization == engine::Realization::Analog) {
     ApplyLayout();
-    if (SameChoicesAsLastRun()) return;
+    // Back to the choices of the last design: nothing to do, unless its rows were
+    // cleared by a rejected change of choice.
+    if (SameChoicesAsLastRun() && !OrderLockedForNewChoice) return;
     RunGuarded(core::RunFromTable);
     return;
   }
+  UpdateSamplingFrequencyLabel();
   // Digital: the sampling-frequency dialog asks for the value and starts the run.
   if (Form5_) {
     Form5_->show();
@@ -363,7 +488,7 @@ void TForm1::OnSelect1(const QString& text) {
   bool isInteger = false;
   int value = text.toInt(&isInteger);
   if (!isInteger) value = CSpinEdit1->minimum();
-  State.Order = core::PrototypeOrderFromBox(value, ComboBox1->currentIndex());
+  State.Order = core::PrototypeOrderFromBox(value, CurrentChoices().FilterKind);
   RunDesign(core::RunOrderOnly);
 }
 
@@ -386,23 +511,25 @@ bool TForm1::ReexpressTableRow(bool requirement, int code, int row, QString& mes
 
 void TForm1::OnChange14(int index) {
   if (index < 0) return;
-  const core::ToleranceCaptions captions = core::CaptionsFor(index);
+  const engine::ToleranceSystem system = engine::ToleranceSystemFromIndex(index);
+  const core::ToleranceCaptions captions = core::CaptionsFor(system);
   Table->SetCaption(ColumnOf(Field::First), FromCore(captions.TableFirst));
   Table->SetCaption(ColumnOf(Field::Second), FromCore(captions.TableSecond));
   if (Form4_) Form4_->SetToleranceCaptions(FromCore(captions.DialogFirst), FromCore(captions.DialogSecond));
 
-  const int code = State.ShownToleranceSystem * 10 + (index + 1);
+  const int code = core::ConversionCode(engine::ToleranceSystemFromNumber(State.ShownToleranceSystem), system);
   // A row whose text is not a number keeps it; every other row switches, and the first
   // such error is reported once the table is consistent again.
   QString firstError;
   QString error;
   if (!ReexpressTableRow(true, code, RequirementRow, error) && firstError.isEmpty()) firstError = error;
-  const bool fourEdges = core::HasFourEdges(ComboBox1->currentIndex());
+  const bool fourEdges = core::HasFourEdges(CurrentChoices().FilterKind);
   for (int variant = 1; variant <= VariantCount; ++variant) {
     if (variant > 7 && !fourEdges) break;
     if (!ReexpressTableRow(false, code, variant, error) && firstError.isEmpty()) firstError = error;
   }
-  State.ShownToleranceSystem = index + 1;
+  State.ShownToleranceSystem = engine::SystemNumber(system);
+  if (Pane) ShowPlot();
   if (!firstError.isEmpty()) ShowMessage(this, firstError);
 }
 
@@ -416,7 +543,7 @@ void TForm1::Button2Click() {
   Form4_->show();
 }
 
-void TForm1::BitBtn1Click() { OpenHelpDocument(); }
+void TForm1::BitBtn1Click() { OpenHelpDocument(this); }
 
 void TForm1::OnSelectCell(Grid grid) {
   switch (grid) {
@@ -443,12 +570,12 @@ void TForm1::OnSelectCell2() {
 void TForm1::OnSelectCell3() { ClearSelections(0); }
 
 void TForm1::OnMouseUp1(int variant) {
-  const std::string_view text = core::VariantDescription(variant, ComboBox1->currentIndex());
+  const std::string_view text = core::VariantDescription(variant, CurrentChoices().FilterKind);
   if (!text.empty()) ShowMessage(this, FromCore(text));
 }
 
 void TForm1::OnMouseUp2(int variant) {
-  const std::string_view text = core::VariantDescription(variant, ComboBox1->currentIndex());
+  const std::string_view text = core::VariantDescription(variant, CurrentChoices().FilterKind);
   if (!text.empty()) ShowMessage(this, FromCore(text));
 }
 

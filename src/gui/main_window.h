@@ -20,11 +20,13 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class QSpinBox;
+class QStatusBar;
 
 namespace kalvorin::gui {
 
 class DesignTable;
 class RequirementFileCommands;
+class ResponsePane;
 class TForm4;
 class TForm5;
 
@@ -64,6 +66,8 @@ class TForm1 : public QWidget {
   // The first accepted requirement makes order changes possible: the tolerance-system
   // list, the "N" label and the order box become enabled, the box in the window colour.
   void EnableOrderEntry();
+  // The sampling-frequency text of the last accepted digital design (empty before one).
+  QString LastAcceptedSamplingFrequencyText() const { return LastDigitalSamplingText; }
 
   // --- event handlers, bound to the controls in the constructor ---
   void FormCreate();
@@ -81,6 +85,12 @@ class TForm1 : public QWidget {
   void OnSelectCell3();
   void OnMouseUp1(int variant);
   void OnMouseUp2(int variant);
+  // A click on a variant's value cells plots that variant alone; with Ctrl it is added to
+  // the plotted ones (or taken away, while another one stays).
+  void OnVariantValueClicked(int variant, bool add);
+  // Draws the plotted variants of the last design (or the empty grid before the first one)
+  // and marks their rows.
+  void ShowPlot();
 
   engine::DesignState State;
 
@@ -99,6 +109,10 @@ class TForm1 : public QWidget {
   QLineEdit* Edit1 = nullptr;
   QLabel* Label2 = nullptr;
   QSpinBox* CSpinEdit1 = nullptr;
+  // "Fд = …" beside the order box while the realization is digital.
+  QLabel* SamplingFrequencyLabel = nullptr;
+  // Hints: why the order box is locked, what the rows on screen belong to.
+  QStatusBar* StatusBar = nullptr;
   // StringGrid1 .. StringGrid5 as one table (table_map.h).
   DesignTable* Table = nullptr;
 
@@ -106,6 +120,10 @@ class TForm1 : public QWidget {
   QMenuBar* MenuBar = nullptr;
   QMenu* MenuFile = nullptr;
   RequirementFileCommands* FileCommands = nullptr;
+  // The response of the plotted variants beside the table.
+  ResponsePane* Pane = nullptr;
+  // The plotted variants, the selected one first.
+  std::vector<int> PlottedVariants{1};
 
  private:
   void OnSelectCell(Grid grid);
@@ -117,7 +135,23 @@ class TForm1 : public QWidget {
   // (message then holds the conversion error and the row is unchanged).
   bool ReexpressTableRow(bool requirement, int code, int row, QString& message);
 
+  // After a rejected requirement: the rows belong to the last accepted one (same
+  // choices), or were cleared because they belonged to other choices.
+  void ShowRejectedRun();
+  void ShowAcceptedRun(bool newRequirement);
+  void UpdateOrderBoxState();
+  void UpdateSamplingFrequencyLabel();
+
   QString LastOrderText;
+  QString LastDigitalSamplingText;
+  // Order entry was unlocked by the first requirement accepted through the dialog.
+  bool OrderEntryUnlocked = false;
+  // The rows of other choices were cleared; the order waits for a requirement of these.
+  bool OrderLockedForNewChoice = false;
+  // Variant rows of a design are on screen.
+  bool RowsShown = false;
+  // The choices of the last run that designed (the design the rows and the plot show).
+  std::optional<core::Choices> DesignedChoices;
   TForm4* Form4_ = nullptr;
   TForm5* Form5_ = nullptr;
 };

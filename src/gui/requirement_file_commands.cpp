@@ -125,14 +125,14 @@ bool RequirementFileCommands::OpenFrom(const QString& path) {
     return false;
   }
 
-  Main.ComboBox1->setCurrentIndex(saved.Current.FilterKind);
-  Main.ComboBox2->setCurrentIndex(saved.Current.Approximation);
-  Main.ComboBox3->setCurrentIndex(saved.Current.Realization);
+  Main.ComboBox1->setCurrentIndex(engine::ListIndex(saved.Current.FilterKind));
+  Main.ComboBox2->setCurrentIndex(engine::ListIndex(saved.Current.Approximation));
+  Main.ComboBox3->setCurrentIndex(engine::ListIndex(saved.Current.Realization));
   // The tolerance texts shown now are not re-expressed into the file's system: they are
   // replaced below, so they go first and the switch only changes the captions.
   Main.SetRequirementText(Field::First, QString());
   Main.SetRequirementText(Field::Second, QString());
-  Main.ComboBox4->setCurrentIndex(saved.Current.ToleranceSystem);
+  Main.ComboBox4->setCurrentIndex(engine::ListIndex(saved.Current.ToleranceSystem));
   Main.ApplyLayout();
   Main.SetRequirementText(Field::First, FromCore(texts.First.Text), texts.First.Exact);
   Main.SetRequirementText(Field::Second, FromCore(texts.Second.Text), texts.Second.Exact);

@@ -1,5 +1,6 @@
 #include "gui/requirements_dialog.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -9,6 +10,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <functional>
+#include <utility>
 
 #include "core/design_run.h"
 #include "core/tolerance.h"
@@ -27,9 +30,9 @@ W* Named(W* widget, const char* name) {
   return widget;
 }
 
-QLineEdit* MakeNumberEdit(QWidget* parent, const char* name) {
+QLineEdit* MakeNumberEdit(QWidget* parent, const char* name, std::function<void()> onEnter) {
   auto* edit = Named(new QLineEdit(parent), name);
-  new NumberKeyFilter(edit);  // Enter is discarded like every other control character
+  new NumberKeyFilter(edit, std::move(onEnter));
   // Room for a number like "1319,7098357".
   edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000,0000000")));
   return edit;
@@ -61,19 +64,21 @@ TForm4::TForm4(TForm1& main) : QDialog(&main), Main(main) {
   // The heading is drawn about half again as large as the dialog's text.
   titleFont.setPointSizeF(titleFont.pointSizeF() * 16.0 / 11.0);
   Label7->setFont(titleFont);
-  const core::ToleranceCaptions captions = core::CaptionsFor(0);
+  const core::ToleranceCaptions captions = core::CaptionsFor(engine::ToleranceSystem::Decibels);
   Label1 = MakeLabel(Bevel3, "Label1", FromCore(captions.DialogFirst));
   Label2 = MakeLabel(Bevel3, "Label2", FromCore(captions.DialogSecond));
   Label3 = MakeLabel(Bevel3, "Label3", QStringLiteral("F1"));
   Label4 = MakeLabel(Bevel3, "Label4", QStringLiteral("F2"));
   Label5 = MakeLabel(Bevel3, "Label5", QStringLiteral("F3"));
   Label6 = MakeLabel(Bevel3, "Label6", QStringLiteral("F4"));
-  Edit2 = MakeNumberEdit(Bevel3, "Edit2");
-  Edit3 = MakeNumberEdit(Bevel3, "Edit3");
-  Edit4 = MakeNumberEdit(Bevel3, "Edit4");
-  Edit5 = MakeNumberEdit(Bevel3, "Edit5");
-  Edit6 = MakeNumberEdit(Bevel3, "Edit6");
-  Edit7 = MakeNumberEdit(Bevel3, "Edit7");
+  // Enter in a field acts as "Задать".
+  const auto set = [this] { Button1Click(); };
+  Edit2 = MakeNumberEdit(Bevel3, "Edit2", set);
+  Edit3 = MakeNumberEdit(Bevel3, "Edit3", set);
+  Edit4 = MakeNumberEdit(Bevel3, "Edit4", set);
+  Edit5 = MakeNumberEdit(Bevel3, "Edit5", set);
+  Edit6 = MakeNumberEdit(Bevel3, "Edit6", set);
+  Edit7 = MakeNumberEdit(Bevel3, "Edit7", set);
   auto* values = new QGridLayout(Bevel3);
   values->addWidget(Label7, 0, 0, 1, 2);
   const std::pair<QLabel*, QLineEdit*> rows[] = {{Label1, Edit2}, {Label2, Edit3}, {Label3, Edit4},
@@ -88,7 +93,7 @@ TForm4::TForm4(TForm1& main) : QDialog(&main), Main(main) {
 
   Bevel2 = MakePanel(this, "Bevel2");
   StaticText1 = Named(new QLabel(QStringLiteral("Частота дискретизации"), Bevel2), "StaticText1");
-  Edit1 = MakeNumberEdit(Bevel2, "Edit1");
+  Edit1 = MakeNumberEdit(Bevel2, "Edit1", set);
   Edit1->setText(QStringLiteral("1"));
   StaticText1->setBuddy(Edit1);
   auto* sampling = new QHBoxLayout(Bevel2);
@@ -97,9 +102,8 @@ TForm4::TForm4(TForm1& main) : QDialog(&main), Main(main) {
 
   Button1 = Named(new QPushButton(QStringLiteral("Задать"), this), "Button1");
   Button2 = Named(new QPushButton(QStringLiteral("Отмена"), this), "Button2");
-  // Enter belongs to the edits' typing rule, not to a default button.
-  Button1->setAutoDefault(false);
-  Button2->setAutoDefault(false);
+  // Enter acts as "Задать", unless the focus is on "Отмена"; Esc as "Отмена" (reject).
+  Button1->setDefault(true);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(Button1);
   buttons->addStretch(1);
@@ -120,7 +124,7 @@ TForm4::TForm4(TForm1& main) : QDialog(&main), Main(main) {
 void TForm4::LayoutDialog() {
   const core::Choices choices = Main.CurrentChoices();
   const bool fourEdges = core::HasFourEdges(choices.FilterKind);
-  const bool digital = choices.Realization != 0;
+  const bool digital = choices.Realization == engine::Realization::Digital;
   for (QWidget* w : {static_cast<QWidget*>(Edit6), static_cast<QWidget*>(Edit7), static_cast<QWidget*>(Label5),
                      static_cast<QWidget*>(Label6)})
     w->setVisible(fourEdges);
@@ -164,25 +168,13 @@ void TForm4::AcceptRequirement() {
 void TForm4::OnShow() { LayoutDialog(); }
 
 void TForm4::OnActive() {
-  // The two tolerances and the sampling frequency follow the main window, but only
-  // when it changed them since they were last taken: a mere switch to the main window
-  // and back keeps what the user has typed here.
-  const QString first = Main.RequirementText(Field::First);
-  const QString second = Main.RequirementText(Field::Second);
-  const QString sampling = Main.SamplingFrequencyText();
-  if (!Taken || first != TakenFirst) {
-    Edit2->setText(first);
-    Exact2 = Main.RequirementExact(Field::First);
-  }
-  if (!Taken || second != TakenSecond) {
-    Edit3->setText(second);
-    Exact3 = Main.RequirementExact(Field::Second);
-  }
-  if (!Taken || sampling != TakenSampling) Edit1->setText(sampling);
-  Taken = true;
-  TakenFirst = first;
-  TakenSecond = second;
-  TakenSampling = sampling;
+  // Each activation takes the two tolerances and the sampling frequency from the main
+  // window; the edges keep the dialog's own texts.
+  Edit2->setText(Main.RequirementText(Field::First));
+  Exact2 = Main.RequirementExact(Field::First);
+  Edit3->setText(Main.RequirementText(Field::Second));
+  Exact3 = Main.RequirementExact(Field::Second);
+  Edit1->setText(Main.SamplingFrequencyText());
 }
 
 void TForm4::Button1Click() {
@@ -191,6 +183,8 @@ void TForm4::Button1Click() {
 }
 
 void TForm4::Button2Click() { hide(); }
+
+void TForm4::reject() { Button2Click(); }
 
 void TForm4::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
@@ -203,7 +197,16 @@ void TForm4::showEvent(QShowEvent* event) {
 
 void TForm4::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) OnActive();
+  if (event->type() != QEvent::ActivationChange) return;
+  if (!isActiveWindow()) {
+    // The window that took the activation is already the active one.
+    LostToOwnWindow = false;
+    for (const QWidget* w = QApplication::activeWindow(); w; w = w->parentWidget())
+      if (w == this) LostToOwnWindow = true;
+    return;
+  }
+  if (std::exchange(LostToOwnWindow, false)) return;
+  OnActive();
 }
 
 }  // namespace kalvorin::gui

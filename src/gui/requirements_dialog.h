@@ -64,6 +64,8 @@ class TForm4 : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // Esc and the window's close button: "Отмена".
+  void reject() override;
 
  private:
   TForm1& Main;
@@ -71,11 +73,9 @@ class TForm4 : public QDialog {
   // when the user edits the text.
   std::optional<double> Exact2;
   std::optional<double> Exact3;
-  // The main window's texts as last taken on activation.
-  bool Taken = false;
-  QString TakenFirst;
-  QString TakenSecond;
-  QString TakenSampling;
+  // The dialog lost the activation to a window of its own (a message box about its
+  // texts): getting it back is no activation from elsewhere, and the texts stay.
+  bool LostToOwnWindow = false;
 };
 
 }  // namespace kalvorin::gui

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "core/design_run.h"
@@ -25,14 +26,14 @@ TForm5::TForm5(TForm1& main) : QDialog(&main), Main(main) {
   Label1->setObjectName(QStringLiteral("Label1"));
   Edit1 = new QLineEdit(this);
   Edit1->setObjectName(QStringLiteral("Edit1"));
-  new NumberKeyFilter(Edit1);  // Enter is discarded like every other control character
+  new NumberKeyFilter(Edit1, [this] { Button1Click(); });  // Enter acts as "Ok"
   Label1->setBuddy(Edit1);
   Button1 = new QPushButton(QStringLiteral("Ok"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button2 = new QPushButton(QStringLiteral("Отмена"), this);
   Button2->setObjectName(QStringLiteral("Button2"));
-  Button1->setAutoDefault(false);
-  Button2->setAutoDefault(false);
+  // Enter acts as "Ok", unless the focus is on "Отмена"; Esc as "Отмена" (reject).
+  Button1->setDefault(true);
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(Button1);
@@ -72,5 +73,14 @@ void TForm5::Button1Click() {
 }
 
 void TForm5::Button2Click() { hide(); }
+
+void TForm5::reject() { Button2Click(); }
+
+void TForm5::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (event->spontaneous()) return;
+  const QString last = Main.LastAcceptedSamplingFrequencyText();
+  if (!last.isEmpty()) Edit1->setText(last);
+}
 
 }  // namespace kalvorin::gui

@@ -27,6 +27,12 @@ class TForm5 : public QDialog {
   QPushButton* Button1 = nullptr;
   QPushButton* Button2 = nullptr;
 
+ protected:
+  // Opens with the sampling frequency of the last accepted digital design.
+  void showEvent(QShowEvent* event) override;
+  // Esc and the window's close button: "Отмена".
+  void reject() override;
+
  private:
   TForm1& Main;
 };

@@ -75,9 +75,12 @@ TEST(Batch, ReadsStandardInputWithOrWithoutDash) {
 }
 
 // A script may keep the batch open as a coprocess: write a line, wait for its answer,
-// write the next. Each answer must arrive before the next line is written.
-TEST(Batch, AnswersEachLineBeforeTheNextArrives) {
-  BatchSession session;
+// write the next. Each answer must arrive before the next line is written, however
+// many lines are designed at once.
+class BatchJobsTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(BatchJobsTest, AnswersEachLineBeforeTheNextArrives) {
+  BatchSession session(BatchSession::ThroughStandardInput, {"--jobs", std::to_string(GetParam())});
   session.Send(kLowpass);
   const std::string first = session.ReadLine();
   ASSERT_FALSE(first.empty()) << "no answer to the first line while the input stays open";
@@ -87,6 +90,57 @@ TEST(Batch, AnswersEachLineBeforeTheNextArrives) {
   ASSERT_FALSE(second.empty());
   EXPECT_EQ(json::parse(second).at("line"), 2);
   EXPECT_EQ(session.Finish(), 0);
+}
+
+// Several lines at once through the coprocess: every answer comes, in order.
+TEST_P(BatchJobsTest, AnswersABurstOfLinesInOrder) {
+  BatchSession session(BatchSession::ThroughStandardInput, {"--jobs", std::to_string(GetParam())});
+  std::string burst;
+  for (int i = 0; i < 40; ++i) burst += (i % 3 == 1 ? std::string("[]") : kLowpass) + (i + 1 < 40 ? "\n" : "");
+  session.Send(burst);
+  for (int i = 0; i < 40; ++i) {
+    const std::string answer = session.ReadLine();
+    ASSERT_FALSE(answer.empty()) << "no answer to line " << i + 1;
+    if (i % 3 == 1) {
+      EXPECT_EQ(json::parse(answer).at("line"), i + 1);
+    } else {
+      EXPECT_EQ(json::parse(answer).at("order"), 4);
+    }
+  }
+  EXPECT_EQ(session.Finish(), 0);
+}
+
+// The parallel batch answers exactly what the sequential one does, line for line, with
+// bad lines among good ones, and the same summary. Reference: --jobs 1.
+TEST_P(BatchJobsTest, AnswersAreTheSequentialOnes) {
+  std::string input;
+  const char* approximations[] = {"butterworth", "chebyshev", "inverse-chebyshev", "zolotarev-cauer"};
+  for (int i = 0; i < 600; ++i) {
+    if (i % 37 == 5) {
+      input += "{\"kind\": \n";
+      continue;
+    }
+    input += std::string(R"({"kind":"lowpass","approx":")") + approximations[i % 4] +
+             R"(","system":"dA,A0","passband":)" + std::to_string(0.1 + 0.01 * (i % 50)) +
+             R"(,"stopband":)" + std::to_string(30 + i % 40) + R"(,"edges":[1000,)" +
+             std::to_string(1100 + 7 * i) + "]}\n";
+  }
+  const TempFile file(input);
+  const CliRun sequential = RunCli({"--batch", file.Path(), "--jobs", "1"});
+  const CliRun parallel = RunCli({"--batch", file.Path(), "--jobs", std::to_string(GetParam())});
+  EXPECT_EQ(parallel.ExitStatus, 0);
+  EXPECT_EQ(parallel.Err, sequential.Err);
+  EXPECT_EQ(Lines(parallel.Out).size(), 600u);
+  EXPECT_TRUE(parallel.Out == sequential.Out) << "the answers differ from --jobs 1";
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, BatchJobsTest, ::testing::Values(1, 2, 3, 15),
+                         [](const auto& info) { return "jobs" + std::to_string(info.param); });
+
+TEST(Batch, JobsIsForTheBatchOnly) {
+  const CliRun run = RunCli({"--kind", "lowpass", "--approx", "chebyshev", "--jobs", "2"});
+  EXPECT_EQ(run.ExitStatus, 2);
+  EXPECT_NE(run.Err.find("--jobs is for --batch"), std::string::npos) << run.Err;
 }
 
 // A batch that could not be read to its end has not answered every line: exit status 1,

@@ -161,12 +161,26 @@ TEST(ExitStatus, OrderWithLeadingZeroWasReadAsOctal) {
   }
 }
 
+// An order below the minimal one designs at the minimal order, as the order box does;
+// that used to happen without a word. Reference: the lowpass's minimal order is 4.
+TEST(ExitStatus, OrderBelowTheMinimalWasRaisedSilently) {
+  const CliRun raised = RunCli(Lowpass({"--order", "2"}));
+  EXPECT_EQ(raised.ExitStatus, ExitSuccess);
+  EXPECT_EQ(raised.Err, "kalvorin-cli: order raised to the minimal order 4\n");
+  EXPECT_EQ(raised.Out.rfind("N = 4\n", 0), 0u) << raised.Out;
+  for (const char* order : {"4", "5"}) {
+    const CliRun kept = RunCli(Lowpass({"--order", order}));
+    EXPECT_EQ(kept.ExitStatus, ExitSuccess);
+    EXPECT_EQ(kept.Err, "") << order;
+  }
+}
+
 TEST(ExitStatus, HelpDocumentsEveryOption) {
   const CliRun run = RunCli({"--help"});
   EXPECT_EQ(run.ExitStatus, ExitSuccess);
   EXPECT_EQ(run.Err, "");
   for (const char* option : {"--kind", "--approx", "--system", "--passband", "--stopband", "--edges", "--fs",
-                             "--order", "--format", "--batch", "--help", "--version"}) {
+                             "--order", "--format", "--batch", "--jobs", "--help", "--version"}) {
     EXPECT_NE(run.Out.find(option), std::string::npos) << option;
   }
   for (const char* word : {"lowpass|highpass|bandpass|bandstop", "butterworth|chebyshev|inverse-chebyshev|zolotarev-cauer",

@@ -274,10 +274,10 @@ TEST(Order, RaisedOrderKeepsTheStateOfTheDesktopSequence) {
 
   core::RunInputs inputs;
   inputs.Separator = '.';
-  inputs.Current.FilterKind = 2;       // bandpass
-  inputs.Current.Approximation = 3;    // Zolotarev-Cauer
-  inputs.Current.Realization = 0;      // analog
-  inputs.Current.ToleranceSystem = 0;  // "dA , A0"
+  inputs.Current.FilterKind = engine::FilterKind::Bandpass;
+  inputs.Current.Approximation = engine::Approximation::ZolotarevCauer;
+  inputs.Current.Realization = engine::Realization::Analog;
+  inputs.Current.ToleranceSystem = engine::ToleranceSystem::Decibels;
   inputs.Texts.First = {"1", std::nullopt};
   inputs.Texts.Second = {"40", std::nullopt};
   inputs.Texts.F1 = "800";

@@ -89,7 +89,7 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input) {
   return run;
 }
 
-BatchSession::BatchSession(Input input) {
+BatchSession::BatchSession(Input input, const std::vector<std::string>& extraArgs) {
   int in[2];
   int out[2];
   if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
@@ -102,6 +102,8 @@ BatchSession::BatchSession(Input input) {
     if (mkfifo(fifo_.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
     argv.push_back(fifo_.data());
   }
+  std::vector<std::string> extra = extraArgs;
+  for (std::string& arg : extra) argv.push_back(arg.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);

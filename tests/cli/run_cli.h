@@ -22,7 +22,7 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input = "
 class BatchSession {
  public:
   enum Input { ThroughStandardInput, ThroughNamedPipe };
-  explicit BatchSession(Input input = ThroughStandardInput);
+  explicit BatchSession(Input input = ThroughStandardInput, const std::vector<std::string>& extraArgs = {});
   ~BatchSession();
   BatchSession(const BatchSession&) = delete;
   BatchSession& operator=(const BatchSession&) = delete;

@@ -15,13 +15,21 @@ namespace {
 using namespace kalvorin::core;
 using kalvorin::engine::DesignState;
 
-enum Kind { LP = 0, HP = 1, BP = 2, BS = 3 };
-enum Approx { Butterworth = 0, Chebyshev = 1, InverseChebyshev = 2, ZolotarevCauer = 3 };
+using kalvorin::engine::Approximation;
+using kalvorin::engine::FilterKind;
+using kalvorin::engine::Realization;
+using kalvorin::engine::ToleranceSystem;
+using enum Approximation;
+using enum Realization;
+constexpr FilterKind LP = FilterKind::Lowpass;
+constexpr FilterKind HP = FilterKind::Highpass;
+constexpr FilterKind BP = FilterKind::Bandpass;
+constexpr FilterKind BS = FilterKind::Bandstop;
 
-RunInputs Inputs(int kind, int approx, int realization, const char* dA, const char* A0, const char* f1, const char* f2,
+RunInputs Inputs(FilterKind kind, Approximation approx, Realization realization, const char* dA, const char* A0, const char* f1, const char* f2,
                  const char* f3, const char* f4, const char* fs) {
   RunInputs in;
-  in.Current = Choices{kind, approx, realization, 0};
+  in.Current = Choices{kind, approx, realization, ToleranceSystem::Decibels};
   in.Texts.First.Text = dA;
   in.Texts.Second.Text = A0;
   in.Texts.F1 = f1;
@@ -35,8 +43,8 @@ RunInputs Inputs(int kind, int approx, int realization, const char* dA, const ch
 
 struct OfferCase {
   const char* name;
-  int approx;
-  int realization;
+  Approximation approx;
+  Realization realization;
   const char* edges[4];
   const char* fs;
   int minimalOrder;  // as shown, 2N
@@ -50,23 +58,23 @@ struct OfferCase {
 // the texts by the seven-decimal rule with a decimal comma.
 // clang-format off
 const OfferCase kOffers[] = {
-    {"exampleDigitalButterworth", Butterworth, 1, {"0,1", "0,2", "0,5", "0,6"}, "2", 48, 40, true,
+    {"exampleDigitalButterworth", Butterworth, Digital, {"0,1", "0,2", "0,5", "0,6"}, "2", 48, 40, true,
      0.1475836176504333, 0.6,
      "Порядок можно снизить до 40, если принять границы полос пропускания F1 = 0,1475836, F4 = 0,6"},
-    {"exampleDigitalChebyshev", Chebyshev, 1, {"0,1", "0,2", "0,5", "0,6"}, "2", 22, 20, true,
+    {"exampleDigitalChebyshev", Chebyshev, Digital, {"0,1", "0,2", "0,5", "0,6"}, "2", 22, 20, true,
      0.1475836176504333, 0.6,
      "Порядок можно снизить до 20, если принять границы полос пропускания F1 = 0,1475836, F4 = 0,6"},
-    {"exampleDigitalInverseChebyshev", InverseChebyshev, 1, {"0,1", "0,2", "0,5", "0,6"}, "2", 22, 20, true,
+    {"exampleDigitalInverseChebyshev", InverseChebyshev, Digital, {"0,1", "0,2", "0,5", "0,6"}, "2", 22, 20, true,
      0.1475836176504333, 0.6,
      "Порядок можно снизить до 20, если принять границы полос пропускания F1 = 0,1475836, F4 = 0,6"},
-    {"exampleDigitalZolotarevCauer", ZolotarevCauer, 1, {"0,1", "0,2", "0,5", "0,6"}, "2", 14, 0, false, 0, 0, ""},
-    {"exampleAnalogZolotarevCauer", ZolotarevCauer, 0, {"0,1", "0,2", "0,5", "0,6"}, "0", 18, 16, true,
+    {"exampleDigitalZolotarevCauer", ZolotarevCauer, Digital, {"0,1", "0,2", "0,5", "0,6"}, "2", 14, 0, false, 0, 0, ""},
+    {"exampleAnalogZolotarevCauer", ZolotarevCauer, Analog, {"0,1", "0,2", "0,5", "0,6"}, "0", 18, 16, true,
      1.0 / 6.0, 0.6,
      "Порядок можно снизить до 16, если принять границы полос пропускания F1 = 0,1666667, F4 = 0,6"},
-    {"upperEdgeAnalogButterworth", Butterworth, 0, {"900", "1000", "2000", "2500"}, "0", 84, 76, false,
+    {"upperEdgeAnalogButterworth", Butterworth, Analog, {"900", "1000", "2000", "2500"}, "0", 84, 76, false,
      900, 2222.222222222222,
      "Порядок можно снизить до 76, если принять границы полос пропускания F1 = 900, F4 = 2222,2222222"},
-    {"symmetricAnalogButterworth", Butterworth, 0, {"800", "1000", "2000", "2500"}, "0", 40, 0, false, 0, 0, ""},
+    {"symmetricAnalogButterworth", Butterworth, Analog, {"800", "1000", "2000", "2500"}, "0", 40, 0, false, 0, 0, ""},
 };
 // clang-format on
 
@@ -109,9 +117,9 @@ TEST(BandstopOffer, ExampleOffersAndTakingThem) {
 // the most selective one).
 TEST(BandstopOffer, OtherKindsGetNone) {
   const RunInputs inputs[] = {
-      Inputs(LP, Butterworth, 0, "3", "90", "0,1", "0,2", "", "", "0"),
-      Inputs(HP, Butterworth, 0, "3", "90", "0,1", "0,2", "", "", "0"),
-      Inputs(BP, Butterworth, 0, "3", "90", "0,1", "0,2", "0,5", "0,6", "0"),
+      Inputs(LP, Butterworth, Analog, "3", "90", "0,1", "0,2", "", "", "0"),
+      Inputs(HP, Butterworth, Analog, "3", "90", "0,1", "0,2", "", "", "0"),
+      Inputs(BP, Butterworth, Analog, "3", "90", "0,1", "0,2", "0,5", "0,6", "0"),
   };
   for (const RunInputs& in : inputs) {
     DesignState s;
@@ -124,7 +132,7 @@ TEST(BandstopOffer, OtherKindsGetNone) {
 // An order-only run keeps offering against the minimal order, whatever order the box asks.
 TEST(BandstopOffer, OrderOnlyRunKeepsTheOffer) {
   DesignState s;
-  const RunInputs in = Inputs(BS, Butterworth, 1, "3", "90", "0,1", "0,2", "0,5", "0,6", "2");
+  const RunInputs in = Inputs(BS, Butterworth, Digital, "3", "90", "0,1", "0,2", "0,5", "0,6", "2");
   ASSERT_TRUE(RunDesign(RunFromTable, in, s).Designed);
   s.Order = 30;
   const RunOutcome out = RunDesign(RunOrderOnly, in, s);
@@ -163,7 +171,7 @@ TEST(BandstopOffer, OrderOfTheRoundedEdgeTextIsTheOneOffered) {
   const auto engineSays =
       kalvorin::engine::BandstopOptimum(kalvorin::engine::Approximation::Butterworth, s.F1, F2, F3, F4, dA, A0);
   ASSERT_EQ(engineSays.PrototypeOrder, 29);
-  const auto offer = BandstopOfferFor(s, Choices{BS, Butterworth, 0, 0}, '.');
+  const auto offer = BandstopOfferFor(s, Choices{BS, Butterworth, Analog, ToleranceSystem::Decibels}, '.');
   ASSERT_TRUE(offer);
   EXPECT_EQ(offer->EdgeTexts[0], "1.67E-5");
   EXPECT_EQ(offer->PrototypeOrder, 30);
@@ -186,7 +194,7 @@ TEST(BandstopOffer, MovedEdgeWhoseTextRoundsPastItsBoundIsNotOffered) {
   ASSERT_EQ(kalvorin::engine::BandstopOptimum(kalvorin::engine::Approximation::Butterworth, F1, F2, F3, F4, dA, A0)
                 .PrototypeOrder,
             20);
-  EXPECT_FALSE(BandstopOfferFor(s, Choices{BS, Butterworth, 0, 0}, '.'));
+  EXPECT_FALSE(BandstopOfferFor(s, Choices{BS, Butterworth, Analog, ToleranceSystem::Decibels}, '.'));
 }
 
 }  // namespace

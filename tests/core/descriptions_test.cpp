@@ -2,26 +2,31 @@
 
 #include <gtest/gtest.h>
 
+#include "support/engine_types_io.h"
+
 namespace {
 
 using kalvorin::core::VariantDescription;
+using enum kalvorin::engine::FilterKind;
 
 TEST(Descriptions, VariantsFourToSevenFollowTheKind) {
-  EXPECT_EQ(VariantDescription(4, 0), "Вариант 4: Максимально широкая полоса пропускания.");
-  EXPECT_EQ(VariantDescription(4, 2),
+  EXPECT_EQ(VariantDescription(4, Lowpass), "Вариант 4: Максимально широкая полоса пропускания.");
+  EXPECT_EQ(VariantDescription(4, Bandpass),
             "Вариант 4: Максимально узкая переходная полоса при номинальной полосе пропускания.");
-  EXPECT_EQ(VariantDescription(7, 3), "Вариант 7: Максимальное, симметричное расширение полосы пропускания.");
-  EXPECT_EQ(VariantDescription(7, 1), "Вариант 7: Максимум минимального ослабления не во всей полосе задерживания.");
-  EXPECT_EQ(VariantDescription(1, 0), VariantDescription(1, 3));
-  EXPECT_EQ(VariantDescription(11, 2), "Вариант 11: Максимум минимального ослабления не во всей полосе задерживания.");
-  EXPECT_TRUE(VariantDescription(8, 0).empty());
-  EXPECT_TRUE(VariantDescription(0, 2).empty());
-  EXPECT_TRUE(VariantDescription(12, 2).empty());
+  EXPECT_EQ(VariantDescription(7, Bandstop), "Вариант 7: Максимальное, симметричное расширение полосы пропускания.");
+  EXPECT_EQ(VariantDescription(7, Highpass), "Вариант 7: Максимум минимального ослабления не во всей полосе задерживания.");
+  EXPECT_EQ(VariantDescription(1, Lowpass), VariantDescription(1, Bandstop));
+  EXPECT_EQ(VariantDescription(11, Bandpass), "Вариант 11: Максимум минимального ослабления не во всей полосе задерживания.");
+  EXPECT_TRUE(VariantDescription(8, Lowpass).empty());
+  EXPECT_TRUE(VariantDescription(0, Bandpass).empty());
+  EXPECT_TRUE(VariantDescription(12, Bandpass).empty());
 }
 
 }  // namespace
 
 namespace {
+
+using enum kalvorin::engine::FilterKind;
 
 struct DescriptionCase {
   int variant;
@@ -53,8 +58,8 @@ const DescriptionCase kDescriptions[] = {
 
 TEST(Descriptions, EveryTextByVariantAndKind) {
   for (const DescriptionCase& c : kDescriptions) {
-    for (int kind = 0; kind < 4; ++kind) {
-      const char* expected = kind > 1 ? c.band : c.lowHigh;
+    for (kalvorin::engine::FilterKind kind : {Lowpass, Highpass, Bandpass, Bandstop}) {
+      const char* expected = HasFourEdges(kind) ? c.band : c.lowHigh;
       if (expected)
         EXPECT_EQ(VariantDescription(c.variant, kind), expected) << "variant " << c.variant << " kind " << kind;
       else

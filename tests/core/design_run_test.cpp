@@ -11,6 +11,7 @@
 #include "core/number_text.h"
 #include "core/tolerance.h"
 #include "engine/bands.h"
+#include "support/engine_types_io.h"
 
 namespace {
 
@@ -20,10 +21,16 @@ using kalvorin::engine::NoResult;
 using kalvorin::engine::SearchFailedAt;
 using kalvorin::engine::SearchNotComputed;
 
-enum Kind { LP = 0, HP = 1, BP = 2, BS = 3 };
-enum Approx { Butterworth = 0, Chebyshev = 1, InverseChebyshev = 2, ZolotarevCauer = 3 };
+using kalvorin::engine::Approximation;
+using kalvorin::engine::FilterKind;
+using kalvorin::engine::Realization;
+using kalvorin::engine::ToleranceSystem;
+using enum FilterKind;
+using enum Approximation;
+using enum Realization;
+using enum ToleranceSystem;
 
-RunInputs Inputs(int kind, int approx, int realization, int system, const char* first, const char* second,
+RunInputs Inputs(FilterKind kind, Approximation approx, Realization realization, ToleranceSystem system, const char* first, const char* second,
                  const char* f1, const char* f2, const char* f3 = "", const char* f4 = "", const char* fs = "0") {
   RunInputs in;
   in.Current = Choices{kind, approx, realization, system};
@@ -40,7 +47,7 @@ RunInputs Inputs(int kind, int approx, int realization, int system, const char* 
 
 struct OrderCase {
   const char* name;
-  int approx;
+  Approximation approx;
   int order;
 };
 
@@ -50,7 +57,7 @@ TEST(DesignRun, LowpassMinimalOrderPerApproximation) {
                              {"inverse", InverseChebyshev, 5}, {"zolotarev", ZolotarevCauer, 4}};
   for (const OrderCase& c : cases) {
     DesignState s;
-    const RunOutcome out = RunDesign(RunFromTable, Inputs(LP, c.approx, 0, 0, "1", "40", "1000", "2000"), s);
+    const RunOutcome out = RunDesign(RunFromTable, Inputs(Lowpass, c.approx, Analog, Decibels, "1", "40", "1000", "2000"), s);
     ASSERT_TRUE(out.Designed) << c.name << ": " << out.Message;
     EXPECT_EQ(s.Order, c.order) << c.name;
     ASSERT_TRUE(out.OrderBox) << c.name;
@@ -75,15 +82,15 @@ TEST(DesignRun, LowpassMinimalOrderPerApproximation) {
 // right side of the requirement at the minimal order.
 TEST(DesignRun, EndToEndPerFilterKind) {
   const RunInputs inputs[] = {
-      Inputs(LP, ZolotarevCauer, 0, 0, "1", "40", "1000", "2000"),
-      Inputs(HP, ZolotarevCauer, 0, 0, "1", "40", "1000", "2000"),
-      Inputs(BP, ZolotarevCauer, 0, 0, "1", "40", "1", "2", "3", "5"),
-      Inputs(BS, ZolotarevCauer, 0, 0, "1", "40", "1", "1,8", "2,2", "4"),
+      Inputs(Lowpass, ZolotarevCauer, Analog, Decibels, "1", "40", "1000", "2000"),
+      Inputs(Highpass, ZolotarevCauer, Analog, Decibels, "1", "40", "1000", "2000"),
+      Inputs(Bandpass, ZolotarevCauer, Analog, Decibels, "1", "40", "1", "2", "3", "5"),
+      Inputs(Bandstop, ZolotarevCauer, Analog, Decibels, "1", "40", "1", "1,8", "2,2", "4"),
   };
   for (const RunInputs& in : inputs) {
     DesignState s;
     const RunOutcome out = RunDesign(RunFromTable, in, s);
-    const int kind = in.Current.FilterKind;
+    const FilterKind kind = in.Current.FilterKind;
     ASSERT_TRUE(out.Designed) << kind << ": " << out.Message;
     ASSERT_TRUE(out.OrderBox);
     const bool band = HasFourEdges(kind);
@@ -107,15 +114,16 @@ TEST(DesignRun, EndToEndPerFilterKind) {
 
 TEST(DesignRun, NewRequirementStoresDecibelsAndRecordsTheChoices) {
   DesignState s;
-  const RunOutcome out = RunDesign(RunFromDialog, Inputs(BS, Chebyshev, 0, SystemD1D2Index, "0,1", "0,01", "1", "1,8",
+  const RunOutcome out = RunDesign(RunFromDialog, Inputs(Bandstop, Chebyshev, Analog, D1D2, "0,1", "0,01", "1", "1,8",
                                                           "2,2", "4"), s);
   ASSERT_TRUE(out.Designed) << out.Message;
   EXPECT_NEAR(s.A0, -20.0 * std::log10(0.01 / 1.1), 1e-12);
   EXPECT_NEAR(s.dA, -20.0 * std::log10(0.9 / 1.1), 1e-12);
   EXPECT_EQ(s.ShownToleranceSystem, 3);
-  EXPECT_EQ(s.LastFilterKind, BS);
-  EXPECT_EQ(s.LastApproximation, Chebyshev);
-  EXPECT_EQ(s.LastRealization, 0);
+  // The record keeps the list indexes of the selectors.
+  EXPECT_EQ(s.LastFilterKind, 3);     // bandstop
+  EXPECT_EQ(s.LastApproximation, 1);  // Chebyshev
+  EXPECT_EQ(s.LastRealization, 0);    // analog
   EXPECT_EQ(s.SamplingFrequency, 0.0);
   EXPECT_EQ(s.F2, 1.8);
   // The rows are shown in the system of the requirement.
@@ -127,7 +135,7 @@ TEST(DesignRun, NewRequirementStoresDecibelsAndRecordsTheChoices) {
 TEST(DesignRun, DigitalDesignWarpsTheEdgesAndShowsThemBack) {
   DesignState s;
   const RunOutcome out =
-      RunDesign(RunFromTable, Inputs(BP, ZolotarevCauer, 1, 0, "1", "40", "1000", "2000", "3000", "3900", "8000"), s);
+      RunDesign(RunFromTable, Inputs(Bandpass, ZolotarevCauer, Digital, Decibels, "1", "40", "1000", "2000", "3000", "3900", "8000"), s);
   ASSERT_TRUE(out.Designed) << out.Message;
   EXPECT_EQ(s.SamplingFrequency, 8000.0);
   EXPECT_DOUBLE_EQ(s.F1, std::tan(std::numbers::pi * 1000.0 / 8000.0));
@@ -138,7 +146,7 @@ TEST(DesignRun, DigitalDesignWarpsTheEdgesAndShowsThemBack) {
 // The exact number behind a re-expressed requirement cell is what the run designs with.
 TEST(DesignRun, ReadsTheExactNumberBehindAnUnchangedCell) {
   DesignState s;
-  RunInputs in = Inputs(LP, ZolotarevCauer, 0, SystemDpDsIndex, "0,1087491", "0,01", "1000", "2000");
+  RunInputs in = Inputs(Lowpass, ZolotarevCauer, Analog, DpDs, "0,1087491", "0,01", "1000", "2000");
   in.Texts.First.Exact = ConvertPassbandValue(12, 1.0);
   ASSERT_TRUE(RunDesign(RunFromTable, in, s).Designed);
   EXPECT_NEAR(s.dA, 1.0, 1e-15);
@@ -148,10 +156,10 @@ TEST(DesignRun, ReadsTheExactNumberBehindAnUnchangedCell) {
 // requirement whole, so an order change afterwards still designs from it.
 TEST(DesignRun, RejectedRequirementKeepsTheLastAcceptedOne) {
   DesignState s;
-  ASSERT_TRUE(RunDesign(RunFromTable, Inputs(BP, ZolotarevCauer, 0, 0, "1", "40", "1", "2", "3", "5"), s).Designed);
+  ASSERT_TRUE(RunDesign(RunFromTable, Inputs(Bandpass, ZolotarevCauer, Analog, Decibels, "1", "40", "1", "2", "3", "5"), s).Designed);
   const DesignState accepted = s;
   // dA, A0, F1 and F2 would be read before the fault at F3.
-  RunOutcome out = RunDesign(RunFromTable, Inputs(BP, ZolotarevCauer, 0, 0, "2", "60", "1,5", "2,5", "2", "5"), s);
+  RunOutcome out = RunDesign(RunFromTable, Inputs(Bandpass, ZolotarevCauer, Analog, Decibels, "2", "60", "1,5", "2,5", "2", "5"), s);
   EXPECT_FALSE(out.Designed);
   EXPECT_EQ(out.Message, messages::F3AboveF2);
   EXPECT_FALSE(out.OrderBox);
@@ -166,7 +174,7 @@ TEST(DesignRun, RejectedRequirementKeepsTheLastAcceptedOne) {
                    s.OptimResult2, s.OptimResult3, s.OptimResult4})
     EXPECT_EQ(v, SearchNotComputed);
   // A conversion error is the message of the run too, and stores nothing either.
-  out = RunDesign(RunFromTable, Inputs(BP, ZolotarevCauer, 0, 0, "2", "60", "1.5", "2,5", "3", "5"), s);
+  out = RunDesign(RunFromTable, Inputs(Bandpass, ZolotarevCauer, Analog, Decibels, "2", "60", "1.5", "2,5", "3", "5"), s);
   EXPECT_FALSE(out.Designed);
   EXPECT_EQ(out.Message, ConversionErrorText("1.5", ','));
   EXPECT_EQ(s.dA, accepted.dA);
@@ -177,15 +185,15 @@ TEST(DesignRun, RejectedRequirementKeepsTheLastAcceptedOne) {
 // they stay exactly).
 TEST(DesignRun, OrderOnlyKeepsRequirementAndFailedSearchMarks) {
   DesignState s;
-  const RunOutcome first = RunDesign(RunFromTable, Inputs(LP, Butterworth, 0, 0, "1", "40", "1000", "2000"), s);
+  const RunOutcome first = RunDesign(RunFromTable, Inputs(Lowpass, Butterworth, Analog, Decibels, "1", "40", "1000", "2000"), s);
   ASSERT_TRUE(first.Designed);
   ASSERT_EQ(s.Order, 8);
   s.SearchResult1 = SearchFailedAt(8);
   s.SearchResult2 = SearchNotComputed;
   const double minRipple8 = s.MinRippleDA;
-  s.Order = PrototypeOrderFromBox(10, LP);
+  s.Order = PrototypeOrderFromBox(10, Lowpass);
   // The texts of an order-only run are not read.
-  RunInputs in = Inputs(LP, Butterworth, 0, SystemE1E2Index, "", "x", "", "");
+  RunInputs in = Inputs(Lowpass, Butterworth, Analog, E1E2, "", "x", "", "");
   const RunOutcome out = RunDesign(RunOrderOnly, in, s);
   ASSERT_TRUE(out.Designed);
   EXPECT_FALSE(out.OrderBox);
@@ -198,44 +206,44 @@ TEST(DesignRun, OrderOnlyKeepsRequirementAndFailedSearchMarks) {
   // The rows follow the selector shown now.
   EXPECT_EQ(out.Rows[3].Cells[0], FormatNumber(ConvertPassbandValue(14, 1.0), ','));
   // A new requirement clears the marks again.
-  ASSERT_TRUE(RunDesign(RunFromTable, Inputs(LP, Butterworth, 0, 0, "1", "40", "1000", "2000"), s).Designed);
+  ASSERT_TRUE(RunDesign(RunFromTable, Inputs(Lowpass, Butterworth, Analog, Decibels, "1", "40", "1000", "2000"), s).Designed);
   EXPECT_EQ(s.SearchResult1, SearchNotComputed);
 }
 
 TEST(DesignRun, OrderBoxOfABandpassAndAnOrderChangeByTwo) {
   DesignState s;
-  const RunOutcome first = RunDesign(RunFromTable, Inputs(BP, ZolotarevCauer, 0, 0, "1", "40", "1", "2", "3", "5"), s);
+  const RunOutcome first = RunDesign(RunFromTable, Inputs(Bandpass, ZolotarevCauer, Analog, Decibels, "1", "40", "1", "2", "3", "5"), s);
   ASSERT_TRUE(first.Designed);
   const int N = s.Order;
   EXPECT_EQ(first.OrderBox->Value, 2 * N);
   EXPECT_EQ(first.OrderBox->Minimum, 2 * N);
   EXPECT_EQ(first.OrderBox->Increment, 2);
-  s.Order = PrototypeOrderFromBox(first.OrderBox->Value + 2, BP);
+  s.Order = PrototypeOrderFromBox(first.OrderBox->Value + 2, Bandpass);
   EXPECT_EQ(s.Order, N + 1);
   const double selectivityN = s.AchievedSelectivity;
-  ASSERT_TRUE(RunDesign(RunOrderOnly, Inputs(BP, ZolotarevCauer, 0, 0, "", "", "", ""), s).Designed);
+  ASSERT_TRUE(RunDesign(RunOrderOnly, Inputs(Bandpass, ZolotarevCauer, Analog, Decibels, "", "", "", ""), s).Designed);
   EXPECT_EQ(s.Order, N + 1);
   EXPECT_LT(s.AchievedSelectivity, selectivityN);
 }
 
 TEST(DesignRun, OrderZeroFindsTheMinimalOrderAgain) {
   DesignState s;
-  ASSERT_TRUE(RunDesign(RunFromTable, Inputs(LP, Chebyshev, 0, 0, "1", "40", "1000", "2000"), s).Designed);
+  ASSERT_TRUE(RunDesign(RunFromTable, Inputs(Lowpass, Chebyshev, Analog, Decibels, "1", "40", "1000", "2000"), s).Designed);
   s.Order = 0;
-  ASSERT_TRUE(RunDesign(RunOrderOnly, Inputs(LP, Chebyshev, 0, 0, "", "", "", ""), s).Designed);
+  ASSERT_TRUE(RunDesign(RunOrderOnly, Inputs(Lowpass, Chebyshev, Analog, Decibels, "", "", "", ""), s).Designed);
   EXPECT_EQ(s.Order, 5);
 }
 
 // At orders of several hundred the discrimination leaves the double range and ripples
 // underflow; the rows then show "*******", never a sentinel, "nan" or "inf".
 TEST(DesignRun, HighOrdersShowOnlyFiniteNumbersOrTheMark) {
-  for (int approx : {Butterworth, Chebyshev, InverseChebyshev, ZolotarevCauer}) {
+  for (Approximation approx : {Butterworth, Chebyshev, InverseChebyshev, ZolotarevCauer}) {
     for (int order : {300, 600, 1000}) {
       DesignState s;
-      ASSERT_TRUE(RunDesign(RunFromTable, Inputs(LP, approx, 0, 0, "1", "40", "1000", "2000"), s).Designed);
+      ASSERT_TRUE(RunDesign(RunFromTable, Inputs(Lowpass, approx, Analog, Decibels, "1", "40", "1000", "2000"), s).Designed);
       s.Order = order;
-      for (int system = 0; system < 4; ++system) {
-        RunInputs in = Inputs(LP, approx, 0, system, "", "", "", "");
+      for (ToleranceSystem system : {Decibels, DpDs, D1D2, E1E2}) {
+        RunInputs in = Inputs(Lowpass, approx, Analog, system, "", "", "", "");
         const RunOutcome out = RunDesign(RunOrderOnly, in, s);
         ASSERT_TRUE(out.Designed);
         for (const VariantRow& row : out.Rows)
@@ -253,9 +261,9 @@ TEST(DesignRun, HighOrdersShowOnlyFiniteNumbersOrTheMark) {
 // A bandstop whose passband product equals F2² (1, 2, 3, 4): the rows divide by
 // F1·F4 - F2²; whatever they show is a number or the mark.
 TEST(DesignRun, BandstopWithPassbandProductAtF2Squared) {
-  for (int approx : {Butterworth, Chebyshev, InverseChebyshev, ZolotarevCauer}) {
+  for (Approximation approx : {Butterworth, Chebyshev, InverseChebyshev, ZolotarevCauer}) {
     DesignState s;
-    const RunOutcome out = RunDesign(RunFromTable, Inputs(BS, approx, 0, 0, "1", "40", "1", "2", "3", "4"), s);
+    const RunOutcome out = RunDesign(RunFromTable, Inputs(Bandstop, approx, Analog, Decibels, "1", "40", "1", "2", "3", "4"), s);
     ASSERT_TRUE(out.Designed) << out.Message;
     for (const VariantRow& row : out.Rows)
       for (const std::string& cell : row.Cells) {
@@ -271,27 +279,27 @@ TEST(DesignRun, BandstopWithPassbandProductAtF2Squared) {
 // its binding edge gets A0 exactly, also when that selectivity is close to 1.
 TEST(DesignRun, DigitalVariant7MeetsTheAchievedSelectivity) {
   struct Band {
-    int kind;
+    FilterKind kind;
     const char* f[4];
     int orderAbove;  // prototype orders above the minimal one (more slack, ON nearer 1)
   };
   const Band bands[] = {
-      {BP, {"1000", "1500", "2000", "3000"}, 0}, {BP, {"1000", "1500", "2000", "3000"}, 4},
-      {BP, {"1900", "2000", "2100", "2300"}, 0}, {BS, {"1000", "1800", "2200", "3900"}, 0},
-      {BS, {"1000", "1800", "2200", "3900"}, 5}, {BS, {"500", "1980", "2020", "3000"}, 2},
+      {Bandpass, {"1000", "1500", "2000", "3000"}, 0}, {Bandpass, {"1000", "1500", "2000", "3000"}, 4},
+      {Bandpass, {"1900", "2000", "2100", "2300"}, 0}, {Bandstop, {"1000", "1800", "2200", "3900"}, 0},
+      {Bandstop, {"1000", "1800", "2200", "3900"}, 5}, {Bandstop, {"500", "1980", "2020", "3000"}, 2},
   };
   const double Fs = 8000.0;
   for (const Band& b : bands) {
     DesignState s;
-    ASSERT_TRUE(RunDesign(RunFromTable, Inputs(b.kind, ZolotarevCauer, 1, 0, "1", "40", b.f[0], b.f[1], b.f[2],
+    ASSERT_TRUE(RunDesign(RunFromTable, Inputs(b.kind, ZolotarevCauer, Digital, Decibels, "1", "40", b.f[0], b.f[1], b.f[2],
                                                b.f[3], "8000"), s).Designed);
     s.Order += b.orderAbove;
-    const RunOutcome out = RunDesign(RunOrderOnly, Inputs(b.kind, ZolotarevCauer, 1, 0, "", "", "", ""), s);
+    const RunOutcome out = RunDesign(RunOrderOnly, Inputs(b.kind, ZolotarevCauer, Digital, Decibels, "", "", "", ""), s);
     const VariantRow& v7 = out.Rows.at(6);
     ASSERT_TRUE(v7.Available);
     double w[4];
     for (int i = 0; i < 4; ++i) w[i] = PreWarp(v7.Edges[static_cast<std::size_t>(i)], Fs);
-    const double selectivity = kalvorin::engine::BandSelectivity(w[0], w[1], w[2], w[3], b.kind + 1);
+    const double selectivity = kalvorin::engine::BandSelectivity(w[0], w[1], w[2], w[3], b.kind);
     EXPECT_NEAR(selectivity, s.AchievedSelectivity, 1e-10 * s.AchievedSelectivity)
         << b.kind << " " << b.f[0] << " +" << b.orderAbove << " ON " << s.AchievedSelectivity;
   }
@@ -302,22 +310,22 @@ TEST(DesignRun, DigitalVariant7MeetsTheAchievedSelectivity) {
 // which still ascend: an order change must not design that mixture as a bandpass.
 TEST(DesignRun, OrderChangeAfterARejectedKindChangeDesignsNothing) {
   DesignState s;
-  ASSERT_TRUE(RunDesign(RunFromTable, Inputs(BP, Chebyshev, 0, 0, "1", "40", "100", "200", "3000", "4000"), s).Designed);
-  ASSERT_TRUE(RunDesign(RunFromTable, Inputs(LP, Chebyshev, 0, 0, "1", "40", "1000", "2000"), s).Designed);
+  ASSERT_TRUE(RunDesign(RunFromTable, Inputs(Bandpass, Chebyshev, Analog, Decibels, "1", "40", "100", "200", "3000", "4000"), s).Designed);
+  ASSERT_TRUE(RunDesign(RunFromTable, Inputs(Lowpass, Chebyshev, Analog, Decibels, "1", "40", "1000", "2000"), s).Designed);
   const DesignState accepted = s;
-  const RunOutcome rejected = RunDesign(RunFromTable, Inputs(BP, Chebyshev, 0, 0, "1", "40", "1000", "2000"), s);
+  const RunOutcome rejected = RunDesign(RunFromTable, Inputs(Bandpass, Chebyshev, Analog, Decibels, "1", "40", "1000", "2000"), s);
   ASSERT_FALSE(rejected.Designed);
   EXPECT_EQ(rejected.Message, "Задайте F3");
 
   s.Order = 6;
-  const RunOutcome out = RunDesign(RunOrderOnly, Inputs(BP, Chebyshev, 0, 0, "", "", "", ""), s);
+  const RunOutcome out = RunDesign(RunOrderOnly, Inputs(Bandpass, Chebyshev, Analog, Decibels, "", "", "", ""), s);
   EXPECT_FALSE(out.Designed);
   EXPECT_TRUE(out.Rows.empty());
   EXPECT_EQ(s.MinRippleDA, accepted.MinRippleDA);
   EXPECT_EQ(s.EdgeLimit3, accepted.EdgeLimit3);
 
   // Back at the kind of the stored requirement the order change designs it.
-  const RunOutcome lowpass = RunDesign(RunOrderOnly, Inputs(LP, Chebyshev, 0, 0, "", "", "", ""), s);
+  const RunOutcome lowpass = RunDesign(RunOrderOnly, Inputs(Lowpass, Chebyshev, Analog, Decibels, "", "", "", ""), s);
   EXPECT_TRUE(lowpass.Designed);
   EXPECT_EQ(lowpass.Rows.size(), 7u);
 }
@@ -334,15 +342,15 @@ TEST(DesignRun, WarpedEdgesThatNoLongerAscendAreRejectedWithTheirMessage) {
     std::string_view message;  // empty: designed
   };
   const Case cases[] = {
-      {"bandpassF3OnF2", Inputs(BP, Chebyshev, 1, 0, "1", "40", "500", "1000", "1000,0000000000001", "2000", "10000"),
+      {"bandpassF3OnF2", Inputs(Bandpass, Chebyshev, Digital, Decibels, "1", "40", "500", "1000", "1000,0000000000001", "2000", "10000"),
        messages::F3AboveF2},
-      {"lowpassF2OnF1", Inputs(LP, ZolotarevCauer, 1, 0, "1", "40", "1000", "1000,0000000000001", "", "", "10000"),
+      {"lowpassF2OnF1", Inputs(Lowpass, ZolotarevCauer, Digital, Decibels, "1", "40", "1000", "1000,0000000000001", "", "", "10000"),
        messages::F2AboveF1},
       {"bandstopF4OnF3",
-       Inputs(BS, InverseChebyshev, 1, 0, "1", "40", "500", "1000", "2000", "2000,0000000000002", "10000"),
+       Inputs(Bandstop, InverseChebyshev, Digital, Decibels, "1", "40", "500", "1000", "2000", "2000,0000000000002", "10000"),
        messages::F4AboveF3},
       {"neighboursThatStayApart",
-       Inputs(BS, Chebyshev, 1, 0, "1", "40", "500", "1000", "1500", "1500,0000000000002", "10000"), ""},
+       Inputs(Bandstop, Chebyshev, Digital, Decibels, "1", "40", "500", "1000", "1500", "1500,0000000000002", "10000"), ""},
   };
   for (const Case& c : cases) {
     DesignState s;
@@ -361,7 +369,7 @@ TEST(DesignRun, WarpedEdgesThatNoLongerAscendAreRejectedWithTheirMessage) {
 
 TEST(DesignRun, OrderOnlyBeforeAnyRequirementDoesNothing) {
   DesignState s;
-  const RunOutcome out = RunDesign(RunOrderOnly, Inputs(BP, ZolotarevCauer, 1, 0, "", "", "", ""), s);
+  const RunOutcome out = RunDesign(RunOrderOnly, Inputs(Bandpass, ZolotarevCauer, Digital, Decibels, "", "", "", ""), s);
   EXPECT_FALSE(out.Designed);
   EXPECT_TRUE(out.Message.empty());
   EXPECT_EQ(s.Order, 0);
@@ -376,8 +384,8 @@ namespace {
 // the dB value beside it, for every filter kind.
 struct WorkedRow {
   const char* name;
-  int kind;
-  int approx;
+  FilterKind kind;
+  Approximation approx;
   const char* edges[4];
   int box;      // order box value of an order-only run after the new requirement; 0: none
   int variant;
@@ -393,27 +401,27 @@ void PrintTo(const WorkedRow& c, std::ostream* os) { *os << c.name; }
 
 const WorkedRow kWorkedRows[] = {
     // Lowpass / highpass 1000 / 2000, 1 dB / 40 dB, minimal orders 5 (Chebyshev family), 4.
-    {"lowpassChebyshevV6",  LP, Chebyshev,        {"1000", "2000"}, 0, 6, 0, 955.68,  0.005, true,  0.19274, 5e-6},
-    {"lowpassInverseV7",    LP, InverseChebyshev, {"1000", "2000"}, 0, 7, 1, 2092.74, 0.005, false, 47.563,  5e-4},
-    {"highpassChebyshevV6", HP, Chebyshev,        {"1000", "2000"}, 0, 6, 1, 2092.74, 0.005, true,  0.19274, 5e-6},
-    {"highpassInverseV7",   HP, InverseChebyshev, {"1000", "2000"}, 0, 7, 0, 955.68,  0.005, false, 47.563,  5e-4},
-    {"lowpassZolotarevV4",  LP, ZolotarevCauer,   {"1000", "2000"}, 0, 4, 0, 1319.71, 0.005, false, 40.0,    0.0},
-    {"lowpassZolotarevV5",  LP, ZolotarevCauer,   {"1000", "2000"}, 0, 5, 1, 1515.48, 0.005, true,  1.0,     0.0},
+    {"lowpassChebyshevV6",  Lowpass, Chebyshev,        {"1000", "2000"}, 0, 6, 0, 955.68,  0.005, true,  0.19274, 5e-6},
+    {"lowpassInverseV7",    Lowpass, InverseChebyshev, {"1000", "2000"}, 0, 7, 1, 2092.74, 0.005, false, 47.563,  5e-4},
+    {"highpassChebyshevV6", Highpass, Chebyshev,        {"1000", "2000"}, 0, 6, 1, 2092.74, 0.005, true,  0.19274, 5e-6},
+    {"highpassInverseV7",   Highpass, InverseChebyshev, {"1000", "2000"}, 0, 7, 0, 955.68,  0.005, false, 47.563,  5e-4},
+    {"lowpassZolotarevV4",  Lowpass, ZolotarevCauer,   {"1000", "2000"}, 0, 4, 0, 1319.71, 0.005, false, 40.0,    0.0},
+    {"lowpassZolotarevV5",  Lowpass, ZolotarevCauer,   {"1000", "2000"}, 0, 5, 1, 1515.48, 0.005, true,  1.0,     0.0},
     // Bandpass 1000, 2000, 3000, 4000 at prototype order 5 (order box 10): F4 is the
     // harder stopband edge.
-    {"bandpassChebyshevV8", BP, Chebyshev,        {"1000", "2000", "3000", "4000"}, 10, 8, 1, 2059.93, 0.005, true, 0.01692, 5e-6},
-    {"bandpassChebyshevV9", BP, Chebyshev,        {"1000", "2000", "3000", "4000"}, 10, 9, 2, 2872.59, 0.005, true, 0.00479, 5e-6},
-    {"bandpassInverseV11",  BP, InverseChebyshev, {"1000", "2000", "3000", "4000"}, 10, 11, 3, 4772.41, 0.005, false, 71.90, 0.005},
+    {"bandpassChebyshevV8", Bandpass, Chebyshev,        {"1000", "2000", "3000", "4000"}, 10, 8, 1, 2059.93, 0.005, true, 0.01692, 5e-6},
+    {"bandpassChebyshevV9", Bandpass, Chebyshev,        {"1000", "2000", "3000", "4000"}, 10, 9, 2, 2872.59, 0.005, true, 0.00479, 5e-6},
+    {"bandpassInverseV11",  Bandpass, InverseChebyshev, {"1000", "2000", "3000", "4000"}, 10, 11, 3, 4772.41, 0.005, false, 71.90, 0.005},
     // Bandpass and bandstop 800, 1000, 2000, 2500 with Zolotarev-Cauer at its minimal
     // prototype order 4: the edge limits of the band mapping in rows 4 to 6.
-    {"bandpassZolotarevV4Lower", BP, ZolotarevCauer, {"800", "1000", "2000", "2500"}, 0, 4, 0, 846.68,  0.005, true, 1.0, 0.0},
-    {"bandpassZolotarevV4Upper", BP, ZolotarevCauer, {"800", "1000", "2000", "2500"}, 0, 4, 3, 2362.16, 0.005, true, 1.0, 0.0},
-    {"bandpassZolotarevV5",      BP, ZolotarevCauer, {"800", "1000", "2000", "2500"}, 0, 5, 1, 954.05,  0.005, true, 1.0, 0.0},
-    {"bandpassZolotarevV6",      BP, ZolotarevCauer, {"800", "1000", "2000", "2500"}, 0, 6, 2, 2096.33, 0.005, true, 1.0, 0.0},
-    {"bandstopZolotarevV4Lower", BS, ZolotarevCauer, {"800", "1000", "2000", "2500"}, 0, 4, 1, 960.50,  0.005, true, 1.0, 0.0},
-    {"bandstopZolotarevV4Upper", BS, ZolotarevCauer, {"800", "1000", "2000", "2500"}, 0, 4, 2, 2082.25, 0.005, true, 1.0, 0.0},
-    {"bandstopZolotarevV5",      BS, ZolotarevCauer, {"800", "1000", "2000", "2500"}, 0, 5, 0, 838.53,  0.005, true, 1.0, 0.0},
-    {"bandstopZolotarevV6",      BS, ZolotarevCauer, {"800", "1000", "2000", "2500"}, 0, 6, 3, 2385.12, 0.005, true, 1.0, 0.0},
+    {"bandpassZolotarevV4Lower", Bandpass, ZolotarevCauer, {"800", "1000", "2000", "2500"}, 0, 4, 0, 846.68,  0.005, true, 1.0, 0.0},
+    {"bandpassZolotarevV4Upper", Bandpass, ZolotarevCauer, {"800", "1000", "2000", "2500"}, 0, 4, 3, 2362.16, 0.005, true, 1.0, 0.0},
+    {"bandpassZolotarevV5",      Bandpass, ZolotarevCauer, {"800", "1000", "2000", "2500"}, 0, 5, 1, 954.05,  0.005, true, 1.0, 0.0},
+    {"bandpassZolotarevV6",      Bandpass, ZolotarevCauer, {"800", "1000", "2000", "2500"}, 0, 6, 2, 2096.33, 0.005, true, 1.0, 0.0},
+    {"bandstopZolotarevV4Lower", Bandstop, ZolotarevCauer, {"800", "1000", "2000", "2500"}, 0, 4, 1, 960.50,  0.005, true, 1.0, 0.0},
+    {"bandstopZolotarevV4Upper", Bandstop, ZolotarevCauer, {"800", "1000", "2000", "2500"}, 0, 4, 2, 2082.25, 0.005, true, 1.0, 0.0},
+    {"bandstopZolotarevV5",      Bandstop, ZolotarevCauer, {"800", "1000", "2000", "2500"}, 0, 5, 0, 838.53,  0.005, true, 1.0, 0.0},
+    {"bandstopZolotarevV6",      Bandstop, ZolotarevCauer, {"800", "1000", "2000", "2500"}, 0, 6, 3, 2385.12, 0.005, true, 1.0, 0.0},
 };
 
 class WorkedRows : public ::testing::TestWithParam<WorkedRow> {};
@@ -422,7 +430,7 @@ TEST_P(WorkedRows, ShownInTheirRow) {
   const WorkedRow& c = GetParam();
   const bool band = HasFourEdges(c.kind);
   DesignState s;
-  const RunInputs in = Inputs(c.kind, c.approx, 0, 0, "1", "40", c.edges[0], c.edges[1], band ? c.edges[2] : "",
+  const RunInputs in = Inputs(c.kind, c.approx, Analog, Decibels, "1", "40", c.edges[0], c.edges[1], band ? c.edges[2] : "",
                               band ? c.edges[3] : "");
   RunOutcome out = RunDesign(RunFromTable, in, s);
   ASSERT_TRUE(out.Designed) << out.Message;
@@ -454,21 +462,21 @@ namespace {
 TEST(DesignRun, OrderBelowTheMinimalOnTheWayDoesNotHideVariantsAtHigherOrders) {
   struct Detour {
     const char* name;
-    int kind;
-    int approx;
+    FilterKind kind;
+    Approximation approx;
     const char* edges[4];
     int via;   // order box value passed on the way
     int box;   // order box value finally asked for (0: back to the minimal one)
   };
   const Detour detours[] = {
-      {"lowpassChebyshevBackToMinimal", LP, Chebyshev, {"1000", "2000", "", ""}, 1, 0},
-      {"lowpassChebyshevSeven", LP, Chebyshev, {"1000", "2000", "", ""}, 1, 7},
-      {"highpassInverseSeven", HP, InverseChebyshev, {"1000", "2000", "", ""}, 1, 7},
-      {"bandpassZolotarevTwenty", BP, ZolotarevCauer, {"800", "1000", "2000", "2500"}, 2, 20},
-      {"bandstopChebyshevTwenty", BS, Chebyshev, {"800", "1000", "2000", "2500"}, 2, 20},
+      {"lowpassChebyshevBackToMinimal", Lowpass, Chebyshev, {"1000", "2000", "", ""}, 1, 0},
+      {"lowpassChebyshevSeven", Lowpass, Chebyshev, {"1000", "2000", "", ""}, 1, 7},
+      {"highpassInverseSeven", Highpass, InverseChebyshev, {"1000", "2000", "", ""}, 1, 7},
+      {"bandpassZolotarevTwenty", Bandpass, ZolotarevCauer, {"800", "1000", "2000", "2500"}, 2, 20},
+      {"bandstopChebyshevTwenty", Bandstop, Chebyshev, {"800", "1000", "2000", "2500"}, 2, 20},
   };
   for (const Detour& d : detours) {
-    const RunInputs in = Inputs(d.kind, d.approx, 0, 0, "1", "40", d.edges[0], d.edges[1], d.edges[2], d.edges[3]);
+    const RunInputs in = Inputs(d.kind, d.approx, Analog, Decibels, "1", "40", d.edges[0], d.edges[1], d.edges[2], d.edges[3]);
     DesignState direct;
     RunOutcome first = RunDesign(RunFromTable, in, direct);
     ASSERT_TRUE(first.Designed) << d.name;
@@ -502,7 +510,7 @@ TEST(DesignRun, OrderBelowTheMinimalOnTheWayDoesNotHideVariantsAtHigherOrders) {
 TEST(DesignRun, FailureAtTheMinimalOrderStillSkipsTheSearchAtHigherOrders) {
   // Digital lowpass 1000 / 2000 Hz at 8000 Hz: selectivity tan(π/4)/tan(π/8) = 2.414;
   // Zolotarev-Cauer of order 4 has so much slack that neither edge search finds a root.
-  const RunInputs in = Inputs(LP, ZolotarevCauer, 1, 0, "1", "40", "1000", "2000", "", "", "8000");
+  const RunInputs in = Inputs(Lowpass, ZolotarevCauer, Digital, Decibels, "1", "40", "1000", "2000", "", "", "8000");
   DesignState s;
   ASSERT_TRUE(RunDesign(RunFromTable, in, s).Designed);
   ASSERT_EQ(s.Order, 4);

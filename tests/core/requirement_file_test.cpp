@@ -10,6 +10,10 @@
 namespace {
 
 using namespace kalvorin::core;
+using kalvorin::engine::Approximation;
+using kalvorin::engine::FilterKind;
+using kalvorin::engine::Realization;
+using kalvorin::engine::ToleranceSystem;
 
 RequirementTexts BandpassTexts(const char* first, const char* second, const char* fs) {
   RequirementTexts t;
@@ -38,7 +42,7 @@ void ExpectSameTexts(const RequirementTexts& a, const RequirementTexts& b) {
 RequirementFileRead WriteAndRead(const SavedRequirement& saved) { return ReadRequirementFile(WriteRequirementFile(saved)); }
 
 TEST(RequirementFile, SavedUnderADecimalCommaTheFileHoldsPointsAndReadsBackToTheSameTexts) {
-  const Choices choices{2, 3, 1, 0};
+  const Choices choices{FilterKind::Bandpass, Approximation::ZolotarevCauer, Realization::Digital, ToleranceSystem::Decibels};
   const RequirementTexts texts = BandpassTexts("0,5", "40", "8000");
   const SavedRequirement saved = SaveRequirement(choices, texts, ',', 12);
   const std::string file = WriteRequirementFile(saved);
@@ -55,10 +59,10 @@ TEST(RequirementFile, SavedUnderADecimalCommaTheFileHoldsPointsAndReadsBackToThe
 
   const RequirementFileRead read = ReadRequirementFile(file);
   ASSERT_TRUE(read.Value) << read.Message;
-  EXPECT_EQ(read.Value->Current.FilterKind, 2);
-  EXPECT_EQ(read.Value->Current.Approximation, 3);
-  EXPECT_EQ(read.Value->Current.Realization, 1);
-  EXPECT_EQ(read.Value->Current.ToleranceSystem, 0);
+  EXPECT_EQ(read.Value->Current.FilterKind, FilterKind::Bandpass);
+  EXPECT_EQ(read.Value->Current.Approximation, Approximation::ZolotarevCauer);
+  EXPECT_EQ(read.Value->Current.Realization, Realization::Digital);
+  EXPECT_EQ(read.Value->Current.ToleranceSystem, ToleranceSystem::Decibels);
   EXPECT_EQ(read.Value->Order, 12);
   ExpectSameTexts(TextsOf(*read.Value, ','), texts);
   // The same file under a locale with the point.
@@ -71,7 +75,7 @@ TEST(RequirementFile, ReexpressedToleranceIsSavedAsItsExactNumberSoTheRequiremen
   const double exact = 0.50884713990958752;
   RequirementTexts texts = BandpassTexts("0,5088471", "99,995", "8000");
   texts.First.Exact = exact;
-  const RequirementFileRead read = WriteAndRead(SaveRequirement({2, 3, 1, 3}, texts, ',', std::nullopt));
+  const RequirementFileRead read = WriteAndRead(SaveRequirement({FilterKind::Bandpass, Approximation::ZolotarevCauer, Realization::Digital, ToleranceSystem::E1E2}, texts, ',', std::nullopt));
   ASSERT_TRUE(read.Value) << read.Message;
   const RequirementTexts back = TextsOf(*read.Value, ',');
   EXPECT_EQ(back.First.Text, "0,5088471");
@@ -84,7 +88,7 @@ TEST(RequirementFile, ReexpressedToleranceIsSavedAsItsExactNumberSoTheRequiremen
 TEST(RequirementFile, ExactNumberThatNoLongerMatchesItsTextIsNotSaved) {
   RequirementTexts texts = BandpassTexts("0,7", "40", "8000");
   texts.First.Exact = 0.50884713990958752;  // stale: the text was edited since
-  const SavedRequirement saved = SaveRequirement({2, 3, 1, 3}, texts, ',', std::nullopt);
+  const SavedRequirement saved = SaveRequirement({FilterKind::Bandpass, Approximation::ZolotarevCauer, Realization::Digital, ToleranceSystem::E1E2}, texts, ',', std::nullopt);
   EXPECT_FALSE(saved.First.Exact);
   EXPECT_EQ(saved.First.Text, "0.7");
 }
@@ -93,13 +97,13 @@ TEST(RequirementFile, AnalogLowpassHasTwoEdgesAndNoSamplingFrequency) {
   RequirementTexts texts = BandpassTexts("1", "40", "0");
   texts.F1 = "1000";
   texts.F2 = "2000";
-  const SavedRequirement saved = SaveRequirement({0, 1, 0, 0}, texts, '.', 5);
+  const SavedRequirement saved = SaveRequirement({FilterKind::Lowpass, Approximation::Chebyshev, Realization::Analog, ToleranceSystem::Decibels}, texts, '.', 5);
   const auto json = nlohmann::json::parse(WriteRequirementFile(saved));
   EXPECT_FALSE(json.contains("fs"));
   EXPECT_EQ(json.at("edges"), nlohmann::json({"1000", "2000"}));
   const RequirementFileRead read = ReadRequirementFile(WriteRequirementFile(saved));
   ASSERT_TRUE(read.Value);
-  EXPECT_EQ(read.Value->Current.Realization, 0);
+  EXPECT_EQ(read.Value->Current.Realization, Realization::Analog);
   const RequirementTexts back = TextsOf(*read.Value, '.');
   EXPECT_EQ(back.SamplingFrequency, "0");
   EXPECT_EQ(back.F3, "");
@@ -110,8 +114,8 @@ TEST(RequirementFile, BatchLineWithNumbersAndAVersionReads) {
       R"({"version":1,"kind":"Bandstop","approx":"chebyshev","system":"E1,E2","passband":0.5,)"
       R"("stopband":100,"edges":[800,1000,2000.5,2500],"fs":8000,"order":null})");
   ASSERT_TRUE(read.Value) << read.Message;
-  EXPECT_EQ(read.Value->Current.FilterKind, 3);
-  EXPECT_EQ(read.Value->Current.ToleranceSystem, 3);
+  EXPECT_EQ(read.Value->Current.FilterKind, FilterKind::Bandstop);
+  EXPECT_EQ(read.Value->Current.ToleranceSystem, ToleranceSystem::E1E2);
   const RequirementTexts t = TextsOf(*read.Value, ',');
   EXPECT_EQ(t.First.Text, "0,5");
   EXPECT_EQ(t.First.Exact, 0.5);

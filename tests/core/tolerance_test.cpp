@@ -8,16 +8,21 @@
 
 #include "core/format_number.h"
 #include "core/number_text.h"
+#include "support/engine_types_io.h"
 
 namespace {
 
 using namespace kalvorin::core;
+using kalvorin::engine::ToleranceSystem;
+using enum ToleranceSystem;
+
+constexpr ToleranceSystem kAllSystems[] = {Decibels, DpDs, D1D2, E1E2};
 
 // ---- Conversions -------------------------------------------------------------------
 
 struct PairCase {
   const char* name;
-  int system;      // target system index
+  ToleranceSystem system;  // target system
   double dA, A0;   // the pair in dB
   const char* first;
   const char* second;  // FormatNumber texts in the target system
@@ -27,17 +32,17 @@ void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
 
 // 1 dB / 40 dB in each system, and the two worked D1,D2 and E1,E2 requirements.
 const PairCase kPairs[] = {
-    {"oneFortyDpDs", SystemDpDsIndex, 1.0, 40.0, "0,1087491", "0,01"},
-    {"oneFortyD1D2", SystemD1D2Index, 1.0, 40.0, "0,0575011", "0,010575"},
-    {"oneFortyE1E2", SystemE1E2Index, 1.0, 40.0, "0,5088471", "99,9949999"},
-    {"oneFortyDb",   SystemDbIndex,   1.0, 40.0, "1",         "40"},
+    {"oneFortyDpDs", DpDs,     1.0, 40.0, "0,1087491", "0,01"},
+    {"oneFortyD1D2", D1D2,     1.0, 40.0, "0,0575011", "0,010575"},
+    {"oneFortyE1E2", E1E2,     1.0, 40.0, "0,5088471", "99,9949999"},
+    {"oneFortyDb",   Decibels, 1.0, 40.0, "1",         "40"},
 };
 
 class ConversionFromDecibels : public ::testing::TestWithParam<PairCase> {};
 
 TEST_P(ConversionFromDecibels, TextsAndRoundTrip) {
   const PairCase& c = GetParam();
-  const int code = ConversionCode(SystemDbIndex, c.system);
+  const int code = ConversionCode(Decibels, c.system);
   const double first = ConvertPassbandValue(code, c.dA);
   const double second = ConvertStopbandValue(code, c.dA, c.A0);
   EXPECT_EQ(FormatNumber(first, ','), c.first);
@@ -54,13 +59,13 @@ INSTANTIATE_TEST_SUITE_P(Table, ConversionFromDecibels, ::testing::ValuesIn(kPai
 TEST(Conversion, EveryCodeAgreesWithTheRouteThroughDecibels) {
   const double dbPairs[][2] = {{1.0, 40.0}, {1e-7, 3.0}, {7.0, 150.0}, {0.01, 80.0}};
   for (const auto& pair : dbPairs) {
-    for (int from = 0; from < 4; ++from) {
-      const int toFrom = ConversionCode(SystemDbIndex, from);
+    for (ToleranceSystem from : kAllSystems) {
+      const int toFrom = ConversionCode(Decibels, from);
       const double P = ConvertPassbandValue(toFrom, pair[0]);
       const double S = ConvertStopbandValue(toFrom, pair[0], pair[1]);
-      for (int to = 0; to < 4; ++to) {
+      for (ToleranceSystem to : kAllSystems) {
         const int code = ConversionCode(from, to);
-        const int viaDb = ConversionCode(SystemDbIndex, to);
+        const int viaDb = ConversionCode(Decibels, to);
         const DecibelPair db = ToDecibels(from, P, S);
         const double expectP = ConvertPassbandValue(viaDb, db.dA);
         const double expectS = ConvertStopbandValue(viaDb, db.dA, db.A0);
@@ -97,7 +102,7 @@ TEST(Conversion, TinyTolerancesKeepTheirDigits) {
 }
 
 TEST(ToDecibels, D1D2UsesTheUnconvertedD1) {
-  const DecibelPair db = ToDecibels(SystemD1D2Index, 0.1, 0.01);
+  const DecibelPair db = ToDecibels(D1D2, 0.1, 0.01);
   EXPECT_NEAR(db.A0, -20.0 * std::log10(0.01 / 1.1), 1e-12);
   EXPECT_NEAR(db.A0, 40.83, 0.005);
   EXPECT_NEAR(db.dA, -20.0 * std::log10(0.9 / 1.1), 1e-12);
@@ -105,27 +110,27 @@ TEST(ToDecibels, D1D2UsesTheUnconvertedD1) {
 }
 
 TEST(ToDecibels, E1E2AndDpDs) {
-  DecibelPair db = ToDecibels(SystemE1E2Index, 0.5, 100.0);
+  DecibelPair db = ToDecibels(E1E2, 0.5, 100.0);
   EXPECT_NEAR(db.dA, 10.0 * std::log10(1.25), 1e-14);
   EXPECT_NEAR(db.A0, 10.0 * std::log10(10001.0), 1e-12);
-  db = ToDecibels(SystemDpDsIndex, 0.1, 0.01);
+  db = ToDecibels(DpDs, 0.1, 0.01);
   EXPECT_NEAR(db.dA, -20.0 * std::log10(0.9), 1e-14);
   EXPECT_NEAR(db.A0, 40.0, 1e-12);
-  db = ToDecibels(SystemDbIndex, 1.0, 40.0);
+  db = ToDecibels(Decibels, 1.0, 40.0);
   EXPECT_EQ(db.dA, 1.0);
   EXPECT_EQ(db.A0, 40.0);
 }
 
 TEST(Captions, FollowTheSystemWithFiveLeadingSpacesInTheDialog) {
-  EXPECT_EQ(CaptionsFor(0).TableFirst, "dA, дБ");
-  EXPECT_EQ(CaptionsFor(0).TableSecond, "A0, дБ");
-  EXPECT_EQ(CaptionsFor(0).DialogFirst, "dA, дБ");
-  EXPECT_EQ(CaptionsFor(1).TableFirst, "Dp");
-  EXPECT_EQ(CaptionsFor(1).DialogSecond, "     Ds");
-  EXPECT_EQ(CaptionsFor(2).TableSecond, "D2");
-  EXPECT_EQ(CaptionsFor(2).DialogFirst, "     D1");
-  EXPECT_EQ(CaptionsFor(3).TableFirst, "E1");
-  EXPECT_EQ(CaptionsFor(3).DialogSecond, "     E2");
+  EXPECT_EQ(CaptionsFor(Decibels).TableFirst, "dA, дБ");
+  EXPECT_EQ(CaptionsFor(Decibels).TableSecond, "A0, дБ");
+  EXPECT_EQ(CaptionsFor(Decibels).DialogFirst, "dA, дБ");
+  EXPECT_EQ(CaptionsFor(DpDs).TableFirst, "Dp");
+  EXPECT_EQ(CaptionsFor(DpDs).DialogSecond, "     Ds");
+  EXPECT_EQ(CaptionsFor(D1D2).TableSecond, "D2");
+  EXPECT_EQ(CaptionsFor(D1D2).DialogFirst, "     D1");
+  EXPECT_EQ(CaptionsFor(E1E2).TableFirst, "E1");
+  EXPECT_EQ(CaptionsFor(E1E2).DialogSecond, "     E2");
 }
 
 // ---- Re-expression of one row ------------------------------------------------------
@@ -135,7 +140,7 @@ struct Row {
   ToleranceCell stop;
 };
 
-Row Switch(RowKind kind, Row row, int from, int to) {
+Row Switch(RowKind kind, Row row, ToleranceSystem from, ToleranceSystem to) {
   ReexpressRow(kind, ConversionCode(from, to), row.pass, row.stop, ',');
   return row;
 }
@@ -144,16 +149,16 @@ Row Switch(RowKind kind, Row row, int from, int to) {
 // converts the exact number behind the cell, not its rounded text.
 TEST(ReexpressRow, RoundTripThroughAllSystemsGivesBackTheTexts) {
   Row row{{"1", std::nullopt}, {"40", std::nullopt}};
-  row = Switch(RowKind::Requirement, row, 0, 1);
+  row = Switch(RowKind::Requirement, row, Decibels, DpDs);
   EXPECT_EQ(row.pass.Text, "0,1087491");
   EXPECT_EQ(row.stop.Text, "0,01");
-  row = Switch(RowKind::Requirement, row, 1, 2);
+  row = Switch(RowKind::Requirement, row, DpDs, D1D2);
   EXPECT_EQ(row.pass.Text, "0,0575011");
   EXPECT_EQ(row.stop.Text, "0,010575");
-  row = Switch(RowKind::Requirement, row, 2, 3);
+  row = Switch(RowKind::Requirement, row, D1D2, E1E2);
   EXPECT_EQ(row.pass.Text, "0,5088471");  // as the direct dB -> E1,E2 conversion
   EXPECT_EQ(row.stop.Text, "99,9949999");
-  row = Switch(RowKind::Requirement, row, 3, 0);
+  row = Switch(RowKind::Requirement, row, E1E2, Decibels);
   EXPECT_EQ(row.pass.Text, "1");
   EXPECT_EQ(row.stop.Text, "40");
   ASSERT_TRUE(row.pass.Exact && row.stop.Exact);
@@ -165,17 +170,17 @@ TEST(ReexpressRow, RoundTripThroughAllSystemsGivesBackTheTexts) {
 // their texts, and the seven-place rounding then accumulates as the texts say.
 TEST(ReexpressRow, TypedTextsAreConvertedAsTheyStand) {
   Row row{{"0,1087491", std::nullopt}, {"0,01", std::nullopt}};
-  row = Switch(RowKind::Requirement, row, 1, 2);
+  row = Switch(RowKind::Requirement, row, DpDs, D1D2);
   EXPECT_EQ(row.pass.Text, "0,0575011");
   EXPECT_EQ(row.stop.Text, "0,010575");
   row.pass.Exact.reset();
   row.stop.Exact.reset();
-  row = Switch(RowKind::Requirement, row, 2, 3);
+  row = Switch(RowKind::Requirement, row, D1D2, E1E2);
   EXPECT_EQ(row.pass.Text, "0,508847");
   EXPECT_EQ(row.stop.Text, "99,9951039");
   row.pass.Exact.reset();
   row.stop.Exact.reset();
-  row = Switch(RowKind::Requirement, row, 3, 0);
+  row = Switch(RowKind::Requirement, row, E1E2, Decibels);
   EXPECT_EQ(row.pass.Text, "0,9999995");
   EXPECT_EQ(row.stop.Text, "40,000009");
 }
@@ -184,14 +189,14 @@ TEST(ReexpressRow, TypedTextsAreConvertedAsTheyStand) {
 // still attached.
 TEST(ReexpressRow, EditedCellIsReadFromItsText) {
   Row row{{"2", 1.0}, {"40", 40.0}};
-  row = Switch(RowKind::Requirement, row, 0, 1);
+  row = Switch(RowKind::Requirement, row, Decibels, DpDs);
   EXPECT_EQ(row.pass.Text, FormatNumber(ConvertPassbandValue(12, 2.0), ','));
 }
 
 struct RuleCase {
   const char* name;
   RowKind kind;
-  int from, to;
+  ToleranceSystem from, to;
   const char* pass;
   const char* stop;
   const char* passAfter;
@@ -202,19 +207,19 @@ void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 
 // The skip, zero and "*******" rules of one row.
 const RuleCase kRules[] = {
-//   name                       kind                  from to  pass         stop       pass after    stop after
-    {"variantD1ZeroFromD1D2",   RowKind::Variant,     2,   0,  "0",         "0,005",   "*******",    "*******"},
-    {"variantD2ZeroFromD1D2",   RowKind::Variant,     2,   1,  "0,1",       "0",       "*******",    "*******"},
-    {"variantSameSystemD1Zero", RowKind::Variant,     2,   2,  "0",         "0,005",   "*******",    "*******"},
-    {"variantDpZeroKept",       RowKind::Variant,     1,   0,  "0",         "0,01",    "0",          "40"},
-    {"requirementD1ZeroKept",   RowKind::Requirement, 2,   1,  "0",         "0,01",    "0",          "0,01"},
-    {"bothZeroUntouched",       RowKind::Variant,     2,   0,  "0",         "0",       "0",          "0"},
-    {"unavailableUntouched",    RowKind::Variant,     0,   1,  "*******",   "*******", "*******",    "*******"},
-    {"emptyUntouched",          RowKind::Requirement, 0,   1,  "",          "40",      "",           "40"},
-    {"emptyVariantUntouched",   RowKind::Variant,     0,   1,  "1",         "",        "1",          ""},
-    {"sameSystemRewritten",     RowKind::Requirement, 0,   0,  "1,50",      "40,0",    "1,5",        "40"},
-    {"variantNotFinite",        RowKind::Variant,     1,   0,  "1",         "0,01",    "*******",    "*******"},
-    {"requirementKeepsTyped",   RowKind::Requirement, 1,   0,  "1",         "0,01",    "1",          "40"},
+//   name                       kind                  from      to        pass         stop       pass after    stop after
+    {"variantD1ZeroFromD1D2",   RowKind::Variant,     D1D2,     Decibels, "0",         "0,005",   "*******",    "*******"},
+    {"variantD2ZeroFromD1D2",   RowKind::Variant,     D1D2,     DpDs,     "0,1",       "0",       "*******",    "*******"},
+    {"variantSameSystemD1Zero", RowKind::Variant,     D1D2,     D1D2,     "0",         "0,005",   "*******",    "*******"},
+    {"variantDpZeroKept",       RowKind::Variant,     DpDs,     Decibels, "0",         "0,01",    "0",          "40"},
+    {"requirementD1ZeroKept",   RowKind::Requirement, D1D2,     DpDs,     "0",         "0,01",    "0",          "0,01"},
+    {"bothZeroUntouched",       RowKind::Variant,     D1D2,     Decibels, "0",         "0",       "0",          "0"},
+    {"unavailableUntouched",    RowKind::Variant,     Decibels, DpDs,     "*******",   "*******", "*******",    "*******"},
+    {"emptyUntouched",          RowKind::Requirement, Decibels, DpDs,     "",          "40",      "",           "40"},
+    {"emptyVariantUntouched",   RowKind::Variant,     Decibels, DpDs,     "1",         "",        "1",          ""},
+    {"sameSystemRewritten",     RowKind::Requirement, Decibels, Decibels, "1,50",      "40,0",    "1,5",        "40"},
+    {"variantNotFinite",        RowKind::Variant,     DpDs,     Decibels, "1",         "0,01",    "*******",    "*******"},
+    {"requirementKeepsTyped",   RowKind::Requirement, DpDs,     Decibels, "1",         "0,01",    "1",          "40"},
 };
 
 class ReexpressRule : public ::testing::TestWithParam<RuleCase> {};

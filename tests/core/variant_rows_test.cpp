@@ -12,6 +12,7 @@
 #include "core/format_number.h"
 #include "core/tolerance.h"
 #include "engine/attenuation.h"
+#include "support/engine_types_io.h"
 
 namespace {
 
@@ -20,8 +21,12 @@ using kalvorin::engine::DesignState;
 using kalvorin::engine::NoResult;
 using Cells = std::vector<std::string>;
 
-enum Kind { LP = 0, HP = 1, BP = 2, BS = 3 };
-enum Approx { Butterworth = 0, Chebyshev = 1, InverseChebyshev = 2, ZolotarevCauer = 3 };
+using kalvorin::engine::Approximation;
+using kalvorin::engine::FilterKind;
+using kalvorin::engine::ToleranceSystem;
+using enum FilterKind;
+using enum Approximation;
+using enum ToleranceSystem;
 
 const Cells kBlank4(4, "*******");
 const Cells kBlank6(6, "*******");
@@ -60,17 +65,19 @@ DesignState BandState(double F1, double F2, double F3, double F4, double ON) {
   return s;
 }
 
-RowContext Ctx(int kind, int approx = ZolotarevCauer, int system = 0) { return RowContext{kind, approx, system, ','}; }
+RowContext Ctx(FilterKind kind, Approximation approx = ZolotarevCauer, ToleranceSystem system = Decibels) {
+  return RowContext{kind, approx, system, ','};
+}
 
 // ---- Worked examples ----------------------------------------------------------------
 
 // Bandpass 1, 2, 3, 5: F4 binds, so the lower stopband edge becomes 2·3/5.
 TEST(VariantRows, BandpassWorkedExample) {
   const DesignState s = BandState(1, 2, 3, 5, 1.5);
-  const RowContext ctx = Ctx(BP);
+  const RowContext ctx = Ctx(Bandpass);
   for (const VariantRow& row : {ShowVariant1(s, ctx), ShowVariant2(s, ctx), ShowVariant3(s, ctx)})
     EXPECT_EQ(Cells(row.Cells.begin() + 2, row.Cells.end()), (Cells{"1,2", "2", "3", "5"})) << row.Number;
-  EXPECT_NEAR(SymmetricWideningFactor(s, BP), 0.7454745, 5e-8);
+  EXPECT_NEAR(SymmetricWideningFactor(s, Bandpass), 0.7454745, 5e-8);
   const VariantRow v7 = ShowVariant7(s, ctx);
   EXPECT_EQ(v7.Cells, (Cells{"1", "40", "1,2", "1,4909491", "4,0242824", "5"}));
 }
@@ -78,26 +85,26 @@ TEST(VariantRows, BandpassWorkedExample) {
 // Bandstop 1, 1.8, 2.2, 4: F2 binds, so the upper stopband edge becomes 1·4/1.8.
 TEST(VariantRows, BandstopWorkedExample) {
   const DesignState s = BandState(1, 1.8, 2.2, 4, 5);
-  const RowContext ctx = Ctx(BS);
+  const RowContext ctx = Ctx(Bandstop);
   for (const VariantRow& row : {ShowVariant1(s, ctx), ShowVariant2(s, ctx), ShowVariant3(s, ctx)})
     EXPECT_EQ(Cells(row.Cells.begin() + 2, row.Cells.end()), (Cells{"1", "1,8", "2,2222222", "4"})) << row.Number;
-  EXPECT_NEAR(SymmetricWideningFactor(s, BS), 0.8292537, 5e-8);
+  EXPECT_NEAR(SymmetricWideningFactor(s, Bandstop), 0.8292537, 5e-8);
   EXPECT_EQ(ShowVariant7(s, ctx).Cells, (Cells{"1", "40", "1,2059036", "1,8", "2,2222222", "3,3170147"}));
 }
 
 TEST(VariantRows, TolerancePairsInTheShownSystem) {
   DesignState s = BandState(1, 2, 3, 5, 1.5);
-  EXPECT_EQ(Cells(ShowVariant4(s, Ctx(LP, ZolotarevCauer, 1)).Cells).at(0), "0,1087491");
-  EXPECT_EQ(Cells(ShowVariant4(s, Ctx(LP, ZolotarevCauer, 1)).Cells).at(1), "0,01");
-  const VariantRow v1 = ShowVariant1(s, Ctx(BP, ZolotarevCauer, 0));
+  EXPECT_EQ(Cells(ShowVariant4(s, Ctx(Lowpass, ZolotarevCauer, DpDs)).Cells).at(0), "0,1087491");
+  EXPECT_EQ(Cells(ShowVariant4(s, Ctx(Lowpass, ZolotarevCauer, DpDs)).Cells).at(1), "0,01");
+  const VariantRow v1 = ShowVariant1(s, Ctx(Bandpass, ZolotarevCauer, Decibels));
   EXPECT_EQ(v1.Cells[0], "0,5");
   EXPECT_EQ(v1.Cells[1], "45");
-  EXPECT_EQ(ShowVariant2(s, Ctx(BP)).Cells[0], "0,25");
-  EXPECT_EQ(ShowVariant2(s, Ctx(BP)).Cells[1], "40");
-  EXPECT_EQ(ShowVariant3(s, Ctx(BP)).Cells[1], "50");
+  EXPECT_EQ(ShowVariant2(s, Ctx(Bandpass)).Cells[0], "0,25");
+  EXPECT_EQ(ShowVariant2(s, Ctx(Bandpass)).Cells[1], "40");
+  EXPECT_EQ(ShowVariant3(s, Ctx(Bandpass)).Cells[1], "50");
   // Variant 6 of a lowpass under E1,E2: E1 from SearchMetric1, E2 from A0.
   s.SearchResult1 = 1.1;
-  const VariantRow v6 = ShowVariant6(s, Ctx(LP, ZolotarevCauer, 3));
+  const VariantRow v6 = ShowVariant6(s, Ctx(Lowpass, ZolotarevCauer, E1E2));
   ASSERT_TRUE(v6.Available);
   EXPECT_DOUBLE_EQ(*v6.FirstExact, ConvertPassbandValue(14, 0.3));
   EXPECT_DOUBLE_EQ(*v6.SecondExact, ConvertStopbandValue(14, 0.3, 40.0));
@@ -107,7 +114,7 @@ TEST(VariantRows, TolerancePairsInTheShownSystem) {
 
 struct EdgeCase {
   const char* name;
-  int kind;
+  FilterKind kind;
   int variant;
   std::vector<double> edges;
 };
@@ -116,35 +123,35 @@ void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
 
 // Which fields each row shows as its edges, per filter kind (from BandState(1, 2, 3, 5)).
 const EdgeCase kEdges[] = {
-    {"lowpassV4WidestPassband",    LP, 4, {0.9, 2}},
-    {"lowpassV5NarrowTransition",  LP, 5, {1, 1.9}},
-    {"highpassV4WidestPassband",   HP, 4, {1, 1.9}},
-    {"highpassV5NarrowTransition", HP, 5, {0.9, 2}},
-    {"lowpassV6",                  LP, 6, {1.01, 2}},
-    {"highpassV6",                 HP, 6, {1, 2.04}},
-    {"lowpassV7",                  LP, 7, {1, 2.04}},
-    {"highpassV7",                 HP, 7, {1.01, 2}},
-    {"bandpassV4NotSymmetrized",   BP, 4, {0.9, 2, 3, 5.5}},
-    {"bandstopV4NotSymmetrized",   BS, 4, {1, 1.9, 3.15, 5}},
-    {"bandpassV11MovedF1",         BP, 11, {1.01, 2, 3, 6 / 1.01}},
-    {"bandstopV11MovedF2",         BS, 11, {1, 2.04, 5 / 2.04, 5}},
+    {"lowpassV4WidestPassband",    Lowpass, 4, {0.9, 2}},
+    {"lowpassV5NarrowTransition",  Lowpass, 5, {1, 1.9}},
+    {"highpassV4WidestPassband",   Highpass, 4, {1, 1.9}},
+    {"highpassV5NarrowTransition", Highpass, 5, {0.9, 2}},
+    {"lowpassV6",                  Lowpass, 6, {1.01, 2}},
+    {"highpassV6",                 Highpass, 6, {1, 2.04}},
+    {"lowpassV7",                  Lowpass, 7, {1, 2.04}},
+    {"highpassV7",                 Highpass, 7, {1.01, 2}},
+    {"bandpassV4NotSymmetrized",   Bandpass, 4, {0.9, 2, 3, 5.5}},
+    {"bandstopV4NotSymmetrized",   Bandstop, 4, {1, 1.9, 3.15, 5}},
+    {"bandpassV11MovedF1",         Bandpass, 11, {1.01, 2, 3, 6 / 1.01}},
+    {"bandstopV11MovedF2",         Bandstop, 11, {1, 2.04, 5 / 2.04, 5}},
     // The symmetrized rows: the passband each row is built on (F4 binds for these
     // bandpass rows, F3 for these bandstop rows, so the other stopband edge is mirrored).
-    {"bandpassV5LowerEdgeLimit",   BP, 5,  {1.9 * 3 / 5, 1.9, 3, 5}},
-    {"bandpassV6UpperEdgeLimit",   BP, 6,  {2 * 3.15 / 5, 2, 3.15, 5}},
-    {"bandpassV8MovedF2",          BP, 8,  {2.04 * 3 / 5, 2.04, 3, 5}},
-    {"bandpassV9MovedF3",          BP, 9,  {2 * 2.94 / 5, 2, 2.94, 5}},
-    {"bandpassV10Narrowed",        BP, 10, {2.06 * 2.88 / 5, 2.06, 2.88, 5}},
-    {"bandstopV5LowerEdgeLimit",   BS, 5,  {0.9, 0.9 * 5 / 3, 3, 5}},
-    {"bandstopV6UpperEdgeLimit",   BS, 6,  {1, 5.5 / 3, 3, 5.5}},
-    {"bandstopV8MovedF1",          BS, 8,  {1.01, 1.01 * 5 / 3, 3, 5}},
-    {"bandstopV9MovedF4",          BS, 9,  {1, 4.85 / 3, 3, 4.85}},
-    {"bandstopV10Narrowed",        BS, 10, {1.04, 1.04 * 4.95 / 3, 3, 4.95}},
+    {"bandpassV5LowerEdgeLimit",   Bandpass, 5,  {1.9 * 3 / 5, 1.9, 3, 5}},
+    {"bandpassV6UpperEdgeLimit",   Bandpass, 6,  {2 * 3.15 / 5, 2, 3.15, 5}},
+    {"bandpassV8MovedF2",          Bandpass, 8,  {2.04 * 3 / 5, 2.04, 3, 5}},
+    {"bandpassV9MovedF3",          Bandpass, 9,  {2 * 2.94 / 5, 2, 2.94, 5}},
+    {"bandpassV10Narrowed",        Bandpass, 10, {2.06 * 2.88 / 5, 2.06, 2.88, 5}},
+    {"bandstopV5LowerEdgeLimit",   Bandstop, 5,  {0.9, 0.9 * 5 / 3, 3, 5}},
+    {"bandstopV6UpperEdgeLimit",   Bandstop, 6,  {1, 5.5 / 3, 3, 5.5}},
+    {"bandstopV8MovedF1",          Bandstop, 8,  {1.01, 1.01 * 5 / 3, 3, 5}},
+    {"bandstopV9MovedF4",          Bandstop, 9,  {1, 4.85 / 3, 3, 4.85}},
+    {"bandstopV10Narrowed",        Bandstop, 10, {1.04, 1.04 * 4.95 / 3, 3, 4.95}},
 };
 
 struct PairFieldCase {
   const char* name;
-  int kind;
+  FilterKind kind;
   int variant;
   double ripple;       // dB the row shows as its first tolerance
   double attenuation;  // dB the row shows as its second tolerance
@@ -155,29 +162,29 @@ void PrintTo(const PairFieldCase& c, std::ostream* os) { *os << c.name; }
 // Which ripple and attenuation each row shows (BandState: dA 1, A0 40, BalancedDA/A0
 // 0.5/45, MinRippleDA 0.25, MaxAttenA0 50, SearchMetric1..3 0.3/42/0.35, OptimMetric 0.4).
 const PairFieldCase kPairFields[] = {
-    {"lowpassV6RippleOfMovedEdge",    LP, 6,  0.3,  40},
-    {"highpassV6RippleOfMovedEdge",   HP, 6,  0.3,  40},
-    {"lowpassV7AttenOfMovedEdge",     LP, 7,  1,    42},
-    {"highpassV7AttenOfMovedEdge",    HP, 7,  1,    42},
-    {"bandpassV4Requirement",         BP, 4,  1,    40},
-    {"bandpassV5Requirement",         BP, 5,  1,    40},
-    {"bandpassV6Requirement",         BP, 6,  1,    40},
-    {"bandstopV7Requirement",         BS, 7,  1,    40},
-    {"bandpassV8Metric1",             BP, 8,  0.3,  40},
-    {"bandstopV8Metric1",             BS, 8,  0.3,  40},
-    {"bandpassV9Metric3",             BP, 9,  0.35, 40},
-    {"bandstopV9Metric3",             BS, 9,  0.35, 40},
-    {"bandpassV10OptimMetric",        BP, 10, 0.4,  40},
-    {"bandstopV10OptimMetric",        BS, 10, 0.4,  40},
-    {"bandpassV11Metric2",            BP, 11, 1,    42},
-    {"bandstopV11Metric2",            BS, 11, 1,    42},
+    {"lowpassV6RippleOfMovedEdge",    Lowpass, 6,  0.3,  40},
+    {"highpassV6RippleOfMovedEdge",   Highpass, 6,  0.3,  40},
+    {"lowpassV7AttenOfMovedEdge",     Lowpass, 7,  1,    42},
+    {"highpassV7AttenOfMovedEdge",    Highpass, 7,  1,    42},
+    {"bandpassV4Requirement",         Bandpass, 4,  1,    40},
+    {"bandpassV5Requirement",         Bandpass, 5,  1,    40},
+    {"bandpassV6Requirement",         Bandpass, 6,  1,    40},
+    {"bandstopV7Requirement",         Bandstop, 7,  1,    40},
+    {"bandpassV8Metric1",             Bandpass, 8,  0.3,  40},
+    {"bandstopV8Metric1",             Bandstop, 8,  0.3,  40},
+    {"bandpassV9Metric3",             Bandpass, 9,  0.35, 40},
+    {"bandstopV9Metric3",             Bandstop, 9,  0.35, 40},
+    {"bandpassV10OptimMetric",        Bandpass, 10, 0.4,  40},
+    {"bandstopV10OptimMetric",        Bandstop, 10, 0.4,  40},
+    {"bandpassV11Metric2",            Bandpass, 11, 1,    42},
+    {"bandstopV11Metric2",            Bandstop, 11, 1,    42},
 };
 
 class VariantPairFields : public ::testing::TestWithParam<PairFieldCase> {};
 
 TEST_P(VariantPairFields, FieldsShown) {
   const PairFieldCase& c = GetParam();
-  const std::vector<VariantRow> rows = ShowVariants(BandState(1, 2, 3, 5, 1.5), Ctx(c.kind, ZolotarevCauer, 1));
+  const std::vector<VariantRow> rows = ShowVariants(BandState(1, 2, 3, 5, 1.5), Ctx(c.kind, ZolotarevCauer, DpDs));
   const VariantRow& row = rows.at(static_cast<std::size_t>(c.variant - 1));
   ASSERT_TRUE(row.Available);
   EXPECT_EQ(row.Ripple_dB, c.ripple);
@@ -213,18 +220,18 @@ TEST(VariantRows, BandpassTieKeepsF1) {
   EXPECT_EQ(e.F4, 3.0);
   // The same tie in a bandpass row: F1 kept, F4 := F2·F3/F1.
   const DesignState t = BandState(2, 2, 3, 3, 1.5);
-  EXPECT_EQ(ShowVariant1(t, Ctx(BP)).Cells, (Cells{"0,5", "45", "2", "2", "3", "3"}));
+  EXPECT_EQ(ShowVariant1(t, Ctx(Bandpass)).Cells, (Cells{"0,5", "45", "2", "2", "3", "3"}));
 }
 
 TEST(VariantRows, Variant11UsesTheOppositeEdgeWhenTheFirstWasNotMoved) {
   DesignState s = BandState(1, 2, 3, 5, 1.5);
   s.SearchResult1 = NoResult;
-  const std::optional<VariantRow> bp = ShowVariant11(s, Ctx(BP));
+  const std::optional<VariantRow> bp = ShowVariant11(s, Ctx(Bandpass));
   ASSERT_TRUE(bp && bp->Available);
   EXPECT_NEAR(bp->Edges[0], 6 / (0.97 * 5), 1e-12);
   EXPECT_NEAR(bp->Edges[3], 0.97 * 5, 1e-12);
   s.SearchResult2 = NoResult;
-  const std::optional<VariantRow> bs = ShowVariant11(s, Ctx(BS));
+  const std::optional<VariantRow> bs = ShowVariant11(s, Ctx(Bandstop));
   ASSERT_TRUE(bs && bs->Available);
   EXPECT_NEAR(bs->Edges[1], 5 / (0.98 * 3), 1e-12);
   EXPECT_NEAR(bs->Edges[2], 0.98 * 3, 1e-12);
@@ -235,7 +242,7 @@ TEST(VariantRows, DigitalEdgesAreUnWarpedForDisplay) {
   s.SamplingFrequency = 8.0;
   s.F1 = std::tan(std::numbers::pi * 1.0 / 8.0);
   s.F2 = 1.0;  // the pre-warped value of 2 at Fs = 8
-  const VariantRow v1 = ShowVariant1(s, Ctx(LP));
+  const VariantRow v1 = ShowVariant1(s, Ctx(Lowpass));
   EXPECT_EQ(v1.Cells[2], "1");
   EXPECT_EQ(v1.Cells[3], "2");
   EXPECT_NEAR(v1.Edges[1], 2.0, 1e-14);
@@ -245,8 +252,8 @@ TEST(VariantRows, DigitalEdgesAreUnWarpedForDisplay) {
 
 struct BlankCase {
   const char* name;
-  int kind;
-  int approx;
+  FilterKind kind;
+  Approximation approx;
   std::vector<int> blank;  // the variants shown as "*******"
 };
 
@@ -254,18 +261,18 @@ void PrintTo(const BlankCase& c, std::ostream* os) { *os << c.name; }
 
 // Which rows each approximation excludes (every result of the state present).
 const BlankCase kBlanks[] = {
-    {"lowpassZolotarev",          LP, ZolotarevCauer,   {}},
-    {"lowpassChebyshev",          LP, Chebyshev,        {7}},
-    {"highpassInverseChebyshev",  HP, InverseChebyshev, {6}},
-    {"bandpassZolotarev",         BP, ZolotarevCauer,   {}},
-    {"bandpassChebyshev",         BP, Chebyshev,        {11}},
-    {"bandstopInverseChebyshev",  BS, InverseChebyshev, {8, 9, 10}},
-    {"lowpassInverseChebyshev",   LP, InverseChebyshev, {6}},
-    {"highpassChebyshev",         HP, Chebyshev,        {7}},
-    {"highpassZolotarev",         HP, ZolotarevCauer,   {}},
-    {"bandpassInverseChebyshev",  BP, InverseChebyshev, {8, 9, 10}},
-    {"bandstopChebyshev",         BS, Chebyshev,        {11}},
-    {"bandstopZolotarev",         BS, ZolotarevCauer,   {}},
+    {"lowpassZolotarev",          Lowpass, ZolotarevCauer,   {}},
+    {"lowpassChebyshev",          Lowpass, Chebyshev,        {7}},
+    {"highpassInverseChebyshev",  Highpass, InverseChebyshev, {6}},
+    {"bandpassZolotarev",         Bandpass, ZolotarevCauer,   {}},
+    {"bandpassChebyshev",         Bandpass, Chebyshev,        {11}},
+    {"bandstopInverseChebyshev",  Bandstop, InverseChebyshev, {8, 9, 10}},
+    {"lowpassInverseChebyshev",   Lowpass, InverseChebyshev, {6}},
+    {"highpassChebyshev",         Highpass, Chebyshev,        {7}},
+    {"highpassZolotarev",         Highpass, ZolotarevCauer,   {}},
+    {"bandpassInverseChebyshev",  Bandpass, InverseChebyshev, {8, 9, 10}},
+    {"bandstopChebyshev",         Bandstop, Chebyshev,        {11}},
+    {"bandstopZolotarev",         Bandstop, ZolotarevCauer,   {}},
 };
 
 class VariantBlanks : public ::testing::TestWithParam<BlankCase> {};
@@ -290,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(Table, VariantBlanks, ::testing::ValuesIn(kBlanks),
 TEST(VariantRows, ButterworthShowsOnlyTheCommonVariants) {
   DesignState s = BandState(1, 2, 3, 5, 1.5);
   s.SearchMetric1 = s.SearchMetric2 = s.SearchMetric3 = s.OptimMetric = NoResult;
-  for (int kind : {LP, HP, BP, BS}) {
+  for (FilterKind kind : {Lowpass, Highpass, Bandpass, Bandstop}) {
     for (const VariantRow& row : ShowVariants(s, Ctx(kind, Butterworth))) {
       const bool expected = HasFourEdges(kind) ? row.Number <= 7 : row.Number <= 5;
       EXPECT_EQ(row.Available, expected) << "kind " << kind << " variant " << row.Number;
@@ -300,7 +307,7 @@ TEST(VariantRows, ButterworthShowsOnlyTheCommonVariants) {
 
 struct MarkCase {
   const char* name;
-  int kind;
+  FilterKind kind;
   int variant;
   double DesignState::*field;
   double value;
@@ -310,30 +317,30 @@ void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
 
 // Each absent-result condition alone blanks its row.
 const MarkCase kMarks[] = {
-    {"lpV6Metric",     LP, 6,  &DesignState::SearchMetric1, NoResult},
-    {"lpV6Edge",       LP, 6,  &DesignState::SearchResult1, 0.0},
-    {"hpV6Edge",       HP, 6,  &DesignState::SearchResult2, 0.0},
-    {"lpV7Metric",     LP, 7,  &DesignState::SearchMetric2, NoResult},
-    {"lpV7Edge",       LP, 7,  &DesignState::SearchResult2, 0.0},
-    {"hpV7Edge",       HP, 7,  &DesignState::SearchResult1, 0.0},
-    {"bpV8Metric",     BP, 8,  &DesignState::SearchMetric1, NoResult},
-    {"bpV8Edge",       BP, 8,  &DesignState::SearchResult2, 0.0},
-    {"bsV8EdgeF1",     BS, 8,  &DesignState::SearchResult1, 0.0},
-    {"bsV8EdgeF2",     BS, 8,  &DesignState::SearchResult2, 0.0},
-    {"bpV9Metric",     BP, 9,  &DesignState::SearchMetric3, NoResult},
-    {"bpV9Edge",       BP, 9,  &DesignState::SearchResult3, 0.0},
-    {"bsV9Edge",       BS, 9,  &DesignState::SearchResult4, 0.0},
-    {"bpV10Metric",    BP, 10, &DesignState::OptimMetric,   NoResult},
-    {"bpV10Edge1",     BP, 10, &DesignState::OptimResult1,  0.0},
-    {"bpV10Edge2",     BP, 10, &DesignState::OptimResult2,  0.0},
-    {"bsV10Edge3",     BS, 10, &DesignState::OptimResult3,  0.0},
-    {"bsV10Edge4",     BS, 10, &DesignState::OptimResult4,  0.0},
-    {"bpV11Metric",    BP, 11, &DesignState::SearchMetric2, NoResult},
-    {"bpV11Edge4",     BP, 11, &DesignState::SearchResult4, 0.0},
-    {"bpV11Edge1",     BP, 11, &DesignState::SearchResult1, 0.0},
-    {"bsV11Edge3",     BS, 11, &DesignState::SearchResult3, 0.0},
-    {"bsV11Edge2",     BS, 11, &DesignState::SearchResult2, 0.0},
-    {"bsV11Edge4",     BS, 11, &DesignState::SearchResult4, 0.0},
+    {"lpV6Metric",     Lowpass, 6,  &DesignState::SearchMetric1, NoResult},
+    {"lpV6Edge",       Lowpass, 6,  &DesignState::SearchResult1, 0.0},
+    {"hpV6Edge",       Highpass, 6,  &DesignState::SearchResult2, 0.0},
+    {"lpV7Metric",     Lowpass, 7,  &DesignState::SearchMetric2, NoResult},
+    {"lpV7Edge",       Lowpass, 7,  &DesignState::SearchResult2, 0.0},
+    {"hpV7Edge",       Highpass, 7,  &DesignState::SearchResult1, 0.0},
+    {"bpV8Metric",     Bandpass, 8,  &DesignState::SearchMetric1, NoResult},
+    {"bpV8Edge",       Bandpass, 8,  &DesignState::SearchResult2, 0.0},
+    {"bsV8EdgeF1",     Bandstop, 8,  &DesignState::SearchResult1, 0.0},
+    {"bsV8EdgeF2",     Bandstop, 8,  &DesignState::SearchResult2, 0.0},
+    {"bpV9Metric",     Bandpass, 9,  &DesignState::SearchMetric3, NoResult},
+    {"bpV9Edge",       Bandpass, 9,  &DesignState::SearchResult3, 0.0},
+    {"bsV9Edge",       Bandstop, 9,  &DesignState::SearchResult4, 0.0},
+    {"bpV10Metric",    Bandpass, 10, &DesignState::OptimMetric,   NoResult},
+    {"bpV10Edge1",     Bandpass, 10, &DesignState::OptimResult1,  0.0},
+    {"bpV10Edge2",     Bandpass, 10, &DesignState::OptimResult2,  0.0},
+    {"bsV10Edge3",     Bandstop, 10, &DesignState::OptimResult3,  0.0},
+    {"bsV10Edge4",     Bandstop, 10, &DesignState::OptimResult4,  0.0},
+    {"bpV11Metric",    Bandpass, 11, &DesignState::SearchMetric2, NoResult},
+    {"bpV11Edge4",     Bandpass, 11, &DesignState::SearchResult4, 0.0},
+    {"bpV11Edge1",     Bandpass, 11, &DesignState::SearchResult1, 0.0},
+    {"bsV11Edge3",     Bandstop, 11, &DesignState::SearchResult3, 0.0},
+    {"bsV11Edge2",     Bandstop, 11, &DesignState::SearchResult2, 0.0},
+    {"bsV11Edge4",     Bandstop, 11, &DesignState::SearchResult4, 0.0},
 };
 
 class VariantMarks : public ::testing::TestWithParam<MarkCase> {};
@@ -355,9 +362,9 @@ INSTANTIATE_TEST_SUITE_P(Table, VariantMarks, ::testing::ValuesIn(kMarks),
 
 TEST(VariantRows, LowpassHasNoVariantsEightToEleven) {
   const DesignState s = BandState(1, 2, 3, 5, 1.5);
-  EXPECT_FALSE(ShowVariant8(s, Ctx(LP)).has_value());
-  EXPECT_FALSE(ShowVariant11(s, Ctx(HP)).has_value());
-  for (const VariantRow& row : ShowVariants(s, Ctx(HP))) EXPECT_EQ(row.Cells.size(), 4u);
+  EXPECT_FALSE(ShowVariant8(s, Ctx(Lowpass)).has_value());
+  EXPECT_FALSE(ShowVariant11(s, Ctx(Highpass)).has_value());
+  for (const VariantRow& row : ShowVariants(s, Ctx(Highpass))) EXPECT_EQ(row.Cells.size(), 4u);
 }
 
 // ---- Values that cannot be shown ----------------------------------------------------
@@ -367,14 +374,14 @@ TEST(VariantRows, NonFiniteValuesAndVanishingRipplesAreNeverShown) {
   s.MinRippleDA = 1e-310;  // subnormal: a ripple this small defines no filter
   s.BalancedDA = std::nan("");
   s.EdgeLimit4 = INFINITY;
-  EXPECT_FALSE(ShowVariant1(s, Ctx(BP)).Available);
-  EXPECT_FALSE(ShowVariant2(s, Ctx(BP)).Available);
-  EXPECT_FALSE(ShowVariant4(s, Ctx(BP)).Available);
-  EXPECT_TRUE(ShowVariant3(s, Ctx(BP)).Available);
+  EXPECT_FALSE(ShowVariant1(s, Ctx(Bandpass)).Available);
+  EXPECT_FALSE(ShowVariant2(s, Ctx(Bandpass)).Available);
+  EXPECT_FALSE(ShowVariant4(s, Ctx(Bandpass)).Available);
+  EXPECT_TRUE(ShowVariant3(s, Ctx(Bandpass)).Available);
   s.MinRippleDA = 0.0;
-  EXPECT_FALSE(ShowVariant2(s, Ctx(BP)).Available);
+  EXPECT_FALSE(ShowVariant2(s, Ctx(Bandpass)).Available);
   s.MinRippleDA = 1e-300;  // tiny but normal: shown
-  EXPECT_TRUE(ShowVariant2(s, Ctx(BP, ZolotarevCauer, 2)).Available);
+  EXPECT_TRUE(ShowVariant2(s, Ctx(Bandpass, ZolotarevCauer, D1D2)).Available);
 }
 
 // Results that left the double range at a high order carry the engine's overflow
@@ -384,10 +391,10 @@ TEST(VariantRows, OverflowSentinelIsNeverShownAsANumber) {
   s.MaxAttenA0 = kalvorin::engine::OverflowSentinel;
   s.BalancedDA = kalvorin::engine::OverflowSentinel;
   s.EdgeLimit2 = kalvorin::engine::OverflowSentinel;
-  EXPECT_FALSE(ShowVariant3(s, Ctx(LP)).Available);
-  EXPECT_FALSE(ShowVariant1(s, Ctx(LP)).Available);
-  EXPECT_FALSE(ShowVariant5(s, Ctx(LP)).Available);
-  EXPECT_TRUE(ShowVariant4(s, Ctx(LP)).Available);
+  EXPECT_FALSE(ShowVariant3(s, Ctx(Lowpass)).Available);
+  EXPECT_FALSE(ShowVariant1(s, Ctx(Lowpass)).Available);
+  EXPECT_FALSE(ShowVariant5(s, Ctx(Lowpass)).Available);
+  EXPECT_TRUE(ShowVariant4(s, Ctx(Lowpass)).Available);
 }
 
 // The marks of a search not made (-100) or failed (-100 - N) are not frequencies: a row
@@ -395,13 +402,13 @@ TEST(VariantRows, OverflowSentinelIsNeverShownAsANumber) {
 TEST(VariantRows, EdgeHoldingASearchMarkIsNeverShown) {
   DesignState s = BandState(1, 2, 3, 5, 1.5);
   s.SearchResult2 = kalvorin::engine::SearchNotComputed;
-  EXPECT_FALSE(ShowVariant7(s, Ctx(LP)).Available);
+  EXPECT_FALSE(ShowVariant7(s, Ctx(Lowpass)).Available);
   s.SearchResult2 = kalvorin::engine::SearchFailedAt(6);
-  EXPECT_FALSE(ShowVariant7(s, Ctx(LP)).Available);
-  EXPECT_FALSE(ShowVariant6(s, Ctx(HP)).Available);
+  EXPECT_FALSE(ShowVariant7(s, Ctx(Lowpass)).Available);
+  EXPECT_FALSE(ShowVariant6(s, Ctx(Highpass)).Available);
   // Variant 11 of a bandpass reads the sign of SearchResult1 and uses SearchResult4 then.
   s.SearchResult1 = NoResult;
-  EXPECT_TRUE(ShowVariant11(s, Ctx(BP))->Available);
+  EXPECT_TRUE(ShowVariant11(s, Ctx(Bandpass))->Available);
 }
 
 // A bandstop whose passband product equals F2² (1, 2, 3, 4): whatever the rows divide by,
@@ -411,8 +418,8 @@ TEST(VariantRows, BandstopWithPassbandProductAtAStopbandEdgeSquared) {
   s.SearchResult1 = 1.0;  // variant 8: product 1·4 = F2²
   s.OptimResult3 = 1.0;
   s.OptimResult4 = 4.0;
-  for (int system = 0; system < 4; ++system)
-    for (const VariantRow& row : ShowVariants(s, Ctx(BS, ZolotarevCauer, system)))
+  for (ToleranceSystem system : {Decibels, DpDs, D1D2, E1E2})
+    for (const VariantRow& row : ShowVariants(s, Ctx(Bandstop, ZolotarevCauer, system)))
       for (const std::string& cell : row.Cells) {
         EXPECT_EQ(cell.find("nan"), std::string::npos) << row.Number;
         EXPECT_EQ(cell.find("inf"), std::string::npos) << row.Number;
@@ -423,8 +430,8 @@ TEST(VariantRows, BandstopWithPassbandProductAtAStopbandEdgeSquared) {
 
 // g(k): the binding stopband edge's prototype frequency with both passband edges widened
 // by k, less ON; zero at the factor.
-double WideningResidual(const DesignState& s, int kind, double k) {
-  if (kind == BP) {
+double WideningResidual(const DesignState& s, FilterKind kind, double k) {
+  if (kind == Bandpass) {
     const double a = k * s.F2, b = s.F3 / k, P = s.F2 * s.F3;
     const bool f4 = (P - s.F1 * s.F1) / s.F1 > (s.F4 * s.F4 - P) / s.F4;
     return (f4 ? (s.F4 * s.F4 - a * b) / ((b - a) * s.F4) : (a * b - s.F1 * s.F1) / ((b - a) * s.F1)) -
@@ -442,7 +449,7 @@ TEST(SymmetricWideningFactor, BindingEdgeMeetsTheAchievedSelectivity) {
   const double Fs = 8000.0;
   const double bands[][4] = {{1000, 1500, 2000, 3000}, {500, 1800, 2200, 3900}, {1000, 1900, 2000, 2500}};
   for (const auto& f : bands) {
-    for (int kind : {BP, BS}) {
+    for (FilterKind kind : {Bandpass, Bandstop}) {
       for (double ON : {1.0000001, 1.01, 1.3, 2.0}) {
         DesignState s = BandState(PreWarp(f[0], Fs), PreWarp(f[1], Fs), PreWarp(f[2], Fs), PreWarp(f[3], Fs), ON);
         s.SamplingFrequency = Fs;

@@ -7,16 +7,20 @@
 
 #include "engine/design_state.h"
 #include "engine/elliptic.h"
+#include "support/engine_types_io.h"
 
 namespace kalvorin::engine {
 namespace {
+
+using enum FilterKind;
+using enum Approximation;
 
 double EpsSquared(double dB) { return std::expm1(0.1 * dB * std::log(10.0)); }
 
 struct CharacteristicCase {
   const char* name;
-  int kind;
-  int approximation;
+  FilterKind kind;
+  Approximation approximation;
   int N;
   int mode;
   double f;
@@ -93,7 +97,7 @@ TEST(CharacteristicSquared, OverflowGivesSentinel) {
 TEST(AttenuationMargins, AgreeWithPlainFormBelowOverflow) {
   const double e2 = EpsSquared(1.0);
   const double s = 362.0;
-  for (int approximation : {Chebyshev, InverseChebyshev, ZolotarevCauer}) {
+  for (Approximation approximation : {Chebyshev, InverseChebyshev, ZolotarevCauer}) {
     for (int N : {1, 2, 5, 12, 31}) {
       for (double omegaX : {0.3, 0.99, 1.0, 1.3, 2.0, 7.5}) {
         for (double omegaSel : {1.05, 2.0, 9.0}) {
@@ -225,7 +229,7 @@ namespace {
 // discrimination computed on its own, over orders up to 1000.
 TEST(PassbandMargin, SameAsDirectMarginWithItsDiscrimination) {
   const double e2 = EpsSquared(60.0);
-  for (int approximation : {Chebyshev, InverseChebyshev, ZolotarevCauer}) {
+  for (Approximation approximation : {Chebyshev, InverseChebyshev, ZolotarevCauer}) {
     for (int N : {1, 2, 3, 8, 51, 400, 1000}) {
       for (double omegaX : {0.2, 1.0, 1.4, 3.0, 1e6}) {
         for (double omegaSel : {1.01, 1.6, 40.0}) {

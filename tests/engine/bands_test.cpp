@@ -4,8 +4,13 @@
 
 #include <cmath>
 
+#include "support/engine_types_io.h"
+
 namespace kalvorin::engine {
 namespace {
+
+using enum FilterKind;
+using enum Approximation;
 
 // ΩN of the Zolotarev-Cauer lowpass 1 dB / 40 dB at N = 4, as the design tables of this
 // program use it for the band-mapping examples.

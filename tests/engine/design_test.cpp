@@ -9,9 +9,13 @@
 #include "engine/attenuation.h"
 #include "engine/bands.h"
 #include "engine/order.h"
+#include "support/engine_types_io.h"
 
 namespace kalvorin::engine {
 namespace {
+
+using enum FilterKind;
+using enum Approximation;
 
 // Every double field of the record, for the check that none holds inf or nan.
 bool AllFinite(const DesignState& s) {
@@ -40,7 +44,7 @@ double Discrimination(double dA, double A0) {
 
 struct LowpassCase {
   const char* name;
-  int approximation;
+  Approximation approximation;
   int order;
   double omegaN, minRipple, maxAtten, balancedDA, balancedA0;
 };
@@ -106,7 +110,7 @@ TEST(DesignFilter, ButterworthMarksVariantResultsAbsentAndKeepsSearches) {
 
 struct Requirement {
   const char* name;
-  int kind;
+  FilterKind kind;
   double F1, F2, F3, F4, dA, A0;
 };
 void PrintTo(const Requirement& c, std::ostream* os) { *os << c.name; }
@@ -125,13 +129,13 @@ const Requirement kRequirements[] = {
 };
 
 double RequiredSelectivity(const Requirement& r) {
-  return r.kind > Highpass ? BandSelectivity(r.F1, r.F2, r.F3, r.F4, r.kind)
+  return HasFourEdges(r.kind) ? BandSelectivity(r.F1, r.F2, r.F3, r.F4, r.kind)
                            : LowHighSelectivity(r.F1, r.F2);
 }
 
 class RequirementTest : public ::testing::TestWithParam<Requirement> {
  protected:
-  DesignState Design(int approximation, double order) const {
+  DesignState Design(Approximation approximation, double order) const {
     const Requirement& r = GetParam();
     DesignState state;
     state.Order = -7;  // shows whether the run wrote it
@@ -142,7 +146,7 @@ class RequirementTest : public ::testing::TestWithParam<Requirement> {
 
 TEST_P(RequirementTest, MinimalOrderMeetsBothTolerancesAndOneLessDoesNot) {
   const Requirement& r = GetParam();
-  for (int approximation : {Butterworth, Chebyshev, InverseChebyshev, ZolotarevCauer}) {
+  for (Approximation approximation : {Butterworth, Chebyshev, InverseChebyshev, ZolotarevCauer}) {
     SCOPED_TRACE(approximation);
     const DesignState s = Design(approximation, 0.0);
     ASSERT_GE(s.Order, 1);
@@ -168,7 +172,7 @@ TEST_P(RequirementTest, MinimalOrderMeetsBothTolerancesAndOneLessDoesNot) {
 }
 
 TEST_P(RequirementTest, GivenMinimalOrderRepeatsTheResultsAndLeavesOrderAlone) {
-  for (int approximation : {Butterworth, Chebyshev, ZolotarevCauer}) {
+  for (Approximation approximation : {Butterworth, Chebyshev, ZolotarevCauer}) {
     SCOPED_TRACE(approximation);
     const DesignState minimal = Design(approximation, 0.0);
     const DesignState given = Design(approximation, minimal.Order);
@@ -213,7 +217,7 @@ TEST(DesignFilter, OrderBelowMinimalMovesEverythingBeyondTheRequirement) {
 }
 
 TEST(DesignFilter, LowpassAndHighpassLeaveTheUpperEdgeLimits) {
-  for (int kind : {Lowpass, Highpass}) {
+  for (FilterKind kind : {Lowpass, Highpass}) {
     DesignState state;
     state.EdgeLimit3 = 11.0;
     state.EdgeLimit4 = 12.0;
@@ -226,7 +230,7 @@ TEST(DesignFilter, LowpassAndHighpassLeaveTheUpperEdgeLimits) {
 TEST(DesignFilter, BandEdgeLimitsComeFromTheBandMapping) {
   // Bandpass and bandstop 800/1000/2000/2500, 1 dB / 40 dB: Ωs = 1.7; the limits are
   // those of the band mapping at the reached ΩN.
-  for (int kind : {Bandpass, Bandstop}) {
+  for (FilterKind kind : {Bandpass, Bandstop}) {
     DesignState state;
     DesignFilter(kind, ZolotarevCauer, 800, 1000, 2000, 2500, 1.0, 40.0, 0.0, state);
     DesignState mapped;
@@ -271,7 +275,7 @@ TEST(DesignFilter, HighOrderBalancedPairStillDescribesOneFilter) {
 TEST(DesignFilter, OverflowingDiscriminationBecomesTheOverflowMark) {
   // cosh(1000·arccosh 2) and 1/k1 at N = 1000 leave the double range: the results built
   // on W are marked, never inf or nan; ΩN and the edge limits stay meaningful.
-  for (int approximation : {Chebyshev, InverseChebyshev, ZolotarevCauer}) {
+  for (Approximation approximation : {Chebyshev, InverseChebyshev, ZolotarevCauer}) {
     DesignState state;
     DesignFilter(Lowpass, approximation, 1000, 2000, 0, 0, 1.0, 40.0, 1000.0, state);
     EXPECT_TRUE(AllFinite(state)) << approximation;
@@ -302,7 +306,7 @@ TEST(DesignFilter, EdgesOneRoundingApartCapTheOrderAndEndAtOnce) {
   // its conversion to int; the other families stay finite, and every result too.
   const double F1 = 1.9999999999999998;
   ASSERT_EQ(LowHighSelectivity(F1, 2.0), 1.0 + std::ldexp(1.0, -52));
-  for (int approximation : {Butterworth, Chebyshev, ZolotarevCauer}) {
+  for (Approximation approximation : {Butterworth, Chebyshev, ZolotarevCauer}) {
     DesignState state;
     DesignFilter(Lowpass, approximation, F1, 2.0, 0, 0, 1.0, 40.0, 0.0, state);
     if (approximation == Butterworth) {

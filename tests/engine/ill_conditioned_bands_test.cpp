@@ -17,7 +17,7 @@ namespace {
 
 struct BandCase {
   const char* name;
-  int kind;
+  FilterKind kind;
   double F[4];
   double omegaSMinus1;  // Ωs − 1, from exact arithmetic
   double omegaN;        // the selectivity the limits are mapped at
@@ -30,39 +30,39 @@ void PrintTo(const BandCase& c, std::ostream* os) { *os << c.name; }
 // evaluates the band formulas in exact rational arithmetic on the doubles below (roots to
 // 60 digits), independently of the engine.
 const BandCase kCases[] = {
-    {"bandstopIssueEdges", Bandstop,
+    {"bandstopIssueEdges", FilterKind::Bandstop,
      {216.62756682794344, 216.62756682794347, 216.62756683149192, 216.62756683149195},
      0.000016019223067550014, 1.000008,
      {216.62756682794345, 216.62756682794345, 216.62756683149193, 216.62756683149193}},
-    {"bandpassNearlyEqual", Bandpass, {1000, 1000.000001, 1000.000002, 1000.000003},
+    {"bandpassNearlyEqual", FilterKind::Bandpass, {1000, 1000.000001, 1000.000002, 1000.000003},
      1.9999999980000000, 1.5,
      {1000.0000007500000, 1000.0000004000000, 1000.0000026000000, 1000.0000022500000}},
-    {"bandstopNearlyEqual", Bandstop, {1000, 1000.000001, 1000.000002, 1000.000003},
+    {"bandstopNearlyEqual", FilterKind::Bandstop, {1000, 1000.000001, 1000.000002, 1000.000003},
      1.9999999940000000, 1.5,
      {1000.0000006000000, 1000.0000005000000, 1000.0000025000000, 1000.0000024000000}},
-    {"bandpassNarrowPassband", Bandpass, {999.9, 1000, 1000.0000001, 1000.1},
+    {"bandpassNarrowPassband", FilterKind::Bandpass, {999.9, 1000, 1000.0000001, 1000.1},
      1999898.6972358667, 1.2,
      {999.99999999000000, 999.90909050493529, 1000.0909086777085, 1000.0000001100000}},
-    {"bandstopNarrowStopband", Bandstop, {999.9, 1000, 1000.0000001, 1000.1},
+    {"bandstopNarrowStopband", FilterKind::Bandstop, {999.9, 1000, 1000.0000001, 1000.1},
      19606.843271289554, 1.2,
      {999.99090958674981, 999.91666513888887, 1000.0833318055556, 1000.0090915140776}},
-    {"bandpassWarpedNeighbours", Bandpass,
+    {"bandpassWarpedNeighbours", FilterKind::Bandpass,
      {0.32491969623290634, 0.32491969623290639, 0.32491969623290645, 0.3249196962329065},
      1.9999999999999997, 1.3,
      {0.32491969623290639, 0.32491969623290636, 0.32491969623290649, 0.32491969623290646}},
-    {"bandstopLargeScale", Bandstop, {123456789.012, 123456789.0121, 123456789.0122, 123456789.0123},
+    {"bandstopLargeScale", FilterKind::Bandstop, {123456789.012, 123456789.0121, 123456789.0122, 123456789.0123},
      1.9999999999951399, 1.01,
      {123456789.01209900, 123456789.01200148, 123456789.01229851, 123456789.01220099}},
-    {"bandpassLimitNearlyCancels", Bandpass, {1000, 1000.0000015, 1000.017, 1000.028},
+    {"bandpassLimitNearlyCancels", FilterKind::Bandpass, {1000, 1000.0000015, 1000.017, 1000.028},
      0.00017648766691846468, 1.0001113,
      {1000.0000005540416, 1000.0000009459893, 1000.0269560421400, 1000.0170009459746}},
-    {"bandstopLimitNearlyCancels", Bandstop, {1000, 1000.0000015, 1000.017, 1000.028},
+    {"bandstopLimitNearlyCancels", FilterKind::Bandstop, {1000, 1000.0000015, 1000.017, 1000.028},
      0.00010715584199641102, 1.0001113,
      {820.12298774270543, 1000.0000015580048, 1000.0279984419516, 1000.0269575421805}},
     // Ordinary edges for contrast: nothing cancels, the plain formulas are exact enough.
-    {"bandpassOrdinary", Bandpass, {800, 1000, 2000, 2500}, 0.7, 1.5154840742,
+    {"bandpassOrdinary", FilterKind::Bandpass, {800, 1000, 2000, 2500}, 0.7, 1.5154840742,
      {846.68091050093038, 954.04889612549119, 2096.3286138920591, 2362.1649847009304}},
-    {"bandstopOrdinary", Bandstop, {800, 1000, 2000, 2500}, 0.7, 1.5154840742,
+    {"bandstopOrdinary", FilterKind::Bandstop, {800, 1000, 2000, 2500}, 0.7, 1.5154840742,
      {838.53144555682363, 960.49843470281235, 2082.2522221171757, 2385.1222403137280}},
 };
 
@@ -83,7 +83,7 @@ TEST_P(IllConditionedBands, SelectivityAsInExactArithmetic) {
 TEST_P(IllConditionedBands, EdgeLimitsAsInExactArithmetic) {
   const BandCase& c = GetParam();
   DesignState state;
-  if (c.kind == Bandpass) {
+  if (c.kind == FilterKind::Bandpass) {
     MapEdgesBandpass(c.omegaN, c.F[0], c.F[1], c.F[2], c.F[3], state);
   } else {
     MapEdgesBandstop(c.omegaN, c.F[0], c.F[1], c.F[2], c.F[3], state);
@@ -103,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Table, IllConditionedBands, ::testing::ValuesIn(kCases)
 TEST(IllConditionedBands, MinimalOrderOfNearlyEqualBandstopEdges) {
   const double dA = 0.012075471383770898;
   const double A0 = 24.321685677517680;
-  EXPECT_EQ(MinimalOrderOf(Bandstop, InverseChebyshev, 216.62756682794344, 216.62756682794347,
-                           216.62756683149192, 216.62756683149195, dA, A0),
+  EXPECT_EQ(MinimalOrderOf(FilterKind::Bandstop, Approximation::InverseChebyshev, 216.62756682794344,
+                           216.62756682794347, 216.62756683149192, 216.62756683149195, dA, A0),
             1137);
 }
 

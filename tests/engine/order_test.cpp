@@ -7,8 +7,13 @@
 #include <ostream>
 #include <string>
 
+#include "support/engine_types_io.h"
+
 namespace kalvorin::engine {
 namespace {
+
+using enum FilterKind;
+using enum Approximation;
 
 double EpsilonSquared(double dB) { return std::expm1(0.1 * dB * std::log(10.0)); }
 

@@ -7,9 +7,13 @@
 
 #include "engine/design_state.h"
 #include "engine/narrowing.h"
+#include "support/engine_types_io.h"
 
 namespace kalvorin::engine {
 namespace {
+
+using enum FilterKind;
+using enum Approximation;
 
 double EpsSquared(double dB) { return std::expm1(0.1 * dB * std::log(10.0)); }
 
@@ -18,8 +22,8 @@ enum class Search { StopDown, StopUp, PassDown, PassUp };
 struct SearchCase {
   const char* name;
   Search search;
-  int kind;
-  int approximation;
+  FilterKind kind;
+  Approximation approximation;
   int N;
   double F1, F2, F3, F4;
   double dA, A0;
@@ -183,7 +187,7 @@ TEST(UpperBracket, SignChangeOnTheLastUnitStepIsKept) {
 TEST(UpperBracket, SameBracketAsEveryUnitStep) {
   struct Open {
     Search search;
-    int kind;
+    FilterKind kind;
     double F1, F2, F3, F4;
   };
   const Open opens[] = {
@@ -200,7 +204,7 @@ TEST(UpperBracket, SameBracketAsEveryUnitStep) {
   int stepped = 0;    // brackets found inside the unit steps, beyond the first two
   int continued = 0;  // brackets found by the doubling continuation
   for (const Open& o : opens) {
-    for (int approximation : {Chebyshev, InverseChebyshev, ZolotarevCauer}) {
+    for (Approximation approximation : {Chebyshev, InverseChebyshev, ZolotarevCauer}) {
       for (double dA : {0.01, 1.0, 3.0}) {
         for (double A0 : {30.0, 60.0, 100.0}) {
           for (int N : {2, 5, 9, 16}) {

@@ -6,9 +6,13 @@
 
 #include "engine/design_state.h"
 #include "engine/searches.h"
+#include "support/engine_types_io.h"
 
 namespace kalvorin::engine {
 namespace {
+
+using enum FilterKind;
+using enum Approximation;
 
 double EpsSquared(double dB) { return std::expm1(0.1 * dB * std::log(10.0)); }
 
@@ -363,7 +367,7 @@ TEST(DesignFilterVariants, ZolotarevAtTheCappedOrderEndsWithAbsentVariants) {
 // systems), extreme scales, an edge next to the Nyquist frequency, and odd order arguments.
 TEST(DesignFilterVariants, ExtremeRequirementsGiveFiniteFields) {
   struct Extreme {
-    int kind;
+    FilterKind kind;
     double F1, F2, F3, F4, dA, A0, order;
   };
   const double nearNyquist = std::tan(3.141592653589793 * 0.4999999);
@@ -385,7 +389,7 @@ TEST(DesignFilterVariants, ExtremeRequirementsGiveFiniteFields) {
       {Highpass, 1000, 2000, 0, 0, 1, 40, -3},
   };
   for (const Extreme& c : cases) {
-    for (int approximation : {Chebyshev, InverseChebyshev, ZolotarevCauer}) {
+    for (Approximation approximation : {Chebyshev, InverseChebyshev, ZolotarevCauer}) {
       DesignState s = Fresh();
       DesignFilter(c.kind, approximation, c.F1, c.F2, c.F3, c.F4, c.dA, c.A0, c.order, s);
       for (double v : {s.SearchResult1, s.SearchResult2, s.SearchResult3, s.SearchResult4,
@@ -408,7 +412,7 @@ struct MovedEdge {
   double tolerance;
 };
 
-std::vector<MovedEdge> MovedEdges(int kind, int approximation, int N, double F1, double F2,
+std::vector<MovedEdge> MovedEdges(FilterKind kind, Approximation approximation, int N, double F1, double F2,
                                   double F3, double F4, double dA, double A0,
                                   const DesignState& s) {
   const double epsP2 = EpsSquared(dA);
@@ -466,8 +470,8 @@ bool IsSearchMark(double v, int N) {
 // first (a new-requirement run), then order-only runs at the orders that follow.
 struct GridRequirement {
   int trial;
-  int kind;
-  int approximation;
+  FilterKind kind;
+  Approximation approximation;
   double F[4];
   double dA;
   double A0;
@@ -488,8 +492,8 @@ std::vector<GridRequirement> SeededGrid() {
   for (int trial = 0; trial < 240; ++trial) {
     GridRequirement g{};
     g.trial = trial;
-    g.kind = 1 + trial % 4;
-    g.approximation = 1 + (trial / 4) % 4;
+    g.kind = FilterKindFromIndex(trial % 4);
+    g.approximation = ApproximationFromIndex((trial / 4) % 4);
     const bool digital = (trial / 16) % 2 == 1;
     g.dA = logUniform(1e-7, 7.0);
     g.A0 = logUniform(3.0, 150.0);
@@ -499,7 +503,7 @@ std::vector<GridRequirement> SeededGrid() {
     for (int i = 1; i < 4; ++i) g.F[i] = g.F[i - 1] * (1.0 + logUniform(1e-4, 3.0));
     if (digital) {
       const double Fs =
-          2.0 * (g.kind <= Highpass ? g.F[1] : g.F[3]) * (1.0 + logUniform(1e-3, 5.0));
+          2.0 * (!HasFourEdges(g.kind) ? g.F[1] : g.F[3]) * (1.0 + logUniform(1e-3, 5.0));
       for (double& f : g.F) f = std::tan(3.141592653589793 * f / Fs);
     }
     g.extraOrder = static_cast<int>(unit(rng) * 20);
@@ -534,8 +538,8 @@ TEST(DesignFilterVariants, RobustOverSeededGrid) {
   int found = 0;
   for (const GridRequirement& g : SeededGrid()) {
     const int trial = g.trial;
-    const int kind = g.kind;
-    const int approximation = g.approximation;
+    const FilterKind kind = g.kind;
+    const Approximation approximation = g.approximation;
     const double* F = g.F;
     const double dA = g.dA;
     const double A0 = g.A0;
@@ -645,7 +649,7 @@ TEST(DesignFilterVariants, FastEllipticFormsGiveTheSameVariantsOverSeededGrid) {
 // the reference form.
 TEST(DesignFilterVariants, FastEllipticFormsKeepVariantsOfNearlyEqualEdges) {
   struct Case {
-    int kind;
+    FilterKind kind;
     double F[4];
     double dA;
     double A0;

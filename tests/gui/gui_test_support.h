@@ -35,7 +35,10 @@ class Windows {
  public:
   Windows() {
     previousSink = InstallMessageSink([this](QWidget*, const QString& text) { Messages << text; });
-    previousOpener = InstallDocumentOpener([this](const QUrl& url) { Opened << url; });
+    previousOpener = InstallDocumentOpener([this](const QUrl& url) {
+      Opened << url;
+      return ViewerPresent;
+    });
     set = CreateWindowSet();
     set.Form1->show();
   }
@@ -62,6 +65,7 @@ class Windows {
 
   QStringList Messages;
   QList<QUrl> Opened;
+  bool ViewerPresent = true;  // what the captured opener answers: a viewer took the document
 
  private:
   WindowSet set;

@@ -2,15 +2,22 @@
 // the requirement row, the choices before and after the first accepted requirement, the
 // order box, the tolerance switch, the variant descriptions, help, selection and copy.
 
+#include <QAction>
 #include <QClipboard>
+#include <QMimeData>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QScreen>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "core/descriptions.h"
+#include "core/messages.h"
+#include "gui/window_geometry.h"
 #include "gui_test_support.h"
 
 using namespace kalvorin::gui;
@@ -72,17 +79,27 @@ class TestMainWindow : public QObject {
   void everyControlUnderItsName();
   void typingIntoRequirementCell_data();
   void typingIntoRequirementCell();
+  void pasteIntoRequirementCellTakesOnlyNumberCharacters_data();
+  void pasteIntoRequirementCellTakesOnlyNumberCharacters();
+  void deleteClearsACellAsBackspaceDoes_data();
+  void deleteClearsACellAsBackspaceDoes();
   void enterRunsDesignThatFillsRows();
   void enterCommitsTheCellBeingEdited();
   void rejectedRequirementKeepsRows_data();
   void rejectedRequirementKeepsRows();
+  void keptRowsAreMarkedAsTheLastAcceptedRequirements();
+  void lockedOrderBoxSaysHowToUnlockIt();
+  void samplingFrequencyOfTheDesignIsShown();
   void textThatIsNoNumberShowsConversionError();
   void filterKindChangeBeforeFirstAcceptedRequirement();
   void filterKindChangeAfterFirstAcceptedRequirement();
   void sameChoicesAsLastRunLayOutWithoutRun();
+  void rejectedKindChangeLeftOtherKindsRowsAndAMovingOrderBox();
   void orderBoxStepsByTwoForBandpass();
   void orderBoxTypedTextRunsOrderOnlyDesign();
   void orderBoxShowsMinimalOrderAboveThousand();
+  void orderBoxFocusOutAfterTypedSmallerOrderGoesBackToMinimumNotPreviousValue_data();
+  void orderBoxFocusOutAfterTypedSmallerOrderGoesBackToMinimumNotPreviousValue();
   void enteredSamplingFrequencyIsKept();
   void switchToAnalogSetsSamplingFrequencyZero();
   void toleranceSwitchReexpressesRows();
@@ -91,11 +108,20 @@ class TestMainWindow : public QObject {
   void variantNumberClick();
   void clickOutsideNumberCellsShowsNothing();
   void helpRequestGoesToOpener();
-  void helpWithoutDocumentIsSilent();
+  void helpLookup_data();
+  void helpLookup();
+  void helpSearchesCurrentThenExecutableThenDataDirectory();
+  void helpWithoutViewerSaysWhichFileItCouldNotOpen();
   void selectionStaysInOneGrid();
   void activeInputGridFollowsRequirementGrids();
   void copyOfResultCellsIsTabSeparated();
+  void selectionAcrossTheEdgeGridsCopiesAsOneRange();
+  void copyWholeTable_data();
+  void copyWholeTable();
   void arrowsSkipDisabledCells();
+  void resizedWindowStretchesTheColumns();
+  void sizeAndPositionAreRestoredWithinTheScreen_data();
+  void sizeAndPositionAreRestoredWithinTheScreen();
 };
 
 void TestMainWindow::startUpState() {
@@ -195,8 +221,11 @@ void TestMainWindow::typingIntoRequirementCell_data() {
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("kept");
   QTest::newRow("letters discarded") << "1a2b" << "12";
-  QTest::newRow("comma kept") << "1,5" << "1,5";
-  QTest::newRow("point kept") << "1.5" << "1.5";
+  // Either separator types the one of the user's locale, and only one goes in: no text
+  // typed can be rejected for its separator.
+  QTest::newRow("comma types the locale's separator") << "1,5" << Num("1.5");
+  QTest::newRow("point types the locale's separator") << "1.5" << Num("1.5");
+  QTest::newRow("second separator discarded") << "1,5.2" << Num("1.52");
   QTest::newRow("sign and blank discarded") << "-1 e5" << "15";
   QTest::newRow("backspace kept") << "12\b3" << "13";
   QTest::newRow("first letter opens nothing") << "x7" << "7";
@@ -211,13 +240,72 @@ void TestMainWindow::typingIntoRequirementCell() {
   QLineEdit* editor = OpenEditor(t);
   QVERIFY(editor);
   QCOMPARE(editor->text(), kept);
-  // Control characters do nothing either: paste and cut shortcuts in the cell.
-  QApplication::clipboard()->setText(QStringLiteral("999"));
-  QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
-  QTest::keyClick(editor, Qt::Key_Insert, Qt::ShiftModifier);
+  // Cut shortcuts do nothing in the cell.
+  editor->selectAll();
   QTest::keyClick(editor, Qt::Key_X, Qt::ControlModifier);
+  QTest::keyClick(editor, Qt::Key_Delete, Qt::ShiftModifier);
   QCOMPARE(editor->text(), kept);
   QCOMPARE(editor->contextMenuPolicy(), Qt::NoContextMenu);
+}
+
+void TestMainWindow::pasteIntoRequirementCellTakesOnlyNumberCharacters_data() {
+  QTest::addColumn<QString>("clipboard");
+  QTest::addColumn<QString>("pasted");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  const int ctrl = int(Qt::ControlModifier);
+  const int shift = int(Qt::ShiftModifier);
+  QTest::newRow("point, Ctrl+V") << "1.5" << Num("1.5") << int(Qt::Key_V) << ctrl;
+  QTest::newRow("comma, Shift+Insert") << "1,5" << Num("1.5") << int(Qt::Key_Insert) << shift;
+  QTest::newRow("blanks and unit dropped") << " 40 dB\n" << "40" << int(Qt::Key_V) << ctrl;
+  QTest::newRow("only the first separator") << "1.234,5" << Num("1.2345") << int(Qt::Key_V) << ctrl;
+  QTest::newRow("nothing that is a number") << "dB" << "" << int(Qt::Key_V) << ctrl;
+}
+
+void TestMainWindow::pasteIntoRequirementCellTakesOnlyNumberCharacters() {
+  QFETCH(QString, clipboard);
+  QFETCH(QString, pasted);
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  Windows w;
+  DesignTable& t = w.Table();
+  t.SetText(RequirementCell(Field::F1), QStringLiteral("777"));
+  QApplication::clipboard()->setText(clipboard);
+  // On a selected cell the paste replaces its text, as typing does.
+  ClickCell(t, RequirementCell(Field::F1));
+  QTest::keyClick(&t, static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
+  QLineEdit* editor = OpenEditor(t);
+  QVERIFY(editor);
+  QCOMPARE(editor->text(), pasted);
+  // In the open editor it goes in at the cursor.
+  editor->setText(QStringLiteral("9"));
+  editor->end(false);
+  QTest::keyClick(editor, static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
+  QCOMPARE(editor->text(), QStringLiteral("9") + pasted);
+  // A result cell takes no paste.
+  ClickCell(t, VariantCell(2, Field::F1));
+  QTest::keyClick(&t, Qt::Key_V, Qt::ControlModifier);
+  QVERIFY(t.Text(VariantCell(2, Field::F1)).isEmpty());
+}
+
+void TestMainWindow::deleteClearsACellAsBackspaceDoes_data() {
+  QTest::addColumn<int>("key");
+  QTest::newRow("Backspace") << int(Qt::Key_Backspace);
+  QTest::newRow("Delete") << int(Qt::Key_Delete);
+}
+
+void TestMainWindow::deleteClearsACellAsBackspaceDoes() {
+  QFETCH(int, key);
+  Windows w;
+  DesignTable& t = w.Table();
+  t.SetText(RequirementCell(Field::F2), QStringLiteral("1500"));
+  ClickCell(t, RequirementCell(Field::F2));
+  QTest::keyClick(&t, static_cast<Qt::Key>(key));
+  QLineEdit* editor = OpenEditor(t);
+  QVERIFY(editor);
+  QVERIFY(editor->text().isEmpty());
+  PressEnter(t);
+  QVERIFY(t.Text(RequirementCell(Field::F2)).isEmpty());
 }
 
 void TestMainWindow::enterRunsDesignThatFillsRows() {
@@ -292,16 +380,100 @@ void TestMainWindow::rejectedRequirementKeepsRows() {
   QCOMPARE(t.Text(RequirementCell(static_cast<Field>(field))), text);
 }
 
+void TestMainWindow::keptRowsAreMarkedAsTheLastAcceptedRequirements() {
+  Windows w;
+  EnterBandpassAtStartUpFrequency(w);
+  DesignTable& t = w.Table();
+  QStatusBar* status = w.Find<QStatusBar>("StatusBar");
+  QVERIFY(status);
+  ClickCell(t, RequirementCell(Field::F1));
+  PressEnter(t);
+  QVERIFY(w.TakeMessages().isEmpty());
+  QVERIFY(!t.VariantRowsStale());
+  const QStringList rows = AllVariantTexts(t);
+  const QColor normal = t.item(1, 1)->foreground().color();
+
+  ReplaceCellText(t, RequirementCell(Field::First), Num("8"));
+  PressEnter(t);
+  QCOMPARE(w.TakeMessages(), QStringList{QStringLiteral("Интервал dA от 1.e-7 до 7")});
+  // Same choices: the rows stay, drawn in the disabled colour, and the status bar says
+  // whose they are.
+  QCOMPARE(AllVariantTexts(t), rows);
+  QVERIFY(t.VariantRowsStale());
+  QCOMPARE(t.item(1, 1)->foreground().color(), t.palette().color(QPalette::Disabled, QPalette::Text));
+  QCOMPARE(status->currentMessage(), QStringLiteral("Исходные параметры не приняты: в таблице варианты последних принятых"));
+  // The next accepted requirement draws them normally again.
+  ReplaceCellText(t, RequirementCell(Field::First), Num("1"));
+  PressEnter(t);
+  QVERIFY(w.TakeMessages().isEmpty());
+  QVERIFY(!t.VariantRowsStale());
+  QCOMPARE(t.item(1, 1)->foreground().color(), normal);
+  QVERIFY(status->currentMessage() != QStringLiteral("Исходные параметры не приняты: в таблице варианты последних принятых"));
+}
+
+void TestMainWindow::lockedOrderBoxSaysHowToUnlockIt() {
+  Windows w;
+  TForm1& m = w.Main();
+  QStatusBar* status = w.Find<QStatusBar>("StatusBar");
+  const QString unlock =
+      QStringLiteral("Порядок можно менять после того, как исходные параметры заданы кнопкой «Исходные параметры»");
+  QCOMPARE(m.CSpinEdit1->toolTip(), unlock);
+  QVERIFY(status->currentMessage().isEmpty());
+  // After a design from the table the box stays locked, and the status bar says why.
+  EnterBandpassAtStartUpFrequency(w);
+  ClickCell(w.Table(), RequirementCell(Field::F1));
+  PressEnter(w.Table());
+  QVERIFY(w.TakeMessages().isEmpty());
+  QVERIFY(!m.CSpinEdit1->isEnabled());
+  QCOMPARE(status->currentMessage(), unlock);
+  // Unlocked by the dialog: the hint goes, the tip tells what the number is.
+  AcceptThroughDialog(w, Num("1"), Num("40"), {Num("1000"), Num("1500"), Num("2500"), Num("3000")},
+                      Num("8000"));
+  QTRY_VERIFY(!w.Dialog().isVisible());
+  QVERIFY(m.CSpinEdit1->isEnabled());
+  QVERIFY(status->currentMessage().isEmpty());
+  QCOMPARE(m.CSpinEdit1->toolTip(), QStringLiteral("Порядок фильтра: N для ФНЧ и ФВЧ, 2N для ПФ и РФ"));
+}
+
+void TestMainWindow::samplingFrequencyOfTheDesignIsShown() {
+  Windows w;
+  TForm1& m = w.Main();
+  QLabel* shown = w.Find<QLabel>("SamplingFrequencyLabel");
+  QVERIFY(shown);
+  // Before any design: the sampling frequency a design from the table would use.
+  QVERIFY(shown->isVisible());
+  QCOMPARE(shown->text(), QStringLiteral("Fд = 1"));
+  AcceptThroughDialog(w, Num("1"), Num("40"), {Num("1000"), Num("1500"), Num("2500"), Num("3000")},
+                      Num("8000"));
+  QTRY_VERIFY(!w.Dialog().isVisible());
+  QCOMPARE(shown->text(), QStringLiteral("Fд = 8000"));
+  // An analog design shows none.
+  Select(m.ComboBox3, 0);
+  QVERIFY(!shown->isVisible());
+  // Switched back to digital, the dialog offers the last accepted sampling frequency.
+  Select(m.ComboBox3, 1);
+  QTRY_VERIFY(w.Sampling().isVisible());
+  QCOMPARE(w.Sampling().Edit1->text(), Num("8000"));
+  QTest::mouseClick(w.Sampling().Button1, Qt::LeftButton);
+  QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
+  QVERIFY(shown->isVisible());
+  QCOMPARE(shown->text(), QStringLiteral("Fд = 8000"));
+  w.Sampling().show();
+  SetEditText(w.Sampling().Edit1, Num("16000"));
+  QTest::mouseClick(w.Sampling().Button1, Qt::LeftButton);
+  QCOMPARE(shown->text(), QStringLiteral("Fд = 16000"));
+}
+
 void TestMainWindow::textThatIsNoNumberShowsConversionError() {
   Windows w;
   EnterBandpassAtStartUpFrequency(w);
   DesignTable& t = w.Table();
-  // Two separators pass the typing rule but are no number.
-  ReplaceCellText(t, RequirementCell(Field::F2), Num("0.1.5"));
+  // A separator alone passes the typing rule but is no number.
+  ReplaceCellText(t, RequirementCell(Field::F2), Num("."));
   PressEnter(t);
   const QStringList messages = w.TakeMessages();
   QCOMPARE(messages.size(), 1);
-  QVERIFY2(messages[0].contains(Num("0.1.5")), qPrintable(messages[0]));
+  QVERIFY2(messages[0].startsWith(QLatin1Char('"') + Num(".") + QLatin1Char('"')), qPrintable(messages[0]));
   // The window goes on: a corrected text designs.
   QCOMPARE(w.Main().State.OrderSpinArmed, 1);
   ReplaceCellText(t, RequirementCell(Field::F2), Num("0.15"));
@@ -386,6 +558,48 @@ void TestMainWindow::sameChoicesAsLastRunLayOutWithoutRun() {
   Select(m.ComboBox2, 1);  // Chebyshev: a run with the new dA
   QCOMPARE(t.Text(VariantCell(3, Field::First)), Num("2"));
   QCOMPARE(m.State.LastApproximation, 1);
+}
+
+void TestMainWindow::rejectedKindChangeLeftOtherKindsRowsAndAMovingOrderBox() {
+  Windows w;
+  TForm1& m = w.Main();
+  AcceptThroughDialog(w, Num("1"), Num("40"), {Num("1000"), Num("1500"), Num("2500"), Num("3000")},
+                      Num("8000"));
+  QTRY_VERIFY(!w.Dialog().isVisible());
+  Select(m.ComboBox1, 0);  // lowpass: F3, F4 are emptied
+  Select(m.ComboBox1, 1);  // highpass
+  QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
+  DesignTable& t = w.Table();
+  QVERIFY(!t.Text(VariantCell(1, Field::F1)).isEmpty());
+  const QStringList requirement = RowTexts(t, RequirementRow);
+
+  Select(m.ComboBox1, 2);  // bandpass without F3, F4: rejected
+  QCOMPARE(w.TakeMessages(), QStringList{QStringLiteral("Задайте F3")});
+  // The highpass rows do not stay under the bandpass name: they go, the requirement row
+  // keeps what was typed, and the order box waits for a bandpass requirement.
+  for (int variant = 1; variant <= VariantCount; ++variant)
+    for (int column = 1; column < TableColumns; ++column)
+      QVERIFY2(t.Text({variant, column}).isEmpty(), qPrintable(QStringLiteral("%1,%2").arg(variant).arg(column)));
+  QCOMPARE(RowTexts(t, RequirementRow), requirement);
+  QSpinBox* spin = m.CSpinEdit1;
+  QVERIFY(!spin->isEnabled());
+  const int shown = spin->value();
+  QTest::keyClick(spin, Qt::Key_Up);
+  QCOMPARE(spin->value(), shown);
+  // A bandpass requirement accepted from the table unlocks the box with its order.
+  t.SetText(RequirementCell(Field::F3), Num("2500"));
+  t.SetText(RequirementCell(Field::F4), Num("3000"));
+  ClickCell(t, RequirementCell(Field::F4));
+  PressEnter(t);
+  QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
+  QVERIFY(spin->isEnabled());
+  QCOMPARE(spin->singleStep(), 2);
+  QCOMPARE(spin->value(), 2 * m.State.Order);
+  QVERIFY(!t.Text(VariantCell(11, Field::F4)).isEmpty());
+  // Still after the first acceptance: a kind change designs again.
+  Select(m.ComboBox1, 3);
+  QVERIFY(w.TakeMessages().isEmpty());
+  QCOMPARE(m.State.LastFilterKind, 3);
 }
 
 void TestMainWindow::orderBoxStepsByTwoForBandpass() {
@@ -479,6 +693,47 @@ void TestMainWindow::orderBoxShowsMinimalOrderAboveThousand() {
   QVERIFY(m.State.Order < 1000);
   QCOMPARE(spin->maximum(), 1000);
   QCOMPARE(spin->value(), m.State.Order);
+}
+
+void TestMainWindow::orderBoxFocusOutAfterTypedSmallerOrderGoesBackToMinimumNotPreviousValue_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<QStringList>("edges");
+  QTest::newRow("lowpass") << 0 << QStringList{Num("800"), Num("1000")};
+  QTest::newRow("bandpass") << 2 << QStringList{Num("1000"), Num("1500"), Num("2500"), Num("3000")};
+}
+
+void TestMainWindow::orderBoxFocusOutAfterTypedSmallerOrderGoesBackToMinimumNotPreviousValue() {
+  QFETCH(int, kind);
+  QFETCH(QStringList, edges);
+  Windows w;
+  TForm1& m = w.Main();
+  Select(m.ComboBox1, kind);
+  AcceptThroughDialog(w, Num("1"), Num("40"), edges, Num("8000"));
+  QTRY_VERIFY(!w.Dialog().isVisible());
+  QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
+  QSpinBox* spin = m.CSpinEdit1;
+  const int minimum = spin->minimum();
+  QVERIFY(minimum > 3);
+  const QStringList atMinimum = AllVariantTexts(w.Table());
+  m.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&m));
+  spin->setFocus();
+  QTRY_VERIFY(spin->hasFocus());
+  // One step up, then a smaller order typed: designed at once with that order.
+  QTest::keyClick(spin, Qt::Key_Up);
+  QCOMPARE(spin->value(), minimum + spin->singleStep());
+  QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(spin, Qt::Key_3);
+  QCOMPARE(spin->text(), QStringLiteral("3"));
+  QCOMPARE(m.State.Order, kalvorin::core::PrototypeOrderFromBox(3, kalvorin::engine::FilterKindFromIndex(kind)));
+  // Leaving the box puts its text back to the minimum (not to the step before) and
+  // designs that order.
+  QTest::keyClick(spin, Qt::Key_Tab);
+  QTRY_VERIFY(!spin->hasFocus());
+  QCOMPARE(spin->text(), QString::number(minimum));
+  QCOMPARE(m.State.Order, kalvorin::core::PrototypeOrderFromBox(minimum, kalvorin::engine::FilterKindFromIndex(kind)));
+  QCOMPARE(AllVariantTexts(w.Table()).mid(0, 5 * FieldCount), atMinimum.mid(0, 5 * FieldCount));
+  QVERIFY(w.Messages.isEmpty());
 }
 
 void TestMainWindow::enteredSamplingFrequencyIsKept() {
@@ -643,7 +898,7 @@ void TestMainWindow::clickOutsideNumberCellsShowsNothing() {
   // The description follows the filter kind of the moment, even before a run for it.
   ClickCell(t, VariantNumberCell(4));
   QCOMPARE(w.TakeMessages(),
-           QStringList{QString::fromUtf8(kalvorin::core::VariantDescription(4, 2).data())});
+           QStringList{QString::fromUtf8(kalvorin::core::VariantDescription(4, kalvorin::engine::FilterKind::Bandpass).data())});
 }
 
 void TestMainWindow::helpRequestGoesToOpener() {
@@ -665,15 +920,95 @@ void TestMainWindow::helpRequestGoesToOpener() {
   QDir::setCurrent(previous);
 }
 
-void TestMainWindow::helpWithoutDocumentIsSilent() {
+// The directories stand for the current directory, the executable's and the data
+// directory, in the order "Помощь" searches them; "places" says which of them hold the
+// document (a bit per directory), "folderNamedLikeDocument" which hold a directory of
+// that name instead, and "opened" which directory's document the viewer is given (-1:
+// none).
+void TestMainWindow::helpLookup_data() {
+  QTest::addColumn<int>("places");
+  QTest::addColumn<int>("folderNamedLikeDocument");
+  QTest::addColumn<bool>("viewerPresent");
+  QTest::addColumn<int>("opened");
+  QTest::addColumn<QString>("message");  // "", "not found" or "not opened"
+  QTest::newRow("all three: the current directory wins") << 0b111 << 0 << true << 0 << QString();
+  QTest::newRow("only beside the executable") << 0b010 << 0 << true << 1 << QString();
+  QTest::newRow("only in the data directory") << 0b100 << 0 << true << 2 << QString();
+  QTest::newRow("a folder of that name is no document") << 0b100 << 0b001 << true << 2 << QString();
+  QTest::newRow("nowhere: says where it looked") << 0 << 0 << true << -1 << QStringLiteral("not found");
+  QTest::newRow("no viewer: says which file") << 0b010 << 0 << false << 1 << QStringLiteral("not opened");
+}
+
+void TestMainWindow::helpLookup() {
+  QFETCH(int, places);
+  QFETCH(int, folderNamedLikeDocument);
+  QFETCH(bool, viewerPresent);
+  QFETCH(int, opened);
+  QFETCH(QString, message);
+  const QString name = QString::fromUtf8(kalvorin::core::messages::HelpDocumentName.data());
+  QTemporaryDir dirs[3];
+  QStringList directories;
+  for (int i = 0; i < 3; ++i) {
+    QVERIFY(dirs[i].isValid());
+    directories << dirs[i].path();
+    if (places & (1 << i)) {
+      QFile document(QDir(dirs[i].path()).filePath(name));
+      QVERIFY(document.open(QIODevice::WriteOnly));
+    }
+    if (folderNamedLikeDocument & (1 << i)) QVERIFY(QDir(dirs[i].path()).mkdir(name));
+  }
+  Windows w;
+  w.ViewerPresent = viewerPresent;
+  OpenHelpDocument(&w.Main(), directories);
+  if (opened < 0) {
+    QVERIFY(w.Opened.isEmpty());
+  } else {
+    QCOMPARE(w.Opened.size(), 1);
+    QCOMPARE(w.Opened[0], QUrl::fromLocalFile(QDir(directories[opened]).absoluteFilePath(name)));
+  }
+  if (message.isEmpty()) {
+    QVERIFY(w.Messages.isEmpty());
+  } else if (message == QStringLiteral("not found")) {
+    QStringList lines{QString::fromUtf8(kalvorin::core::messages::HelpNotFound.data())};
+    for (const QString& d : directories) lines << QDir::toNativeSeparators(d);
+    QCOMPARE(w.Messages, QStringList{lines.join(QLatin1Char('\n'))});
+  } else {
+    QCOMPARE(w.Messages, QStringList{QString::fromUtf8(kalvorin::core::messages::HelpNotOpened.data()) +
+                                     QLatin1Char('\n') +
+                                     QDir::toNativeSeparators(QDir(directories[opened]).absoluteFilePath(name))});
+  }
+  QVERIFY(w.Main().isVisible());
+}
+
+void TestMainWindow::helpSearchesCurrentThenExecutableThenDataDirectory() {
+  const QStringList directories = HelpSearchDirectories();
+  QVERIFY(directories.size() >= 3);
+  QCOMPARE(directories[0], QDir::cleanPath(QDir::currentPath()));
+  QCOMPARE(directories[1], QDir::cleanPath(QCoreApplication::applicationDirPath()));
+  for (qsizetype i = 2; i < directories.size(); ++i)
+    QVERIFY2(directories[i].endsWith(QStringLiteral("/share/doc/kalvorin")), qPrintable(directories[i]));
+  for (const QString& d : directories) {
+    QVERIFY(QDir::isAbsolutePath(d));
+    QCOMPARE(directories.count(d), 1);
+  }
+}
+
+void TestMainWindow::helpWithoutViewerSaysWhichFileItCouldNotOpen() {
   QTemporaryDir dir;
+  QVERIFY(dir.isValid());
   const QString previous = QDir::currentPath();
   QVERIFY(QDir::setCurrent(dir.path()));
+  QFile document(QStringLiteral("Kalvorin2_Help.pdf"));
+  QVERIFY(document.open(QIODevice::WriteOnly));
+  document.close();
   {
     Windows w;
+    w.ViewerPresent = false;
     QTest::mouseClick(w.Find<QPushButton>("BitBtn1"), Qt::LeftButton);
-    QVERIFY(w.Opened.isEmpty());
-    QVERIFY(w.Messages.isEmpty());
+    const QString path = QDir(dir.path()).absoluteFilePath(QStringLiteral("Kalvorin2_Help.pdf"));
+    QCOMPARE(w.Opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+    QCOMPARE(w.Messages, QStringList{QString::fromUtf8(kalvorin::core::messages::HelpNotOpened.data()) +
+                                     QLatin1Char('\n') + QDir::toNativeSeparators(path)});
     QVERIFY(w.Main().isVisible());
   }
   QDir::setCurrent(previous);
@@ -743,6 +1078,91 @@ void TestMainWindow::copyOfResultCellsIsTabSeparated() {
   QVERIFY(!OpenEditor(t));
 }
 
+void TestMainWindow::selectionAcrossTheEdgeGridsCopiesAsOneRange() {
+  Windows w;
+  EnterBandpassAtStartUpFrequency(w);
+  DesignTable& t = w.Table();
+  ClickCell(t, RequirementCell(Field::F1));
+  PressEnter(t);
+  QVERIFY(w.TakeMessages().isEmpty());
+  // F1 of variant 6 to F4 of variant 8: three grids, one rectangle.
+  ClickCell(t, VariantCell(6, Field::F1));
+  QTest::mouseClick(t.viewport(), Qt::LeftButton, Qt::ShiftModifier, t.CellRect(VariantCell(8, Field::F4)).center());
+  QCOMPARE(t.selectionModel()->selectedIndexes().size(), 12);
+  QTest::keyClick(&t, Qt::Key_C, Qt::ControlModifier);
+  QString expected;
+  for (int variant = 6; variant <= 8; ++variant) {
+    QStringList cells;
+    for (const Field f : {Field::F1, Field::F2, Field::F3, Field::F4}) cells << t.Text(VariantCell(variant, f));
+    expected += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+  }
+  QCOMPARE(QApplication::clipboard()->text(), expected);
+}
+
+void TestMainWindow::copyWholeTable_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<bool>("byMenu");
+  QTest::addColumn<int>("rows");
+  QTest::addColumn<int>("columns");
+  QTest::newRow("bandpass, Ctrl+Shift+C") << 2 << false << 11 << 7;
+  QTest::newRow("lowpass, context menu") << 0 << true << 7 << 5;
+}
+
+void TestMainWindow::copyWholeTable() {
+  QFETCH(int, kind);
+  QFETCH(bool, byMenu);
+  QFETCH(int, rows);
+  QFETCH(int, columns);
+  Windows w;
+  TForm1& m = w.Main();
+  AcceptThroughDialog(w, Num("1"), Num("40"), {Num("1000"), Num("1500"), Num("2500"), Num("3000")},
+                      Num("8000"));
+  QTRY_VERIFY(!w.Dialog().isVisible());
+  if (kind != m.ComboBox1->currentIndex()) Select(m.ComboBox1, kind);
+  QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
+  DesignTable& t = w.Table();
+  QApplication::clipboard()->clear();
+  ClickCell(t, RequirementCell(Field::F1));
+  if (byMenu) {
+    auto* action = t.findChild<QAction*>(QStringLiteral("CopyWholeTable"));
+    QVERIFY(action);
+    QVERIFY(t.actions().contains(action));
+    QCOMPARE(action->text(), QStringLiteral("Копировать всю таблицу"));
+    action->trigger();
+  } else {
+    // A shortcut: it needs the focus in the active window.
+    m.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m));
+    t.setFocus();
+    QTRY_VERIFY(t.hasFocus());
+    QTest::keyClick(&t, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+  }
+  // Captions, the requirement row and every variant row of the grids in use, each
+  // opening with its name or number.
+  const QString text = QApplication::clipboard()->text();
+  QStringList lines = text.split(QLatin1Char('\n'));
+  QCOMPARE(lines.takeLast(), QString());
+  QCOMPARE(lines.size(), 2 + rows);
+  QStringList captions;
+  for (int column = 0; column < columns; ++column) captions << t.Caption(column);
+  QCOMPARE(lines[0], captions.join(QLatin1Char('\t')));
+  for (int row = 0; row <= rows; ++row) {
+    QStringList cells;
+    for (int column = 0; column < columns; ++column) cells << t.Text({row, column});
+    QCOMPARE(lines[row + 1], cells.join(QLatin1Char('\t')));
+  }
+  QVERIFY(lines[1].startsWith(QStringLiteral("Исходный\t")));
+  QVERIFY(lines.last().startsWith(QString::number(rows) + QLatin1Char('\t')));
+  // For rich editors the same as a table.
+  const QMimeData* mime = QApplication::clipboard()->mimeData();
+  QVERIFY(mime->hasHtml());
+  const QString html = mime->html();
+  QCOMPARE(html.count(QStringLiteral("<tr>")), 2 + rows);
+  QCOMPARE(html.count(QStringLiteral("<th>")), columns);
+  QVERIFY(html.contains(QStringLiteral("<td>Исходный</td>")));
+  QVERIFY(html.contains(QStringLiteral("<td>") + t.Text(VariantCell(3, Field::F2)) + QStringLiteral("</td>")));
+}
+
 void TestMainWindow::arrowsSkipDisabledCells() {
   Windows w;
   DesignTable& t = w.Table();
@@ -761,6 +1181,67 @@ void TestMainWindow::arrowsSkipDisabledCells() {
   QTest::keyClick(&t, Qt::Key_Up);
   QCOMPARE(t.currentIndex(), t.IndexOf(VariantCell(6, Field::F3)));
   QCOMPARE(t.selectionModel()->selectedIndexes(), QModelIndexList{t.IndexOf(VariantCell(6, Field::F3))});
+}
+
+void TestMainWindow::resizedWindowStretchesTheColumns() {
+  Windows w;
+  TForm1& m = w.Main();
+  DesignTable& t = w.Table();
+  QVERIFY(QTest::qWaitForWindowExposed(&m));
+  const QSize start = m.size();
+  const int barHeight = m.Bevel1->height();
+  QList<int> widths;
+  for (int column = 0; column < TableColumns; ++column) widths << t.columnWidth(column);
+  m.resize(start + QSize(140, 60));
+  QTRY_COMPARE(m.size(), start + QSize(140, 60));
+  QTRY_VERIFY(t.columnWidth(1) > widths[1]);
+  // The value columns share the new width and fill the table; the row names keep theirs.
+  QCOMPARE(t.columnWidth(NameColumn), widths[NameColumn]);
+  int total = 0;
+  for (int column = 0; column < TableColumns; ++column) {
+    QVERIFY(t.columnWidth(column) >= widths[column]);
+    total += t.columnWidth(column);
+  }
+  QCOMPARE(total, t.viewport()->width());
+  // The bars keep their height and arrangement: help at the right end of the top bar.
+  QCOMPARE(m.Bevel1->height(), barHeight);
+  QVERIFY(m.BitBtn1->geometry().right() > m.Bevel1->width() - 2 * m.BitBtn1->width());
+  // Smaller than its contents the window cannot get: every cell stays in view.
+  m.resize(100, 100);
+  QTRY_VERIFY(m.width() > 100);
+  QVERIFY(t.viewport()->rect().contains(t.CellRect(VariantCell(11, Field::F4))));
+}
+
+void TestMainWindow::sizeAndPositionAreRestoredWithinTheScreen_data() {
+  QTest::addColumn<QPoint>("position");
+  QTest::addColumn<bool>("onScreen");
+  QTest::newRow("on the screen") << QPoint(40, 60) << true;
+  QTest::newRow("off the screen") << QPoint(20000, 15000) << false;
+}
+
+void TestMainWindow::sizeAndPositionAreRestoredWithinTheScreen() {
+  QFETCH(QPoint, position);
+  QFETCH(bool, onScreen);
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  QSettings settings(dir.filePath(QStringLiteral("kalvorin.conf")), QSettings::IniFormat);
+  QSize kept;
+  {
+    Windows w;
+    TForm1& m = w.Main();
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    kept = m.size() + QSize(30, 20);
+    m.setGeometry(QRect(position, kept));
+    QTRY_COMPARE(m.size(), kept);
+    SaveWindowGeometry(m, settings);
+  }
+  Windows w;
+  TForm1& m = w.Main();
+  RestoreWindowGeometry(m, settings);
+  QTRY_COMPARE(m.size(), kept);
+  const QRect available = m.screen()->availableGeometry();
+  QVERIFY2(available.contains(m.geometry()), qPrintable(QStringLiteral("%1,%2").arg(m.x()).arg(m.y())));
+  if (onScreen) QCOMPARE(m.geometry().topLeft(), position);
 }
 
 KALVORIN_GUI_TEST_MAIN(TestMainWindow)

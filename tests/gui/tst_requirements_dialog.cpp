@@ -2,6 +2,7 @@
 // cases, what it takes from the main window when activated, the typing rule, acceptance
 // of the first requirement and the rejected ones.
 
+#include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -40,8 +41,12 @@ class TestRequirementsDialog : public QObject {
   void layoutFollowsKindAndRealization_data();
   void layoutFollowsKindAndRealization();
   void activationTakesTolerancesAndSamplingFrequency();
-  void switchingWindowsKeepsWhatWasTypedHere();
-  void typingRuleDiscardsLettersAndEnter();
+  void everyActivationTakesTheMainWindowsTexts();
+  void returnFromItsOwnMessageBoxKeepsTypedTexts();
+  void reopenedDialogTakesTolerancesFromTableNotTheRejectedTexts();
+  void typingRuleTakesNumbersAndOneSeparator();
+  void enterActsAsSetAndEscAsCancel_data();
+  void enterActsAsSetAndEscAsCancel();
   void acceptingFirstRequirementEnablesOrderBox();
   void rejectedRequirementKeepsDialogOpen_data();
   void rejectedRequirementKeepsDialogOpen();
@@ -135,7 +140,33 @@ void TestRequirementsDialog::activationTakesTolerancesAndSamplingFrequency() {
   QCOMPARE(d.Edit4->text(), Num("7"));
 }
 
-void TestRequirementsDialog::switchingWindowsKeepsWhatWasTypedHere() {
+void TestRequirementsDialog::everyActivationTakesTheMainWindowsTexts() {
+  Windows w;
+  TForm1& m = w.Main();
+  m.Table->SetText(RequirementCell(Field::First), Num("0.5"));
+  m.Table->SetText(RequirementCell(Field::Second), Num("60"));
+  m.Edit1->setText(Num("44100"));
+  Open(w);
+  TForm4& d = w.Dialog();
+  d.activateWindow();
+  QTRY_COMPARE(d.Edit2->text(), Num("0.5"));
+  SetEditText(d.Edit2, Num("0.25"));
+  SetEditText(d.Edit3, Num("55"));
+  SetEditText(d.Edit1, Num("16000"));
+  SetEditText(d.Edit4, Num("7"));
+  // To the main window and back: the two tolerances and the sampling frequency are the
+  // main window's again, the edges keep the dialog's own texts.
+  m.activateWindow();
+  QTRY_VERIFY(m.isActiveWindow());
+  d.activateWindow();
+  QTRY_VERIFY(d.isActiveWindow());
+  QCOMPARE(d.Edit2->text(), Num("0.5"));
+  QCOMPARE(d.Edit3->text(), Num("60"));
+  QCOMPARE(d.Edit1->text(), Num("44100"));
+  QCOMPARE(d.Edit4->text(), Num("7"));
+}
+
+void TestRequirementsDialog::returnFromItsOwnMessageBoxKeepsTypedTexts() {
   Windows w;
   TForm1& m = w.Main();
   m.Table->SetText(RequirementCell(Field::First), Num("0.5"));
@@ -144,46 +175,108 @@ void TestRequirementsDialog::switchingWindowsKeepsWhatWasTypedHere() {
   d.activateWindow();
   QTRY_COMPARE(d.Edit2->text(), Num("0.5"));
   SetEditText(d.Edit2, Num("0.25"));
-  SetEditText(d.Edit3, Num("55"));
-  SetEditText(d.Edit1, Num("16000"));
-  // To the main window and back, nothing changed there: the typed texts stay.
-  m.activateWindow();
-  QTRY_VERIFY(m.isActiveWindow());
+  // A box that belongs to the dialog (as its messages do) takes the activation and
+  // gives it back: the user is correcting what the box spoke of.
+  auto* box = new QDialog(&d);
+  box->show();
+  box->activateWindow();
+  QTRY_VERIFY(box->isActiveWindow());
+  box->close();
+  delete box;
   d.activateWindow();
   QTRY_VERIFY(d.isActiveWindow());
   QCOMPARE(d.Edit2->text(), Num("0.25"));
-  QCOMPARE(d.Edit3->text(), Num("55"));
-  QCOMPARE(d.Edit1->text(), Num("16000"));
-  // A text changed in the main window meanwhile is taken.
+  // The next activation from elsewhere takes the main window's text again.
   m.activateWindow();
   QTRY_VERIFY(m.isActiveWindow());
-  m.Table->SetText(RequirementCell(Field::Second), Num("70"));
   d.activateWindow();
-  QTRY_COMPARE(d.Edit3->text(), Num("70"));
-  QCOMPARE(d.Edit2->text(), Num("0.25"));
+  QTRY_COMPARE(d.Edit2->text(), Num("0.5"));
 }
 
-void TestRequirementsDialog::typingRuleDiscardsLettersAndEnter() {
+void TestRequirementsDialog::reopenedDialogTakesTolerancesFromTableNotTheRejectedTexts() {
+  Windows w;
+  TForm1& m = w.Main();
+  Select(m.ComboBox1, 0);  // lowpass (before any acceptance only the dialog follows)
+  DesignTable& t = w.Table();
+  t.SetText(RequirementCell(Field::First), Num("1"));
+  t.SetText(RequirementCell(Field::Second), Num("40"));
+  t.SetText(RequirementCell(Field::F1), Num("0.1"));
+  t.SetText(RequirementCell(Field::F2), Num("0.125"));
+  ClickCell(t, RequirementCell(Field::F2));
+  PressEnter(t);
+  QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
+  Open(w);
+  TForm4& d = w.Dialog();
+  d.activateWindow();
+  QTRY_COMPARE(d.Edit2->text(), QStringLiteral("1"));
+  QCOMPARE(d.Edit3->text(), QStringLiteral("40"));
+  SetEditText(d.Edit2, Num("5"));
+  SetEditText(d.Edit3, Num("4"));
+  QTest::mouseClick(d.Button1, Qt::LeftButton);
+  QCOMPARE(w.TakeMessages(), QStringList{QStringLiteral("A0 должно быть больше dA")});
+  QTest::mouseClick(d.Button2, Qt::LeftButton);
+  QTRY_VERIFY(!d.isVisible());
+  m.activateWindow();
+  QTRY_VERIFY(m.isActiveWindow());
+  Open(w);
+  d.activateWindow();
+  QTRY_VERIFY(d.isActiveWindow());
+  QCOMPARE(d.Edit2->text(), QStringLiteral("1"));
+  QCOMPARE(d.Edit3->text(), QStringLiteral("40"));
+}
+
+void TestRequirementsDialog::typingRuleTakesNumbersAndOneSeparator() {
   Windows w;
   Open(w);
   TForm4& d = w.Dialog();
+  QApplication::clipboard()->setText(QStringLiteral(" 2.5 дБ"));
   for (QLineEdit* edit : {d.Edit2, d.Edit3, d.Edit4, d.Edit5, d.Edit6, d.Edit7, d.Edit1}) {
     edit->clear();
     QTest::keyClicks(edit, QStringLiteral("1x,5.q2"));
-    QCOMPARE(edit->text(), QStringLiteral("1,5.2"));
+    QCOMPARE(edit->text(), Num("1.52"));
+    // Ctrl+A selects the whole text; a paste replaces it with its number characters.
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(edit->selectedText(), Num("1.52"));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), Num("2.5"));
   }
   // Tab still moves on to the next edit.
   d.Edit2->setFocus();
   QTest::keyClick(d.Edit2, Qt::Key_Tab);
   QTRY_VERIFY(d.Edit3->hasFocus());
-  SetEditText(d.Edit2, Num("1"));
-  SetEditText(d.Edit3, Num("40"));
-  // Enter is discarded: it neither accepts the requirement nor closes the dialog.
-  QTest::keyClick(d.Edit3, Qt::Key_Return);
-  QTest::keyClick(d.Edit3, Qt::Key_Enter);
+}
+
+void TestRequirementsDialog::enterActsAsSetAndEscAsCancel_data() {
+  QTest::addColumn<int>("key");
+  QTest::newRow("Return") << int(Qt::Key_Return);
+  QTest::newRow("Enter of the keypad") << int(Qt::Key_Enter);
+}
+
+void TestRequirementsDialog::enterActsAsSetAndEscAsCancel() {
+  QFETCH(int, key);
+  Windows w;
+  TForm1& m = w.Main();
+  Open(w);
+  TForm4& d = w.Dialog();
+  // A rejected requirement: Enter gives the check's message and the dialog stays.
+  Fill(d, {Num("1"), Num("40"), Num("1000"), Num("1500")});
+  SetEditText(d.Edit1, Num("8000"));
+  QTest::keyClick(d.Edit5, static_cast<Qt::Key>(key));
+  QCOMPARE(w.TakeMessages(), QStringList{QStringLiteral("Задайте F3")});
   QVERIFY(d.isVisible());
-  QVERIFY(w.Messages.isEmpty());
-  QVERIFY(!w.Main().CSpinEdit1->isEnabled());
+  // Esc: "Отмена".
+  QTest::keyClick(d.Edit4, Qt::Key_Escape);
+  QTRY_VERIFY(!d.isVisible());
+  QVERIFY(!m.CSpinEdit1->isEnabled());
+  // Enter with every field right: "Задать" accepts it and closes the dialog.
+  Open(w);
+  Fill(d, {Num("1"), Num("40"), Num("1000"), Num("1500"), Num("2500"), Num("3000")});
+  SetEditText(d.Edit1, Num("8000"));
+  QTest::keyClick(d.Edit7, static_cast<Qt::Key>(key));
+  QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
+  QTRY_VERIFY(!d.isVisible());
+  QVERIFY(d.RequirementAccepted);
+  QVERIFY(m.CSpinEdit1->isEnabled());
 }
 
 void TestRequirementsDialog::acceptingFirstRequirementEnablesOrderBox() {
@@ -242,7 +335,7 @@ void TestRequirementsDialog::rejectedRequirementKeepsDialogOpen_data() {
   QTest::newRow("F3 warped onto F2")
       << 2 << QStringList{Num("1"), Num("40"), Num("500"), Num("1000"), Num("1000.0000000000001"), Num("2000")}
       << Num("10000") << QStringLiteral("F3 должно быть больше F2");
-  QTest::newRow("not a number") << 2 << QStringList{Num("1.0.1"), Num("40")} << Num("8000") << QString();
+  QTest::newRow("not a number") << 2 << QStringList{Num("."), Num("40")} << Num("8000") << QString();
 }
 
 void TestRequirementsDialog::rejectedRequirementKeepsDialogOpen() {

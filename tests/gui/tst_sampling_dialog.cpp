@@ -49,8 +49,9 @@ class TestSamplingDialog : public QObject {
   void storedEdgesAreUnwarpedBeforeTheCheck();
   void cancelStoresNothing();
   void textThatIsNoNumberStoresNothing();
-  void typingRuleDiscardsLettersAndEnter();
-  void rejectedRunKeepsDesignInPlace();
+  void typingRuleTakesNumbersAndOneSeparator();
+  void enterActsAsOkAndEscAsCancel();
+  void rejectedRunClearsTheAnalogRowsAndKeepsTheAnalogDesign();
 };
 
 void TestSamplingDialog::hiddenAtStartWithItsControls() {
@@ -172,34 +173,58 @@ void TestSamplingDialog::textThatIsNoNumberStoresNothing() {
   Windows w;
   AnalogDesignThenDigital(w, 0, {Num("1"), Num("40"), Num("1000"), Num("2000")});
   TForm5& s = w.Sampling();
-  SetEditText(s.Edit1, Num("80.0.0"));
+  SetEditText(s.Edit1, Num("."));
   QTest::mouseClick(s.Button1, Qt::LeftButton);
   const QStringList messages = w.TakeMessages();
   QCOMPARE(messages.size(), 1);
-  QVERIFY2(messages[0].contains(Num("80.0.0")), qPrintable(messages[0]));
+  QVERIFY2(messages[0].startsWith(QLatin1Char('"') + Num(".") + QLatin1Char('"')), qPrintable(messages[0]));
   QVERIFY(s.isVisible());
   QCOMPARE(w.Main().Edit1->text(), QStringLiteral("0"));
   QCOMPARE(w.Main().State.OrderSpinArmed, 1);
 }
 
-void TestSamplingDialog::typingRuleDiscardsLettersAndEnter() {
+void TestSamplingDialog::typingRuleTakesNumbersAndOneSeparator() {
   Windows w;
   TForm5& s = w.Sampling();
   s.show();
   QTest::keyClicks(s.Edit1, QStringLiteral("8k0,0.0"));
-  QCOMPARE(s.Edit1->text(), QStringLiteral("80,0.0"));
-  QTest::keyClick(s.Edit1, Qt::Key_Return);
-  QVERIFY(s.isVisible());
-  QVERIFY(w.Messages.isEmpty());
+  QCOMPARE(s.Edit1->text(), Num("80.00"));
+  QTest::keyClick(s.Edit1, Qt::Key_A, Qt::ControlModifier);
+  QCOMPARE(s.Edit1->selectedText(), Num("80.00"));
 }
 
-void TestSamplingDialog::rejectedRunKeepsDesignInPlace() {
+void TestSamplingDialog::enterActsAsOkAndEscAsCancel() {
+  Windows w;
+  AnalogDesignThenDigital(w, 0, {Num("1"), Num("40"), Num("1000"), Num("2000")});
+  TForm1& m = w.Main();
+  TForm5& s = w.Sampling();
+  SetEditText(s.Edit1, Num("8000"));
+  QTest::keyClick(s.Edit1, Qt::Key_Escape);
+  QTRY_VERIFY(!s.isVisible());
+  QCOMPARE(m.State.SamplingFrequency, 0.0);
+  QCOMPARE(m.State.LastRealization, 0);
+  s.show();
+  SetEditText(s.Edit1, Num("3000"));
+  QTest::keyClick(s.Edit1, Qt::Key_Return);
+  QCOMPARE(w.TakeMessages(), QStringList{QStringLiteral("F2>частота дискретизации/2")});
+  QVERIFY(s.isVisible());
+  SetEditText(s.Edit1, Num("8000"));
+  QTest::keyClick(s.Edit1, Qt::Key_Enter);
+  QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
+  QTRY_VERIFY(!s.isVisible());
+  QCOMPARE(m.State.SamplingFrequency, 8000.0);
+  QCOMPARE(m.State.LastRealization, 1);
+}
+
+void TestSamplingDialog::rejectedRunClearsTheAnalogRowsAndKeepsTheAnalogDesign() {
   Windows w;
   AnalogDesignThenDigital(w, 0, {Num("1"), Num("40"), Num("1000"), Num("2000")});
   TForm1& m = w.Main();
   // The quick check passes, but the run rejects the requirement row: its dA was
   // changed in the table meanwhile.
   w.Table().SetText(RequirementCell(Field::First), Num("9"));
+  QSpinBox* spin = m.CSpinEdit1;
+  QVERIFY(spin->isEnabled());
   const QStringList rows = [&] {
     QStringList texts;
     for (int v = 1; v <= 7; ++v)
@@ -215,9 +240,14 @@ void TestSamplingDialog::rejectedRunKeepsDesignInPlace() {
   // The analog design stays consistent: its edges and its sampling frequency of 0.
   QCOMPARE(m.State.SamplingFrequency, 0.0);
   QCOMPARE(m.State.F2, 2000.0);
-  QSpinBox* spin = m.CSpinEdit1;
-  QTest::keyClick(spin, Qt::Key_Up);
-  QTest::keyClick(spin, Qt::Key_Down);
+  // Its rows do not stay under "Цифровой", and the order waits for a digital requirement.
+  QVERIFY(w.Table().Text(VariantCell(1, Field::First)).isEmpty());
+  QVERIFY(!m.CSpinEdit1->isEnabled());
+  // Back to analog with the requirement mended: the analog design again, order unlocked.
+  w.Table().SetText(RequirementCell(Field::First), Num("1"));
+  Select(m.ComboBox3, 0);
+  QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
+  QVERIFY(m.CSpinEdit1->isEnabled());
   QStringList after;
   for (int v = 1; v <= 7; ++v)
     for (int c = 1; c <= 4; ++c) after << w.Table().Text({v, c});

@@ -1,0 +1,200 @@
+#include "cli/json_writer.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace kalvorin::cli {
+
+namespace {
+
+constexpr char ReplacementCharacter[] = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+
+// The bytes of a well-formed UTF-8 sequence that starts with lead (Unicode's table of
+// well-formed byte sequences): its length, and the range the second byte must lie in
+// (the later ones are always 80..BF). Length 0 for a byte that starts no sequence.
+struct SequenceShape {
+  int Length = 0;
+  unsigned char SecondLow = 0x80;
+  unsigned char SecondHigh = 0xBF;
+};
+
+SequenceShape ShapeOf(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return {2, 0x80, 0xBF};
+  if (lead == 0xE0) return {3, 0xA0, 0xBF};
+  if (lead == 0xED) return {3, 0x80, 0x9F};  // no surrogates
+  if (lead >= 0xE1 && lead <= 0xEF) return {3, 0x80, 0xBF};
+  if (lead == 0xF0) return {4, 0x90, 0xBF};
+  if (lead == 0xF4) return {4, 0x80, 0x8F};  // nothing above U+10FFFF
+  if (lead >= 0xF1 && lead <= 0xF3) return {4, 0x80, 0xBF};
+  return {};
+}
+
+void AppendControl(std::string& out, unsigned char c) {
+  constexpr char Hex[] = "0123456789abcdef";
+  switch (c) {
+    case '\b': out += "\\b"; return;
+    case '\t': out += "\\t"; return;
+    case '\n': out += "\\n"; return;
+    case '\f': out += "\\f"; return;
+    case '\r': out += "\\r"; return;
+    default:
+      out += "\\u00";
+      out += Hex[c >> 4];
+      out += Hex[c & 0xF];
+  }
+}
+
+}  // namespace
+
+char* ShortestDigits(double x, char* buffer) {
+  return std::to_chars(buffer, buffer + ShortestBufferSize, x).ptr;
+}
+
+std::string ShortestText(double x) {
+  char buffer[ShortestBufferSize];
+  return std::string(buffer, ShortestDigits(x, buffer));
+}
+
+void AppendEscaped(std::string& out, std::string_view text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  std::size_t i = 0;
+  while (i < size) {
+    // A run of bytes that need nothing is copied at once.
+    std::size_t run = i;
+    while (run < size && bytes[run] >= 0x20 && bytes[run] < 0x80 && bytes[run] != '"' && bytes[run] != '\\') ++run;
+    out.append(text.data() + i, run - i);
+    i = run;
+    if (i == size) break;
+    const unsigned char c = bytes[i];
+    if (c < 0x80) {
+      if (c == '"' || c == '\\') {
+        out += '\\';
+        out += static_cast<char>(c);
+      } else {
+        AppendControl(out, c);
+      }
+      ++i;
+      continue;
+    }
+    // A multi-byte sequence: copied when well-formed; otherwise the bytes up to the one
+    // that breaks it become one U+FFFD, and that byte starts afresh (a byte that starts
+    // no sequence is consumed with its U+FFFD).
+    const SequenceShape shape = ShapeOf(c);
+    if (shape.Length == 0) {
+      out += ReplacementCharacter;
+      ++i;
+      continue;
+    }
+    int good = 1;
+    while (good < shape.Length && i + static_cast<std::size_t>(good) < size) {
+      const unsigned char next = bytes[i + static_cast<std::size_t>(good)];
+      const unsigned char low = good == 1 ? shape.SecondLow : 0x80;
+      const unsigned char high = good == 1 ? shape.SecondHigh : 0xBF;
+      if (next < low || next > high) break;
+      ++good;
+    }
+    if (good == shape.Length) {
+      out.append(text.data() + i, static_cast<std::size_t>(good));
+    } else {
+      out += ReplacementCharacter;
+    }
+    i += static_cast<std::size_t>(good);
+  }
+}
+
+std::string EscapedString(std::string_view text) {
+  std::string json = "\"";
+  AppendEscaped(json, text);
+  json += '"';
+  return json;
+}
+
+void JsonWriter::BeforeValue() {
+  if (afterKey_) {
+    afterKey_ = false;
+    return;
+  }
+  if (depth_ == 0) return;
+  const std::uint64_t bit = std::uint64_t{1} << (depth_ - 1);
+  if (hasMembers_ & bit) out_ += ',';
+  hasMembers_ |= bit;
+}
+
+void JsonWriter::Open(char bracket) {
+  BeforeValue();
+  out_ += bracket;
+  // Past MaxDepth the commas of the deeper levels share the last bit; no answer nests
+  // that deep.
+  if (depth_ < MaxDepth) ++depth_;
+  hasMembers_ &= ~(std::uint64_t{1} << (depth_ - 1));
+}
+
+void JsonWriter::Close(char bracket) {
+  out_ += bracket;
+  if (depth_ > 0) --depth_;
+}
+
+void JsonWriter::Key(std::string_view name) {
+  BeforeValue();
+  out_ += '"';
+  AppendEscaped(out_, name);
+  out_ += '"';
+  out_ += ':';
+  afterKey_ = true;
+}
+
+void JsonWriter::String(std::string_view text) {
+  BeforeValue();
+  out_ += '"';
+  AppendEscaped(out_, text);
+  out_ += '"';
+}
+
+void JsonWriter::Number(double x) {
+  BeforeValue();
+  if (!std::isfinite(x)) {
+    out_ += "null";  // JSON has no form for it
+    return;
+  }
+  // A whole number below 10^5 in magnitude is its integer digits and ".0": no shorter
+  // form exists (1e+04 is as long as 10000, and the fixed form wins a tie), so the
+  // integer conversion gives the same text faster. This is most of the record's marks.
+  if (std::fabs(x) < 1e5 && x == static_cast<double>(static_cast<int>(x)) && !(x == 0.0 && std::signbit(x))) {
+    char buffer[16];
+    char* end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<int>(x)).ptr;
+    *end++ = '.';
+    *end++ = '0';
+    out_.append(buffer, end);
+    return;
+  }
+  char buffer[ShortestBufferSize + 2];
+  char* end = ShortestDigits(x, buffer);
+  const std::string_view digits(buffer, static_cast<std::size_t>(end - buffer));
+  out_ += digits;
+  if (digits.find_first_of(".e") == std::string_view::npos) out_ += ".0";
+}
+
+void JsonWriter::Integer(std::int64_t n) {
+  BeforeValue();
+  char buffer[24];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, n).ptr;
+  out_.append(buffer, end);
+}
+
+void JsonWriter::Bool(bool b) {
+  BeforeValue();
+  out_ += b ? "true" : "false";
+}
+
+void JsonWriter::Null() {
+  BeforeValue();
+  out_ += "null";
+}
+
+void JsonWriter::Raw(std::string_view json) {
+  BeforeValue();
+  out_ += json;
+}
+
+}  // namespace kalvorin::cli

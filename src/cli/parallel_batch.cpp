@@ -1,0 +1,145 @@
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <tbb/parallel_pipeline.h>
+#include <tbb/task_arena.h>
+
+#include "cli/batch.h"
+
+namespace kalvorin::cli {
+
+namespace {
+
+// A chunk holds at most this many lines, or this many bytes of them: enough to keep the
+// per-chunk overhead small against the designs, few enough that the threads share the
+// work of a short batch.
+constexpr std::size_t ChunkLines = 16;
+constexpr std::size_t ChunkBytes = 256 * 1024;
+// Chunks in flight per thread: enough that no thread waits for the serial ends.
+constexpr int ChunksPerJob = 4;
+// The most bytes a reused line keeps allocated.
+constexpr std::size_t KeptCapacity = 16 * 1024;
+
+struct Chunk {
+  std::vector<BatchLine> Lines;
+  std::size_t Count = 0;   // Lines[0..Count) are this chunk's
+  long FirstLine = 0;      // the number of Lines[0]
+  bool FlushAfter = false; // the input had nothing more ready after this chunk
+  std::string Answers;     // whole answer lines
+  long Designed = 0;
+  long Errors = 0;
+};
+
+// Chunks are reused: the reader takes one, the writer gives it back.
+class ChunkPool {
+ public:
+  std::unique_ptr<Chunk> Take() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (free_.empty()) return std::make_unique<Chunk>();
+    std::unique_ptr<Chunk> chunk = std::move(free_.back());
+    free_.pop_back();
+    return chunk;
+  }
+  void Give(std::unique_ptr<Chunk> chunk) {
+    // A long line's buffer is not kept for the next chunks: memory stays at what ordinary
+    // lines need, however many long lines the input holds.
+    for (BatchLine& line : chunk->Lines) {
+      if (line.Text.capacity() > KeptCapacity) std::string().swap(line.Text);
+    }
+    if (chunk->Answers.capacity() > ChunkBytes) std::string().swap(chunk->Answers);
+    chunk->Answers.clear();
+    std::lock_guard<std::mutex> lock(mutex_);
+    free_.push_back(std::move(chunk));
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<Chunk>> free_;
+};
+
+}  // namespace
+
+int DefaultJobs() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+
+BatchSummary RunParallelBatch(ByteSource& in, ByteSink& out, int jobs) {
+  BatchSummary summary;
+  LineReader reader(in);
+  ChunkPool pool;
+  std::atomic<bool> outputFailed = false;
+
+  // Serial, in order: the next lines of the input, up to where it has nothing more ready.
+  auto read = [&](tbb::flow_control& control) -> Chunk* {
+    if (outputFailed.load() || reader.Failed()) {
+      control.stop();
+      return nullptr;
+    }
+    std::unique_ptr<Chunk> chunk = pool.Take();
+    chunk->Count = 0;
+    chunk->FlushAfter = false;
+    chunk->FirstLine = summary.Lines + 1;
+    std::size_t bytes = 0;
+    while (chunk->Count < ChunkLines && bytes < ChunkBytes) {
+      if (chunk->Count > 0 && !reader.LineReady()) {
+        chunk->FlushAfter = true;
+        break;
+      }
+      if (chunk->Lines.size() == chunk->Count) chunk->Lines.emplace_back();
+      BatchLine& line = chunk->Lines[chunk->Count];
+      if (!reader.Next(line)) break;
+      bytes += line.Text.size();
+      ++chunk->Count;
+      ++summary.Lines;
+    }
+    if (chunk->Count == 0) {
+      pool.Give(std::move(chunk));
+      control.stop();
+      return nullptr;
+    }
+    return chunk.release();
+  };
+
+  // Parallel: every line of the chunk answered, in order, into the chunk's text.
+  auto answer = [](Chunk* chunk) -> Chunk* {
+    chunk->Designed = 0;
+    chunk->Errors = 0;
+    for (std::size_t i = 0; i < chunk->Count; ++i) {
+      bool designed = false;
+      AppendAnswer(chunk->Answers, chunk->Lines[i], chunk->FirstLine + static_cast<long>(i), designed);
+      chunk->Answers += '\n';
+      ++(designed ? chunk->Designed : chunk->Errors);
+    }
+    return chunk;
+  };
+
+  // Serial, in order: the answers written, the counts added up.
+  auto write = [&](Chunk* raw) {
+    std::unique_ptr<Chunk> chunk(raw);
+    if (!outputFailed.load()) {
+      if (out.Write(chunk->Answers)) {
+        summary.Designed += chunk->Designed;
+        summary.Errors += chunk->Errors;
+      } else {
+        outputFailed.store(true);
+      }
+    }
+    pool.Give(std::move(chunk));
+  };
+
+  tbb::task_arena arena(jobs);
+  arena.execute([&] {
+    tbb::parallel_pipeline(static_cast<std::size_t>(jobs * ChunksPerJob),
+                           tbb::make_filter<void, Chunk*>(tbb::filter_mode::serial_in_order, read) &
+                               tbb::make_filter<Chunk*, Chunk*>(tbb::filter_mode::parallel, answer) &
+                               tbb::make_filter<Chunk*, void>(tbb::filter_mode::serial_in_order, write));
+  });
+  summary.InputFailed = reader.Failed();
+  summary.OutputFailed = outputFailed.load();
+  return summary;
+}
+
+}  // namespace kalvorin::cli

@@ -1,0 +1,162 @@
+#include "core/response_plot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "core/design_run.h"
+
+namespace {
+
+using namespace kalvorin::core;
+
+// The worked digital bandpass requirement: 1 / 40 dB, 800 / 1000 / 2000 / 2500 Hz, Fs 8000.
+PlotRequirement WorkedBandpass() { return {2, 1.0, 40.0, {800, 1000, 2000, 2500}, 8000}; }
+
+struct Rect {
+  MaskBand band;
+  double f0, f1, v0, v1;
+};
+
+void ExpectMask(const std::vector<MaskRegion>& mask, const std::vector<Rect>& expected) {
+  ASSERT_EQ(mask.size(), expected.size());
+  for (std::size_t i = 0; i < mask.size(); ++i) {
+    SCOPED_TRACE("region " + std::to_string(i));
+    const Rect& e = expected[i];
+    EXPECT_EQ(mask[i].Band, e.band);
+    EXPECT_EQ(mask[i].F, (std::vector<double>{e.f0, e.f1, e.f1, e.f0, e.f0}));
+    EXPECT_EQ(mask[i].Value, (std::vector<double>{e.v0, e.v0, e.v1, e.v1, e.v0}));
+  }
+}
+
+TEST(ResponsePlot, StoredRequirementIsUnwarpedBackToTheTypedEdges) {
+  RunInputs in;
+  in.Current = Choices{kalvorin::engine::FilterKind::Bandpass, kalvorin::engine::Approximation::ZolotarevCauer,
+                       kalvorin::engine::Realization::Digital, kalvorin::engine::ToleranceSystem::Decibels};
+  in.Separator = '.';
+  in.Texts.First.Text = "1";
+  in.Texts.Second.Text = "40";
+  in.Texts.F1 = "800";
+  in.Texts.F2 = "1000";
+  in.Texts.F3 = "2000";
+  in.Texts.F4 = "2500";
+  in.Texts.SamplingFrequency = "8000";
+  kalvorin::engine::DesignState state;
+  ASSERT_TRUE(RunDesign(RunFromTable, in, state).Designed);
+  const PlotRequirement r = PlotRequirementOf(state, 2);
+  EXPECT_EQ(r.dA, 1.0);
+  EXPECT_EQ(r.A0, 40.0);
+  EXPECT_EQ(r.SamplingFrequency, 8000.0);
+  const double typed[] = {800, 1000, 2000, 2500};
+  ASSERT_EQ(r.Edges.size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(r.Edges[i], typed[i], 1e-9 * typed[i]);
+}
+
+TEST(ResponsePlot, DigitalAxisEndsAtHalfTheSamplingFrequency) {
+  const PlotRequirement r = WorkedBandpass();
+  const Range log = FrequencyRange(r, FrequencyScale::Logarithmic, PlotView::Attenuation);
+  EXPECT_EQ(log.Min, 80.0);
+  EXPECT_EQ(log.Max, 4000.0);
+  const Range linear = FrequencyRange(r, FrequencyScale::Linear, PlotView::Attenuation);
+  EXPECT_EQ(linear.Min, 0.0);
+  EXPECT_EQ(linear.Max, 4000.0);
+  EXPECT_EQ(FrequencyRange(r, FrequencyScale::Logarithmic, PlotView::GroupDelay).Max, 4000.0);
+}
+
+TEST(ResponsePlot, AnalogAxisReachesADecadePastTheEdges) {
+  const PlotRequirement r{0, 1.0, 40.0, {1000, 2000}, 0.0};
+  const Range log = FrequencyRange(r, FrequencyScale::Logarithmic, PlotView::Attenuation);
+  EXPECT_EQ(log.Min, 100.0);
+  EXPECT_EQ(log.Max, 20000.0);
+  EXPECT_EQ(FrequencyRange(r, FrequencyScale::Linear, PlotView::Attenuation).Max, 4000.0);
+}
+
+TEST(ResponsePlot, MaskOfEachKindForbidsWhatTheRequirementForbids) {
+  // The bands of each kind, by the edges' roles (F1 < F2 < F3 < F4); ranges of the view given.
+  const Range f{100, 10000};
+  const Range v{-2, 100};
+  ExpectMask(ToleranceMask({0, 1, 40, {1000, 2000}, 0}, f, v),
+             {{MaskBand::Passband, 100, 1000, 1, 100}, {MaskBand::Stopband, 2000, 10000, -2, 40}});
+  ExpectMask(ToleranceMask({1, 1, 40, {1000, 2000}, 0}, f, v),
+             {{MaskBand::Stopband, 100, 1000, -2, 40}, {MaskBand::Passband, 2000, 10000, 1, 100}});
+  ExpectMask(ToleranceMask({2, 0.5, 60, {800, 1000, 2000, 2500}, 0}, f, v),
+             {{MaskBand::Stopband, 100, 800, -2, 60},
+              {MaskBand::Passband, 1000, 2000, 0.5, 100},
+              {MaskBand::Stopband, 2500, 10000, -2, 60}});
+  ExpectMask(ToleranceMask({3, 0.5, 60, {800, 1000, 2000, 2500}, 0}, f, v),
+             {{MaskBand::Passband, 100, 800, 0.5, 100},
+              {MaskBand::Stopband, 1000, 2000, -2, 60},
+              {MaskBand::Passband, 2500, 10000, 0.5, 100}});
+}
+
+TEST(ResponsePlot, MaskIsCutToTheView) {
+  // The passband detail of the worked bandpass: the stopbands are cut to F1/1.1 .. F4·1.1
+  // and fill the view's height, since A0 lies above it.
+  const PlotRequirement r = WorkedBandpass();
+  const Range f = FrequencyRange(r, FrequencyScale::Logarithmic, PlotView::PassbandDetail);
+  EXPECT_DOUBLE_EQ(f.Min, 800 / 1.1);
+  EXPECT_DOUBLE_EQ(f.Max, 2500 * 1.1);
+  const Range v = AttenuationRange(r, PlotView::PassbandDetail);
+  EXPECT_LT(v.Min, 0.0);
+  EXPECT_GT(v.Max, r.dA);
+  EXPECT_LT(v.Max, 2 * r.dA);
+  ExpectMask(ToleranceMask(r, f, v), {{MaskBand::Stopband, f.Min, 800, v.Min, v.Max},
+                                      {MaskBand::Passband, 1000, 2000, 1, v.Max},
+                                      {MaskBand::Stopband, 2500, f.Max, v.Min, v.Max}});
+  // A band wholly outside the range is left out.
+  EXPECT_EQ(ToleranceMask(r, {1100, 1900}, v).size(), 1u);
+}
+
+TEST(ResponsePlot, AttenuationViewShowsRoomAboveA0) {
+  const Range v = AttenuationRange(WorkedBandpass(), PlotView::Attenuation);
+  EXPECT_EQ(v.Max, 60.0);
+  EXPECT_LT(v.Min, 0.0);
+  EXPECT_EQ(AttenuationRange({2, 1, 150, {1, 2, 3, 4}, 0}, PlotView::Attenuation).Max, 230.0);
+}
+
+TEST(ResponsePlot, GridPassesThroughTheEdgesAndEndsAtTheRange) {
+  const std::vector<double> edges = {800, 1000, 2000, 2500, 5000};
+  for (FrequencyScale scale : {FrequencyScale::Logarithmic, FrequencyScale::Linear}) {
+    const Range range = scale == FrequencyScale::Logarithmic ? Range{80, 4000} : Range{0, 4000};
+    const std::vector<double> grid = FrequencyGrid(range, scale, 1000, edges);
+    EXPECT_EQ(grid.size(), 1004u);  // 5000 lies outside
+    EXPECT_EQ(grid.front(), range.Min);
+    EXPECT_EQ(grid.back(), range.Max);
+    EXPECT_TRUE(std::is_sorted(grid.begin(), grid.end()));
+    EXPECT_TRUE(std::adjacent_find(grid.begin(), grid.end()) == grid.end());
+    for (double e : {800.0, 1000.0, 2000.0, 2500.0}) EXPECT_NE(std::find(grid.begin(), grid.end(), e), grid.end());
+  }
+  // Logarithmic spacing: equal ratios.
+  const std::vector<double> log = FrequencyGrid({10, 1000}, FrequencyScale::Logarithmic, 3, {});
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_NEAR(log[1], 100.0, 1e-12);
+}
+
+TEST(ResponsePlot, GroupDelayRangeFollowsThePassbandNotThePeaksAtTheEdges) {
+  const PlotRequirement r = WorkedBandpass();
+  const std::vector<double> f = {500, 900, 1000, 1500, 2000, 2200, 3000};
+  const std::vector<double> d = {1e-3, 5e-2, 2e-3, 1e-3, 3e-3, 9e-2, NAN};
+  const Range g = GroupDelayRange(r, f, d);
+  EXPECT_EQ(g.Min, 0.0);
+  EXPECT_DOUBLE_EQ(g.Max, 1.2 * 3e-3);
+  EXPECT_EQ(GroupDelayRange(r, {}, {}).Max, 1.0);
+}
+
+TEST(ResponsePlot, TickStepIsOneTwoOrFiveTimesAPowerOfTen) {
+  // Steps a reader can count on: the first of 1, 2, 5 x 10^k not below span/count.
+  EXPECT_EQ(TickStep({-1.5, 60}, 6), 20.0);
+  EXPECT_EQ(TickStep({0, 4000}, 8), 500.0);
+  EXPECT_DOUBLE_EQ(TickStep({-0.1, 1.3}, 7), 0.2);
+  EXPECT_DOUBLE_EQ(TickStep({0, 0.0036}, 6), 0.001);
+  EXPECT_EQ(TickStep({1, 1}, 6), 1.0);
+}
+
+TEST(ResponsePlot, ValuesTheViewCannotHoldAreClamped) {
+  EXPECT_EQ(ClampForPlot(INFINITY, 500), 500);
+  EXPECT_EQ(ClampForPlot(-INFINITY, 500), -500);
+  EXPECT_EQ(ClampForPlot(NAN, 500), 500);
+  EXPECT_EQ(ClampForPlot(12.5, 500), 12.5);
+}
+
+}  // namespace

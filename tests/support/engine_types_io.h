@@ -1,0 +1,36 @@
+#pragma once
+
+// The engine's choice types written by their names, for test diagnostics and the names
+// of parameterised cases ("Bandpass", "ZolotarevCauer"). The engine itself prints
+// nothing, so this lives with the tests.
+
+#include <ostream>
+#include <string_view>
+
+#include "engine/types.h"
+
+namespace kalvorin::engine {
+
+constexpr std::string_view NameOf(FilterKind kind) {
+  constexpr std::string_view names[] = {"Lowpass", "Highpass", "Bandpass", "Bandstop"};
+  return names[ListIndex(kind)];
+}
+constexpr std::string_view NameOf(Approximation approximation) {
+  constexpr std::string_view names[] = {"Butterworth", "Chebyshev", "InverseChebyshev", "ZolotarevCauer"};
+  return names[ListIndex(approximation)];
+}
+constexpr std::string_view NameOf(Realization realization) {
+  constexpr std::string_view names[] = {"Analog", "Digital"};
+  return names[ListIndex(realization)];
+}
+constexpr std::string_view NameOf(ToleranceSystem system) {
+  constexpr std::string_view names[] = {"Decibels", "DpDs", "D1D2", "E1E2"};
+  return names[ListIndex(system)];
+}
+
+inline std::ostream& operator<<(std::ostream& out, FilterKind v) { return out << NameOf(v); }
+inline std::ostream& operator<<(std::ostream& out, Approximation v) { return out << NameOf(v); }
+inline std::ostream& operator<<(std::ostream& out, Realization v) { return out << NameOf(v); }
+inline std::ostream& operator<<(std::ostream& out, ToleranceSystem v) { return out << NameOf(v); }
+
+}  // namespace kalvorin::engine
