@@ -12,6 +12,7 @@
 #include "cli/design.h"
 #include "cli/json_writer.h"
 #include "core/text_excerpt.h"
+#include "core/variant_filter.h"
 
 namespace kalvorin::cli {
 
@@ -21,8 +22,25 @@ namespace {
 // more ready.
 constexpr std::size_t FlushBytes = 64 * 1024;
 
-const std::set<std::string, std::less<>> KnownKeys = {"kind", "approx", "system", "passband", "stopband",
-                                                      "edges", "fs",   "order"};
+const std::set<std::string, std::less<>> KnownKeys = {"kind",  "approx", "system",  "passband", "stopband", "edges",
+                                                      "fs",    "order",  "variant", "filter",   "response"};
+
+// A count of a batch key (variant, response): a JSON integer, or a text read as the
+// option's value is.
+std::variant<int, std::string> CountOf(const Json& value, const char* what, int lo, int hi) {
+  std::string text;
+  if (value.is_number_integer() || value.is_number_unsigned()) {
+    text = value.dump();
+  } else if (value.is_string()) {
+    text = value.get<std::string>();
+  } else {
+    text = value.dump();
+    if (text.size() > 40) text = text.substr(0, 40);
+  }
+  const CountReading reading = ReadCountText(text, what, lo, hi);
+  if (!reading.Value) return reading.Error;
+  return *reading.Value;
+}
 
 // The cell text a JSON value stands for, or nothing when it is neither a number nor a string.
 std::optional<std::string> CellText(const Json& value) {
@@ -148,6 +166,24 @@ std::variant<RequirementInput, std::string> RequirementFromJson(const Json& obje
     if (const auto* reason = std::get_if<std::string>(&value)) return *reason;
     requirement.Order = static_cast<int>(std::get<double>(value));
   }
+
+  if (const auto v = object.find("variant"); v != object.end() && !v->is_null()) {
+    const auto count = CountOf(*v, "variant", 1, 11);
+    if (const auto* reason = std::get_if<std::string>(&count)) return *reason;
+    requirement.Filter.Variant = std::get<int>(count);
+  }
+  if (const auto f = object.find("filter"); f != object.end() && !f->is_null()) {
+    const auto form = f->is_string() ? FilterFormOf(f->get_ref<const std::string&>()) : std::nullopt;
+    if (!form) return std::string("filter must be \"zpk\" or \"sos\"");
+    requirement.Filter.Form = *form;
+  }
+  if (const auto r = object.find("response"); r != object.end() && !r->is_null()) {
+    const auto count = CountOf(*r, "response points", 1, core::MaxResponsePoints);
+    if (const auto* reason = std::get_if<std::string>(&count)) return *reason;
+    requirement.Filter.ResponsePoints = std::get<int>(count);
+  }
+  if (requirement.Filter.Variant && !requirement.Filter.Any())
+    return std::string("variant selects the variant of filter or response");
 
   if (auto shape = ShapeError(requirement)) return *shape;
   return requirement;

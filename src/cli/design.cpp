@@ -6,6 +6,8 @@
 #include "core/descriptions.h"
 #include "core/design_run.h"
 #include "core/messages.h"
+#include "core/scipy_statement.h"
+#include "core/variant_filter.h"
 #include "core/tolerance.h"
 
 namespace kalvorin::cli {
@@ -75,6 +77,35 @@ std::vector<std::string> RequirementCellsOf(const RequirementInput& requirement)
   return cells;
 }
 
+// The filters of the selected variants (all, or the one of --variant), with their
+// response and scipy statement when asked for. A variant number the kind does not have
+// (8..11 of a lowpass or highpass) is the reason the design is not answered.
+std::optional<std::string> AttachFilters(DesignReport& report, const RequirementInput& requirement) {
+  const FilterRequest& request = requirement.Filter;
+  core::Choices choices;
+  choices.FilterKind = requirement.FilterKind;
+  choices.Approximation = requirement.Approximation;
+  choices.Realization = requirement.SamplingFrequency ? engine::Realization::Digital : engine::Realization::Analog;
+  choices.ToleranceSystem = requirement.ToleranceSystem;
+  if (request.Variant && *request.Variant > static_cast<int>(report.Variants.size())) {
+    return "variant " + std::to_string(*request.Variant) + ": " + std::string(core::messages::FilterNoSuchVariant);
+  }
+  std::vector<double> grid;
+  if (request.ResponsePoints) grid = core::DefaultResponseGrid(report.State, choices, *request.ResponsePoints);
+  report.Form = request.Form;
+  for (VariantReport& v : report.Variants) {
+    if (request.Variant && v.Number != *request.Variant) continue;
+    core::VariantFilter f = core::FilterOfVariant(report.State, choices, v.Number);
+    if (request.ResponsePoints) v.Response = core::ResponseOf(f, grid);
+    if (request.Scipy) {
+      report.ScipyLines.push_back(f.Available ? core::ScipyStatement(f, choices)
+                                              : "# variant " + std::to_string(v.Number) + ": " + f.Reason);
+    }
+    v.Filter = std::move(f);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 DesignOutcome Design(const RequirementInput& requirement) {
@@ -105,6 +136,9 @@ DesignOutcome Design(const RequirementInput& requirement) {
   report.RequirementCells = RequirementCellsOf(requirement);
   for (const core::VariantRow& row : run.Rows) report.Variants.push_back(VariantOf(row, requirement.FilterKind));
   report.State = state;
+  if (requirement.Filter.Any()) {
+    if (auto fault = AttachFilters(report, requirement)) return {std::nullopt, *fault, false};
+  }
   return {std::move(report), std::string(), orderRaised};
 }
 

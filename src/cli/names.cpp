@@ -56,4 +56,22 @@ std::optional<std::string> ShapeError(const RequirementInput& requirement) {
   return std::nullopt;
 }
 
+std::optional<FilterForm> FilterFormOf(std::string_view text) {
+  if (text == "zpk") return FilterForm::Zpk;
+  if (text == "sos") return FilterForm::Sos;
+  return std::nullopt;
+}
+
+CountReading ReadCountText(std::string_view text, const char* what, int lo, int hi) {
+  const std::string range = std::string(what) + " must be a whole number from " + std::to_string(lo) + " to " +
+                            std::to_string(hi) + ", not \"" + core::TextExcerpt(text) + "\"";
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return {std::nullopt, range};
+  const std::string_view significant = text.substr(std::min(text.find_first_not_of('0'), text.size()));
+  if (significant.size() > 9) return {std::nullopt, range};
+  int value = 0;
+  for (char c : significant) value = 10 * value + (c - '0');
+  if (value < lo || value > hi) return {std::nullopt, range};
+  return {value, std::string()};
+}
+
 }  // namespace kalvorin::cli

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/choice_names.h"
+#include "core/order_box.h"
 #include "engine/types.h"
 
 namespace kalvorin::cli {
@@ -29,7 +30,29 @@ std::string JoinNames(const std::array<std::string_view, 4>& names);
 int EdgeCount(engine::FilterKind kind);
 
 // The largest order the desktop's order box holds (as shown: N, or 2N for the band kinds).
-inline constexpr int MaxShownOrder = 1000;
+inline constexpr int MaxShownOrder = core::OrderBoxMaximum;
+
+// What the command line adds to a design for the filter of its variants: --variant,
+// --filter, --response (and the batch keys "variant", "filter", "response").
+enum class FilterForm { None, Zpk, Sos };
+struct FilterRequest {
+  std::optional<int> Variant;         // 1..11; empty: every variant
+  FilterForm Form = FilterForm::None;
+  std::optional<int> ResponsePoints;  // 1..core::MaxResponsePoints
+  bool Scipy = false;                 // --format scipy
+  bool Any() const { return Form != FilterForm::None || ResponsePoints.has_value() || Scipy; }
+};
+
+// "zpk" or "sos"; otherwise the reason, naming the text.
+std::optional<FilterForm> FilterFormOf(std::string_view text);
+
+// A whole number in decimal digits within [lo, hi], for --variant and --response (and
+// their batch keys): the number, or the reason naming `what` and the text.
+struct CountReading {
+  std::optional<int> Value;
+  std::string Error;
+};
+CountReading ReadCountText(std::string_view text, const char* what, int lo, int hi);
 
 struct RequirementInput {
   engine::FilterKind FilterKind = engine::FilterKind::Lowpass;
@@ -40,6 +63,7 @@ struct RequirementInput {
   std::vector<std::string> Edges;                 // F1, F2[, F3, F4]; missing ones are empty cells
   std::optional<std::string> SamplingFrequency;   // present: digital with this text
   std::optional<int> Order;                       // the order as the order box shows it
+  FilterRequest Filter;                           // the filters to add to the design
 };
 
 // The text of the edge cell i (0 for F1): the given text, or empty when fewer were given.

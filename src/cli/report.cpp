@@ -160,6 +160,7 @@ void WriteReportJson(JsonWriter& w, const DesignReport& report) {
     }
     w.Key("description");
     w.Raw(EscapedDescription(variant.Number, report.KindIndex));
+    WriteFilterMembers(w, variant, report.Form);
     w.EndObject();
   }
   w.EndArray();
@@ -174,6 +175,11 @@ void AppendReportJson(std::string& text, const DesignReport& report) {
 }
 
 void WriteTable(std::ostream& out, const DesignReport& report) {
+  WriteDesignTable(out, report);
+  WriteFilterTables(out, report);
+}
+
+void WriteDesignTable(std::ostream& out, const DesignReport& report) {
   const auto rows = TableRows(report);
   std::vector<std::size_t> widths;
   for (const auto& row : rows) {
@@ -203,7 +209,12 @@ std::string CsvField(const std::string& text) {
 }
 
 void WriteCsv(std::ostream& out, const DesignReport& report) {
-  for (const auto& row : TableRows(report)) {
+  WriteCsvRecords(out, TableRows(report));
+  WriteFilterCsv(out, report);
+}
+
+void WriteCsvRecords(std::ostream& out, const std::vector<std::vector<std::string>>& rows) {
+  for (const auto& row : rows) {
     for (std::size_t c = 0; c < row.size(); ++c) {
       if (c > 0) out << ',';
       out << CsvField(row[c]);
@@ -224,6 +235,7 @@ void WriteReport(std::ostream& out, const DesignReport& report, OutputFormat for
     case OutputFormat::Table: WriteTable(out, report); return;
     case OutputFormat::Csv: WriteCsv(out, report); return;
     case OutputFormat::Json: WriteJson(out, report); return;
+    case OutputFormat::Scipy: WriteScipy(out, report); return;
   }
 }
 

@@ -62,6 +62,19 @@ inline constexpr std::string_view FilterOrderTooHigh = "Порядок вари�
 inline constexpr std::string_view FilterSectionsOutOfRange =
     "Коэффициенты звеньев выходят за пределы чисел двойной точности";
 
+// Captions of the filter's tables (coefficients, zeros and poles, response).
+inline constexpr std::string_view CaptionSection = "Звено";
+inline constexpr std::string_view CaptionSectionColumns[6] = {"b0", "b1", "b2", "a0", "a1", "a2"};
+inline constexpr std::string_view CaptionRoot = "Корень";
+inline constexpr std::string_view CaptionZero = "нуль";
+inline constexpr std::string_view CaptionPole = "полюс";
+inline constexpr std::string_view CaptionGain = "k";
+inline constexpr std::string_view CaptionLog10Gain = "log10 k";
+inline constexpr std::string_view CaptionFrequency = "f";
+inline constexpr std::string_view CaptionAttenuation = "A, дБ";
+inline constexpr std::string_view CaptionPhase = "φ, рад";
+inline constexpr std::string_view CaptionGroupDelay = "τ, с";
+
 // The offer of lower-order bandstop passband edges. The hint is
 //   BandstopHintOrder + order + BandstopHintF1 + F1 text + BandstopHintF4 + F4 text,
 // e.g. "Порядок можно снизить до 40, если принять границы полос пропускания

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/messages.h"
+#include "engine/prototype.h"
 #include "engine/response.h"
 #include "engine/sections.h"
 #include "engine/synthesis.h"
@@ -84,6 +85,18 @@ VariantFilter FilterOfRow(const engine::DesignState& state, const Choices& choic
     f.Sections = cascade.Sections;
   else
     f.SectionsReason = std::string(messages::FilterSectionsOutOfRange);
+  f.PrototypeOrder = spec.N;
+  f.Ripple_dB = spec.Ripple_dB;
+  f.Attenuation_dB = spec.Attenuation_dB;
+  if (spec.Approx == engine::Approximation::ZolotarevCauer) {
+    engine::PrototypeSpec p;
+    p.Approx = spec.Approx;
+    p.N = spec.N;
+    p.Ripple_dB = spec.Ripple_dB;
+    p.Excess = engine::SelectivityExcess(spec.Kind, spec.F1, spec.F2, spec.F3, spec.F4);
+    f.Attenuation_dB = static_cast<double>(engine::EllipticStopbandAttenuation(p));
+  }
+  f.StoredEdges = row.StoredEdges;
   f.Exact = std::move(s.Filter);
   return f;
 }

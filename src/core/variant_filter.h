@@ -57,6 +57,13 @@ struct VariantFilter {
   std::string SectionsReason;
   // The filter in the engine's long double form, which ResponseOf evaluates.
   engine::Zpk Exact;
+  // What it was built from: the prototype order N, the row's ripple R, the attenuation
+  // the filter reaches in its stopband (the row's A; for Zolotarev-Cauer the value of the
+  // degree equation, equal to A to the engine's accuracy) and the row's edges as stored.
+  int PrototypeOrder = 0;
+  double Ripple_dB = 0.0;
+  double Attenuation_dB = 0.0;
+  std::vector<double> StoredEdges;
 };
 
 // The filter of variant 1..11 of the design in state, for the current choices (the same

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "gui/response_pane.h"
 #include "gui/requirements_dialog.h"
 #include "gui/sampling_dialog.h"
+#include "gui/widget_helpers.h"
 
 namespace kalvorin::gui {
 
@@ -39,30 +41,6 @@ constexpr engine::ToleranceSystem InitialToleranceSystem = engine::ToleranceSyst
 // The order box's settings before the first accepted requirement.
 constexpr int InitialOrderMaximum = core::OrderBoxMaximum;
 
-QComboBox* MakeList(QWidget* parent, const char* name, const QStringList& items, int index) {
-  auto* box = new QComboBox(parent);
-  box->setObjectName(QString::fromLatin1(name));
-  box->setEditable(false);
-  box->addItems(items);
-  box->setCurrentIndex(index);
-  box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  return box;
-}
-
-QFrame* MakeBar(QWidget* parent, const char* name) {
-  auto* bar = new QFrame(parent);
-  bar->setObjectName(QString::fromLatin1(name));
-  bar->setFrameShape(QFrame::Panel);
-  bar->setFrameShadow(QFrame::Raised);
-  return bar;
-}
-
-template <typename W>
-W* Named(W* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
-
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
@@ -70,7 +48,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setWindowTitle(QString::fromUtf8(ApplicationTitle));
 
   // Top bar: realization, filter kind, approximation, help.
-  Bevel1 = MakeBar(this, "Bevel1");
+  Bevel1 = MakePanel(this, "Bevel1");
   Label1 = Named(new QLabel(QStringLiteral("Тип фильтра:"), Bevel1), "Label1");
   ComboBox3 = MakeList(Bevel1, "ComboBox3", {QStringLiteral("Аналоговый"), QStringLiteral("Цифровой")},
                        engine::ListIndex(InitialRealization));
@@ -91,7 +69,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   top->addWidget(BitBtn1);
 
   // Second bar: tolerance system, requirements dialog, order.
-  Bevel2 = MakeBar(this, "Bevel2");
+  Bevel2 = MakePanel(this, "Bevel2");
   Label3 = Named(new QLabel(QStringLiteral("Система параметров"), Bevel2), "Label3");
   ComboBox4 = MakeList(Bevel2, "ComboBox4",
                        {QStringLiteral("dA , A0"), QStringLiteral("Dp , Ds"), QStringLiteral("D1 , D2"),
@@ -148,10 +126,15 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   layout->setMenuBar(MenuBar);
   layout->addWidget(Bevel1);
   layout->addWidget(Bevel2);
-  auto* work = new QHBoxLayout;
-  work->addWidget(Table, 1);
-  work->addWidget(Pane, 1);
-  layout->addLayout(work, 1);
+  // The table above the response, in a splitter the user can move: the window then fits
+  // the width of a small screen, and the table keeps the width of its columns.
+  auto* work = Named(new QSplitter(Qt::Vertical, this), "WorkSplitter");
+  work->setChildrenCollapsible(false);
+  work->addWidget(Table);
+  work->addWidget(Pane);
+  work->setStretchFactor(0, 0);
+  work->setStretchFactor(1, 1);
+  layout->addWidget(work, 1);
   layout->addWidget(StatusBar);
   // The window can be made larger than its contents (the table takes the room), never
   // smaller.
@@ -247,10 +230,10 @@ void TForm1::RunGuarded(int mode) {
     engine::DesignState& S;
     ~Rearm() { S.OrderSpinArmed = 1; }
   } rearm{State};
-  RunDesign(mode);
+  DesignAndShow(mode);
 }
 
-void TForm1::RunDesign(int mode) {
+void TForm1::DesignAndShow(int mode) {
   core::RunInputs inputs;
   inputs.Current = CurrentChoices();
   inputs.Separator = DecimalSeparator();
@@ -489,7 +472,7 @@ void TForm1::OnSelect1(const QString& text) {
   int value = text.toInt(&isInteger);
   if (!isInteger) value = CSpinEdit1->minimum();
   State.Order = core::PrototypeOrderFromBox(value, CurrentChoices().FilterKind);
-  RunDesign(core::RunOrderOnly);
+  DesignAndShow(core::RunOrderOnly);
 }
 
 bool TForm1::ReexpressTableRow(bool requirement, int code, int row, QString& message) {

@@ -51,9 +51,9 @@ class TForm1 : public QWidget {
   void ClearSelections(int which);
   // OrderSpinArmed cleared, a design run, OrderSpinArmed set again.
   void RunGuarded(int mode);
-  // One design run (core::RunMode): the checks' message, or the rows and, for a new
-  // requirement, the order box.
-  void RunDesign(int mode);
+  // One design run of core (core::RunDesign, mode a core::RunMode) shown in the window:
+  // the checks' message, or the rows and, for a new requirement, the order box.
+  void DesignAndShow(int mode);
 
   core::Choices CurrentChoices() const;
   // The tolerance cells and texts of the requirement row and the sampling-frequency text.

@@ -56,7 +56,7 @@ ResponsePane::ResponsePane(QWidget* parent) : QWidget(parent) {
   ChartView = new QChartView(Chart, this);
   ChartView->setObjectName(QStringLiteral("PlotChart"));
   ChartView->setRenderHint(QPainter::Antialiasing);
-  ChartView->setMinimumSize(600, 460);
+  ChartView->setMinimumSize(320, 220);
 
   Hint = new QLabel(FromCore(core::messages::PlotHint), this);
   Hint->setObjectName(QStringLiteral("PlotHint"));

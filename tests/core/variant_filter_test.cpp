@@ -15,24 +15,21 @@
 namespace {
 
 using namespace kalvorin::core;
+using kalvorin::engine::Approximation;
 using kalvorin::engine::DesignState;
+using kalvorin::engine::FilterKind;
+using kalvorin::engine::ListIndex;
+using kalvorin::engine::Realization;
+using kalvorin::engine::ToleranceSystem;
 
-enum Kind { LP = 0, HP = 1, BP = 2, BS = 3 };
-enum Approx { Butterworth = 0, Chebyshev = 1, InverseChebyshev = 2, ZolotarevCauer = 3 };
+constexpr FilterKind LP = FilterKind::Lowpass, HP = FilterKind::Highpass, BP = FilterKind::Bandpass,
+                     BS = FilterKind::Bandstop;
+constexpr Approximation Butterworth = Approximation::Butterworth, Chebyshev = Approximation::Chebyshev,
+                        InverseChebyshev = Approximation::InverseChebyshev,
+                        ZolotarevCauer = Approximation::ZolotarevCauer;
 
 const char* const KindNames[] = {"lowpass", "highpass", "bandpass", "bandstop"};
 const char* const ApproxNames[] = {"butterworth", "chebyshev", "inverseChebyshev", "zolotarevCauer"};
-
-// The choices and row context of list indexes, as the table-driven cases state them.
-Choices ChoicesAt(int kind, int approx, bool digital) {
-  return Choices{kalvorin::engine::FilterKindFromIndex(kind), kalvorin::engine::ApproximationFromIndex(approx),
-                 digital ? kalvorin::engine::Realization::Digital : kalvorin::engine::Realization::Analog,
-                 kalvorin::engine::ToleranceSystem::Decibels};
-}
-RowContext ContextAt(int kind, int approx) {
-  return RowContext{kalvorin::engine::FilterKindFromIndex(kind), kalvorin::engine::ApproximationFromIndex(approx),
-                    kalvorin::engine::ToleranceSystem::Decibels, '.'};
-}
 
 struct Requirement {
   const char* dA;
@@ -43,10 +40,10 @@ struct Requirement {
 
 // A design run of the requirement, then (raise > 0) the order-only run at the minimal
 // order plus `raise` prototype orders.
-DesignState Design(int kind, int approx, const Requirement& r, int raise) {
+DesignState Design(FilterKind kind, Approximation approx, const Requirement& r, int raise) {
   RunInputs in;
   const bool digital = std::string(r.fs) != "0";
-  in.Current = ChoicesAt(kind, approx, digital);
+  in.Current = Choices{kind, approx, digital ? Realization::Digital : Realization::Analog, ToleranceSystem::Decibels};
   in.Texts.First.Text = r.dA;
   in.Texts.Second.Text = r.A0;
   in.Texts.F1 = r.edges[0];
@@ -65,8 +62,9 @@ DesignState Design(int kind, int approx, const Requirement& r, int raise) {
   return s;
 }
 
-Choices ChoicesOf(int kind, int approx, const DesignState& s) {
-  return ChoicesAt(kind, approx, s.SamplingFrequency != 0.0);
+Choices ChoicesOf(FilterKind kind, Approximation approx, const DesignState& s) {
+  return Choices{kind, approx, s.SamplingFrequency != 0.0 ? Realization::Digital : Realization::Analog,
+                 ToleranceSystem::Decibels};
 }
 
 double Attenuation(const VariantFilter& f, double frequency) {
@@ -93,15 +91,16 @@ struct Bands {
   std::vector<std::pair<double, double>> pass, stop;
   std::vector<double> passEdges, stopEdges;
 };
-Bands BandsOf(int kind, const std::vector<double>& e, double fs) {
+Bands BandsOf(FilterKind kind, const std::vector<double>& e, double fs) {
   const double top = fs != 0.0 ? fs / 2.0 * (1.0 - 1e-9) : 10.0 * e.back();
   const double bottom = e.front() / 10.0;
   switch (kind) {
     case LP: return {{{bottom, e[0]}}, {{e[1], top}}, {e[0]}, {e[1]}};
     case HP: return {{{e[1], top}}, {{bottom, e[0]}}, {e[1]}, {e[0]}};
     case BP: return {{{e[1], e[2]}}, {{bottom, e[0]}, {e[3], top}}, {e[1], e[2]}, {e[0], e[3]}};
-    default: return {{{bottom, e[0]}, {e[3], top}}, {{e[1], e[2]}}, {e[0], e[3]}, {e[1], e[2]}};
+    case BS: break;
   }
+  return {{{bottom, e[0]}, {e[3], top}}, {{e[1], e[2]}}, {e[0], e[3]}, {e[1], e[2]}};
 }
 
 std::vector<double> LogGrid(double lo, double hi, int n) {
@@ -112,20 +111,20 @@ std::vector<double> LogGrid(double lo, double hi, int n) {
 }
 
 struct DesignCase {
-  int kind;
-  int approx;
+  FilterKind kind;
+  Approximation approx;
   bool digital;
   int raise;
 };
 std::string Name(const DesignCase& c) {
-  return std::string(KindNames[c.kind]) + "_" + ApproxNames[c.approx] + (c.digital ? "_digital" : "_analog") +
+  return std::string(KindNames[ListIndex(c.kind)]) + "_" + ApproxNames[ListIndex(c.approx)] + (c.digital ? "_digital" : "_analog") +
          "_plus" + std::to_string(c.raise);
 }
 
 std::vector<DesignCase> AllDesigns() {
   std::vector<DesignCase> cases;
-  for (int kind = 0; kind < 4; ++kind)
-    for (int approx = 0; approx < 4; ++approx)
+  for (FilterKind kind : {LP, HP, BP, BS})
+    for (Approximation approx : {Butterworth, Chebyshev, InverseChebyshev, ZolotarevCauer})
       for (bool digital : {false, true})
         for (int raise : {0, 3, 20}) cases.push_back({kind, approx, digital, raise});
   return cases;
@@ -139,13 +138,13 @@ class VariantFilterMeetsRow : public ::testing::TestWithParam<DesignCase> {};
 // filter must reach R at every passband edge and A at the binding stopband edge.
 TEST_P(VariantFilterMeetsRow, AtItsEdgesOnADenseGridAndWithStablePoles) {
   const DesignCase& c = GetParam();
-  const bool band = c.kind >= BP;
+  const bool band = kalvorin::engine::HasFourEdges(c.kind);
   const Requirement r{"1", "40",
                       {band ? "800" : "1000", band ? "1000" : "2000", band ? "2000" : nullptr, band ? "2500" : nullptr},
                       c.digital ? "8000" : "0"};
   const DesignState s = Design(c.kind, c.approx, r, c.raise);
   const Choices choices = ChoicesOf(c.kind, c.approx, s);
-  const RowContext ctx = ContextAt(c.kind, c.approx);
+  RowContext ctx{c.kind, c.approx, ToleranceSystem::Decibels, '.'};
   int built = 0;
   for (const VariantRow& row : ShowVariants(s, ctx)) {
     const VariantFilter f = FilterOfRow(s, choices, row);
@@ -240,7 +239,7 @@ TEST(VariantFilter, HugeAnalogGainIsGivenAsItsLogarithmNeverAsInfinity) {
   DesignState s = Design(LP, Butterworth, r, 0);
   s.Order = 1000;
   RunInputs in;
-  in.Current = ChoicesAt(LP, Butterworth, false);
+  in.Current = Choices{LP, Butterworth, Realization::Analog, ToleranceSystem::Decibels};
   RunDesign(RunOrderOnly, in, s);
   const VariantFilter f = FilterOfVariant(s, ChoicesOf(LP, Butterworth, s), 4);
   ASSERT_TRUE(f.Available) << f.Reason;
@@ -249,7 +248,7 @@ TEST(VariantFilter, HugeAnalogGainIsGivenAsItsLogarithmNeverAsInfinity) {
   ASSERT_EQ(f.Sections.size(), 500u);
   for (const auto& sec : f.Sections)
     for (double v : sec) EXPECT_TRUE(std::isfinite(v));
-  const std::vector<VariantRow> rows = ShowVariants(s, ContextAt(LP, Butterworth));
+  const std::vector<VariantRow> rows = ShowVariants(s, RowContext{LP, Butterworth, ToleranceSystem::Decibels, '.'});
   EXPECT_NEAR(Attenuation(f, rows[3].Edges[0]), 1.0, Tolerance(1.0));
   EXPECT_NEAR(Attenuation(f, rows[3].Edges[1]), 40.0, Tolerance(40.0));
 }

@@ -1230,7 +1230,10 @@ void TestMainWindow::sizeAndPositionAreRestoredWithinTheScreen() {
     Windows w;
     TForm1& m = w.Main();
     QVERIFY(QTest::qWaitForWindowExposed(&m));
-    kept = m.size() + QSize(30, 20);
+    // A little larger than it opens, but still within the screen (the restored size is
+    // bounded by the screen).
+    const QSize room = m.screen()->availableGeometry().size() - QSize(60, 80);
+    kept = (m.size() + QSize(30, 20)).boundedTo(room).expandedTo(m.minimumSizeHint());
     m.setGeometry(QRect(position, kept));
     QTRY_COMPARE(m.size(), kept);
     SaveWindowGeometry(m, settings);
