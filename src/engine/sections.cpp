@@ -5,6 +5,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <numbers>
 
 namespace kalvorin::engine {
 namespace {
@@ -247,7 +248,7 @@ SectionCascade CascadeSections(const Zpk& f) {
     const Unit& u = units[i];
     const long double log10Scale =
         spreadable ? log10AtReference / n - log10Unit[i] : f.Log10Gain / static_cast<long double>(n);
-    long double scale = std::pow(10.0L, log10Scale);
+    long double scale = std::exp(log10Scale * std::numbers::ln10_v<long double>);
     if (i == 0 && f.GainSign < 0) scale = -scale;
     const std::size_t shift = u.poles.size() - u.zeros.size();
     const std::array<long double, 3> b = Coefficients(u.zeros, digital, shift);
