@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/choice_names.h"
+#include "core/order_box.h"
 #include "engine/types.h"
 
 namespace kalvorin::cli {
@@ -29,7 +30,7 @@ std::string JoinNames(const std::array<std::string_view, 4>& names);
 int EdgeCount(engine::FilterKind kind);
 
 // The largest order the desktop's order box holds (as shown: N, or 2N for the band kinds).
-inline constexpr int MaxShownOrder = 1000;
+inline constexpr int MaxShownOrder = core::OrderBoxMaximum;
 
 // What the command line adds to a design for the filter of its variants: --variant,
 // --filter, --response (and the batch keys "variant", "filter", "response").
@@ -63,7 +64,20 @@ struct RequirementInput {
   std::optional<std::string> SamplingFrequency;   // present: digital with this text
   std::optional<int> Order;                       // the order as the order box shows it
   FilterRequest Filter;                           // the filters to add to the design
+  std::optional<int> Ladder;                      // --ladder K: the order ladder, K steps
+  bool AllApproximations = false;                 // --approx all (only with a ladder)
 };
+
+// The word for every approximation at once, with --ladder.
+inline constexpr std::string_view AllApproximationsName = "all";
+
+// The ladder's steps a text states: decimal digits, 0..MaxShownOrder; otherwise the
+// reason, naming the text.
+struct LadderReading {
+  std::optional<int> Steps;
+  std::string Error;
+};
+LadderReading ReadLadderText(std::string_view text);
 
 // The text of the edge cell i (0 for F1): the given text, or empty when fewer were given.
 std::string EdgeText(const RequirementInput& requirement, int i);

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "core/bandstop_hint.h"
+#include "core/order_box.h"
 #include "core/requirement.h"
 #include "core/variant_rows.h"
 #include "engine/design_state.h"
@@ -35,25 +36,6 @@ namespace kalvorin::core {
 enum RunMode : int { RunFromTable = 1, RunOrderOnly = 2, RunFromDialog = 5 };
 
 constexpr bool IsNewRequirement(int mode) { return mode == RunFromTable || mode == RunFromDialog; }
-
-// The order box's maximum unless the minimal order needs more.
-inline constexpr int OrderBoxMaximum = 1000;
-
-// How the order box is set up after a new-requirement run: increment and minimum first,
-// then the value. Value is the order as shown: N (lowpass, highpass) or 2N (bandpass,
-// bandstop), even when it exceeds 1000; Maximum is 1000 or Value when that is larger.
-struct OrderBoxSettings {
-  int Increment = 1;
-  int Minimum = 0;
-  int Value = 0;
-  int Maximum = OrderBoxMaximum;
-};
-
-OrderBoxSettings OrderBoxFor(int prototypeOrder, engine::FilterKind kind);
-
-// The prototype order for the order box's value: the value itself for lowpass and
-// highpass, value/2 truncated for bandpass and bandstop.
-int PrototypeOrderFromBox(int boxValue, engine::FilterKind kind);
 
 struct RunInputs {
   RequirementTexts Texts;  // read only in a new-requirement run

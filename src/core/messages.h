@@ -132,4 +132,29 @@ inline constexpr std::string_view RowsOfOtherChoicesCleared =
 inline constexpr std::string_view CopySelection = "Копировать";
 inline constexpr std::string_view CopyWholeTable = "Копировать всю таблицу";
 
+// The response pane of the desktop program.
+inline constexpr std::string_view PlotHint =
+    "Расчёта нет. Задайте требования («Исходные параметры» или Ctrl+O), и здесь появится "
+    "характеристика выбранного варианта.";
+inline constexpr std::string_view PlotAxisFrequency = "Частота";
+inline constexpr std::string_view PlotAxisAttenuation = "Затухание, дБ";
+inline constexpr std::string_view PlotAxisGroupDelay = "Групповое время задержки";
+inline constexpr std::string_view PlotViewAttenuation = "Затухание";
+inline constexpr std::string_view PlotViewPassband = "Полоса пропускания";
+inline constexpr std::string_view PlotViewGroupDelay = "Групповое время задержки";
+inline constexpr std::string_view PlotLogScale = "Логарифмическая шкала";
+inline constexpr std::string_view PlotVariant = "Вариант ";  // + the variant's number
+inline constexpr std::string_view PlotNoteSeparator = ": ";  // "Вариант N" + this + why it has no curve
+
+
+// The coefficients window.
+inline constexpr std::string_view CoefficientWindowTitle = "Коэффициенты";
+inline constexpr std::string_view CoefficientSection = "Звено";
+inline constexpr std::string_view CoefficientSectionColumns[6] = {"b0", "b1", "b2", "a0", "a1", "a2"};
+inline constexpr std::string_view CoefficientRoot = "Корень";
+inline constexpr std::string_view CoefficientZero = "нуль";
+inline constexpr std::string_view CoefficientPole = "полюс";
+inline constexpr std::string_view CoefficientGain = "k";
+inline constexpr std::string_view CoefficientLog10Gain = "log10 k";
+
 }  // namespace kalvorin::core::messages

@@ -1,6 +1,6 @@
-#include <algorithm>
+#include "core/order_box.h"
 
-#include "core/design_run.h"
+#include <algorithm>
 
 namespace kalvorin::core {
 

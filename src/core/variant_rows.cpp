@@ -7,7 +7,7 @@
 #include "core/format_number.h"
 #include "core/messages.h"
 #include "core/tolerance.h"
-#include "engine/attenuation.h"
+#include "engine/band_geometry.h"
 
 namespace kalvorin::core {
 
@@ -82,20 +82,24 @@ std::vector<double> NominalEdges(const DesignState& s, FilterKind kind) {
 
 double GeometricMirror(double p, double q, double x) { return p * q / x; }
 
+namespace {
+
+// The binding stopband edge of the stored requirement with the passband edges replaced.
+bool UpperStopEdgeBinds(FilterKind kind, const BandEdges& edges) {
+  return engine::HarderStopEdgeOf(kind, edges).Edge == engine::StopEdge::Upper;
+}
+
+}  // namespace
+
 BandEdges SymmetrizeBandpass(const DesignState& s, double P2, double P3) {
-  const double c = P2 * P3;
-  // Prototype frequencies of the two stopband edges, up to a common factor.
-  const double S1 = (c - s.F1 * s.F1) / s.F1;
-  const double S4 = (s.F4 * s.F4 - c) / s.F4;
-  if (S1 > S4) return {GeometricMirror(P2, P3, s.F4), P2, P3, s.F4};
+  if (UpperStopEdgeBinds(FilterKind::Bandpass, {s.F1, P2, P3, s.F4}))
+    return {GeometricMirror(P2, P3, s.F4), P2, P3, s.F4};
   return {s.F1, P2, P3, GeometricMirror(P2, P3, s.F1)};
 }
 
 BandEdges SymmetrizeBandstop(const DesignState& s, double P1, double P4) {
-  const double c = P1 * P4;
-  const double S2 = s.F2 / std::fabs(c - s.F2 * s.F2);
-  const double S3 = s.F3 / std::fabs(s.F3 * s.F3 - c);
-  if (S2 > S3) return {P1, GeometricMirror(P1, P4, s.F3), s.F3, P4};
+  if (UpperStopEdgeBinds(FilterKind::Bandstop, {P1, s.F2, s.F3, P4}))
+    return {P1, GeometricMirror(P1, P4, s.F3), s.F3, P4};
   return {P1, s.F2, GeometricMirror(P1, P4, s.F2), P4};
 }
 
@@ -105,18 +109,17 @@ BandEdges SymmetrizeBandstop(const DesignState& s, double P1, double P4) {
 // on the stored edges, so it holds unchanged for pre-warped (digital) edges.
 double SymmetricWideningFactor(const DesignState& s, FilterKind kind) {
   const double ON = s.AchievedSelectivity;
+  const bool upperBinds = UpperStopEdgeBinds(kind, {s.F1, s.F2, s.F3, s.F4});
   double c = 0.0;
   double r = 0.0;
   if (kind == FilterKind::Bandpass) {
     const double P = s.F2 * s.F3;
     r = s.F3 / s.F2;
-    const bool f4Binds = (P - s.F1 * s.F1) / s.F1 > (s.F4 * s.F4 - P) / s.F4;
-    c = f4Binds ? (P - s.F4 * s.F4) / (2.0 * s.F2 * s.F4 * ON) : (s.F1 * s.F1 - P) / (2.0 * s.F1 * s.F2 * ON);
+    c = upperBinds ? (P - s.F4 * s.F4) / (2.0 * s.F2 * s.F4 * ON) : (s.F1 * s.F1 - P) / (2.0 * s.F1 * s.F2 * ON);
   } else {
     const double P = s.F1 * s.F4;
     r = s.F1 / s.F4;
-    const bool f3Binds = std::fabs(s.F2 / (P - s.F2 * s.F2)) > std::fabs(s.F3 / (s.F3 * s.F3 - P));
-    c = f3Binds ? ON * (s.F3 * s.F3 - P) / (2.0 * s.F3 * s.F4) : ON * (P - s.F2 * s.F2) / (2.0 * s.F2 * s.F4);
+    c = upperBinds ? ON * (s.F3 * s.F3 - P) / (2.0 * s.F3 * s.F4) : ON * (P - s.F2 * s.F2) / (2.0 * s.F2 * s.F4);
   }
   return c + std::sqrt(c * c + r);
 }

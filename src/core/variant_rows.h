@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/requirement.h"
+#include "engine/band_geometry.h"
 #include "engine/design_state.h"
 
 namespace kalvorin::core {
@@ -72,18 +73,12 @@ std::vector<VariantRow> ShowVariants(const engine::DesignState& state, const Row
 // p·q/x: the mirror of x about the geometric centre √(p·q).
 double GeometricMirror(double p, double q, double x);
 
-struct BandEdges {
-  double F1 = 0.0;
-  double F2 = 0.0;
-  double F3 = 0.0;
-  double F4 = 0.0;
-};
+using engine::BandEdges;
 
 // A bandpass row with passband P2..P3: the requirement's stopband edge that binds
-// (smaller prototype frequency, F1 on a tie) is kept, the other is its mirror.
+// (engine::HarderStopEdgeOf of F1, P2, P3, F4) is kept, the other is its mirror.
 BandEdges SymmetrizeBandpass(const engine::DesignState& state, double P2, double P3);
-// A bandstop row with passbands ending at P1 and beginning at P4: likewise for F2, F3
-// (F2 on a tie).
+// A bandstop row with passbands ending at P1 and beginning at P4: likewise for F2, F3.
 BandEdges SymmetrizeBandstop(const engine::DesignState& state, double P1, double P4);
 
 // k, 0 < k <= 1, by which both passband edges widen symmetrically about the passband's

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/band_geometry.h"
+
 namespace kalvorin::engine {
 namespace {
 
@@ -29,16 +31,16 @@ double LimitBelowEdge(double a, double b, double edge) {
 
 double LowHighSelectivity(double F1, double F2) { return F2 / F1; }
 
-// Bandpass: X = (F4² − F2F3)/((F3 − F2)F4) and Y = (F2F3 − F1²)/((F3 − F2)F1), the
-// prototype frequencies of F4 and F1; the smaller (X on a tie).
+// Bandpass: the prototype frequency of the harder stopband edge (band_geometry.h).
 // Bandstop: P = (F3² − F1F4)/((F4 − F1)F3) and R = (F1F4 − F2²)/((F4 − F1)F2), whose
-// reciprocals are the prototype frequencies of F3 and F2; the smaller of those.
+// reciprocals are the prototype frequencies of F3 and F2 (P < 0 for an F3 below the band
+// centre, R < 0 for an F2 above it, and then the other edge is the harder one); the
+// reciprocal of the larger. The same edge as HarderStopEdgeOf, but this quotient of the
+// reciprocal is kept here because the minimal order and every result derived from it
+// have always been computed from it: it and the direct quotient differ in the last bit
+// for about half of all bandstop requirements.
 double BandSelectivity(double F1, double F2, double F3, double F4, FilterKind kind) {
-  if (kind == FilterKind::Bandpass) {
-    const double X = (Square(F4) - F2 * F3) / ((F3 - F2) * F4);
-    const double Y = (F2 * F3 - Square(F1)) / ((F3 - F2) * F1);
-    return Y < X ? Y : X;
-  }
+  if (kind == FilterKind::Bandpass) return HarderStopEdgeOf(kind, {F1, F2, F3, F4}).Omega;
   const double P = (Square(F3) - F1 * F4) / ((F4 - F1) * F3);
   const double R = (F1 * F4 - Square(F2)) / ((F4 - F1) * F2);
   return P >= R ? 1.0 / P : 1.0 / R;

@@ -1,14 +1,9 @@
 #pragma once
 
-// Selectivity and band mapping between the band edges F1 < F2 < F3 < F4 of a
-// requirement and the lowpass prototype whose passband edge is 1.
-//
-// Edge roles: lowpass F1 passband, F2 stopband; highpass F1 stopband, F2 passband;
-// bandpass F1, F4 stopband and F2, F3 passband; bandstop F1, F4 passband and F2, F3
-// stopband. The prototype frequency of f is f/F1 (lowpass), F2/f (highpass),
-// |f² − F2F3| / ((F3 − F2) f) (bandpass) and (F4 − F1) f / |f² − F1F4| (bandstop).
-// Edges are in any one frequency scale (pre-warped for a digital design); limits come
-// out in the same scale.
+// Selectivity of a requirement with band edges F1 < F2 < F3 < F4, and the limits to
+// which each edge can move at the selectivity an order reaches. The edge roles and the
+// prototype frequency of each kind are those of band_geometry.h. Edges are in any one
+// frequency scale (pre-warped for a digital design); limits come out in the same scale.
 
 #include "engine/design_state.h"
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/attenuation.h"
 #include "engine/bands.h"
 #include "engine/order.h"
 #include "engine/variants.h"
@@ -55,6 +54,11 @@ int MinimalOrderOf(FilterKind kind, Approximation approximation, double F1, doub
 // exactly W that keeps that ratio.
 void DesignFilter(FilterKind kind, Approximation approximation, double F1, double F2, double F3, double F4,
                   double dA, double A0, double order, DesignState& state) {
+  DesignFilterInForm(EllipticForm::Fast, kind, approximation, F1, F2, F3, F4, dA, A0, order, state);
+}
+
+void DesignFilterInForm(EllipticForm form, FilterKind kind, Approximation approximation, double F1, double F2,
+                        double F3, double F4, double dA, double A0, double order, DesignState& state) {
   const int t = FamilyOf(approximation);
   const double epsP2 = RippleFactorSquared(dA);
   const double epsS2 = RippleFactorSquared(A0);
@@ -87,7 +91,7 @@ void DesignFilter(FilterKind kind, Approximation approximation, double F1, doubl
   const bool selectivityFinite = std::isfinite(omegaN);
   state.EdgeLimit1 = CheckedFrom(state.EdgeLimit1, selectivityFinite);
   state.EdgeLimit2 = CheckedFrom(state.EdgeLimit2, selectivityFinite);
-  if (kind == FilterKind::Bandpass || kind == FilterKind::Bandstop) {
+  if (HasFourEdges(kind)) {
     state.EdgeLimit3 = CheckedFrom(state.EdgeLimit3, selectivityFinite);
     state.EdgeLimit4 = CheckedFrom(state.EdgeLimit4, selectivityFinite);
   }
@@ -107,7 +111,7 @@ void DesignFilter(FilterKind kind, Approximation approximation, double F1, doubl
     return;
   }
 
-  RunVariantSet(kind, approximation, N, F1, F2, F3, F4, A0, dA, state);
+  RunVariantSet(MakeSearchProblem(kind, approximation, N, {F1, F2, F3, F4}, dA, A0, form), state);
 }
 
 }  // namespace kalvorin::engine

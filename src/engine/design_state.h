@@ -14,6 +14,12 @@ inline constexpr double SearchNotComputed = -100.0;  // not yet searched for thi
 inline constexpr double NoResult = -1.0;             // absent result, or stopband edge not moved
 // The search for an edge found no solution at prototype order n (written exactly as -100 - n).
 constexpr double SearchFailedAt(int n) { return SearchNotComputed - static_cast<double>(n); }
+// A result that left the double range (or came from a value that did, or is not a number
+// at all): the engine stores this instead of inf or nan, and the rows show the result as
+// absent. The margins of the searches return it for an evaluation that is not finite.
+inline constexpr double OverflowSentinel = -111111111.0;
+// A failed search at an order not above N: the search is not repeated at N.
+constexpr bool FailedAtOrBelow(double field, int N) { return field < SearchNotComputed && field >= SearchFailedAt(N); }
 
 struct DesignState {
   int OrderSpinArmed = 0;        // 0: a change of the order box is ignored

@@ -6,6 +6,23 @@
 
 namespace kalvorin::engine {
 
+// The π of the complete integral is the ten-digit decimal 3.141592654, not π to full
+// precision: K(0) = 1.570796327, and the ten-digit value shows in the tenth digit of
+// every K. Intended: the shown results have always been computed with it, and the
+// tables of sn values (sn_tables.h) use the same K.
+inline constexpr long double TenDigitPi = 3.141592654L;
+
+// Absolute stopping test of the means and of the Landen recurrence. The iterates of
+// K(m) and sn(u | m) are at most 1, so an absolute test ends both loops; for m = 1 the
+// mean halves a until it falls below the test (34 halvings).
+inline constexpr long double MeanTolerance = 1e-10L;
+
+// Steps of the descending Landen recurrence kept for the ascent back to sn. The
+// recurrence converges quadratically: no 0 < m < 1 needs more than about a dozen,
+// m = 1 needs 34 (c halves each step); the bound also ends the loop for any argument
+// the recurrence cannot bring below the test.
+inline constexpr int LandenSteps = 64;
+
 // K(m), the complete elliptic integral of the first kind.
 long double EllipticK(double m);
 

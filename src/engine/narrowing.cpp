@@ -2,85 +2,57 @@
 
 #include <cmath>
 
-#include "engine/attenuation.h"
-#include "engine/searches.h"
+#include "engine/margins.h"
 
 namespace kalvorin::engine {
 
 namespace {
 
-// The two moved passband edges at factor m: a the one moved by division, b by product.
-struct NarrowedEdges {
-  double a;
-  double b;
-};
-
-NarrowedEdges EdgesAt(FilterKind kind, double F1, double F2, double F3, double F4, double m) {
-  if (kind == FilterKind::Bandpass) return {F2 / m, F3 * m};
-  return {F4 / m, F1 * m};
+// The trial edge set at factor m: bandpass F1, F2/m, F3·m, F4; bandstop F1·m, F2, F3, F4/m.
+BandEdges NarrowedEdges(FilterKind kind, const BandEdges& e, double m) {
+  if (kind == FilterKind::Bandpass) return {e.F1, e.F2 / m, e.F3 * m, e.F4};
+  return {e.F1 * m, e.F2, e.F3, e.F4 / m};
 }
 
-// A mark of a failed search at an order not above N: the search is not repeated.
-bool FailedAtOrBelow(double field, int N) {
-  return field < SearchNotComputed && field >= SearchFailedAt(N);
+// The required passband edge at which the narrowed design is measured: the one whose
+// side the harder stopband edge lies on for a bandpass (F2 for F1, F3 for F4), the
+// opposite one for a bandstop (F4 for F2, F1 for F3). Both map to the same prototype
+// frequency, as the narrowing keeps the band centre.
+double MeasuredEdge(FilterKind kind, StopEdge harder, const BandEdges& e) {
+  if (kind == FilterKind::Bandpass) return harder == StopEdge::Lower ? e.F2 : e.F3;
+  return harder == StopEdge::Lower ? e.F4 : e.F1;
 }
 
 }  // namespace
 
-double NarrowingMargin(FilterKind kind, Approximation approximation, int N, double F1, double F2, double F3,
-                       double F4, double epsS2, double dA, double m) {
-  const NarrowedEdges e = EdgesAt(kind, F1, F2, F3, F4, m);
-  const double ab = e.a * e.b;
-  double omegaSel = 0.0;
-  double R = 0.0;
-  if (kind == FilterKind::Bandpass) {
-    const double s1 = std::fabs((ab - F1 * F1) / ((e.b - e.a) * F1));
-    const double s4 = std::fabs((F4 * F4 - ab) / ((e.b - e.a) * F4));
-    if (s1 > s4) {
-      omegaSel = s4;
-      R = F3;
-    } else {
-      omegaSel = s1;
-      R = F2;
-    }
-    return PassbandMargin(kind, approximation, N, R, F1, e.a, e.b, F4, dA, epsS2, omegaSel);
-  }
-  const double s2 = std::fabs(F2 * (e.a - e.b) / (ab - F2 * F2));
-  const double s3 = std::fabs(F3 * (e.a - e.b) / (F3 * F3 - ab));
-  if (s2 > s3) {
-    omegaSel = s3;
-    R = F1;
-  } else {
-    omegaSel = s2;
-    R = F4;
-  }
-  return PassbandMargin(kind, approximation, N, R, e.b, F2, F3, e.a, dA, epsS2, omegaSel);
+double NarrowingMargin(const SearchProblem& p, double m) {
+  TrialDesign d{p.FilterKind, p.Approximation, p.N, NarrowedEdges(p.FilterKind, p.Edges, m), 0.0, p.Form};
+  const HarderStopEdge harder = HarderStopEdgeOf(p.FilterKind, d.Edges);
+  d.OmegaSel = harder.Omega;
+  return PassbandMargin(d, MeasuredEdge(p.FilterKind, harder.Edge, p.Edges), p.dA, p.EpsS2);
 }
 
 // The bisection over m stops on |G| <= the passband tolerance, or with no solution once
 // the midpoint equals an end of its bracket, so it ends after at most about 1100 halvings.
 // The overflow sentinel is not tested: it takes part in the sign tests as a large
 // negative margin.
-void NarrowPassbandSymmetric(FilterKind kind, Approximation approximation, int N, double F1, double F2,
-                             double F3, double F4, double epsS2, double dA,
-                             DesignState& state) {
-  double& P = kind == FilterKind::Bandpass ? state.OptimResult1 : state.OptimResult3;
-  double& Q = kind == FilterKind::Bandpass ? state.OptimResult2 : state.OptimResult4;
-  if (FailedAtOrBelow(P, N) || FailedAtOrBelow(Q, N)) {
+void NarrowPassbandSymmetric(const SearchProblem& p, DesignState& state) {
+  const bool bandpass = p.FilterKind == FilterKind::Bandpass;
+  double& P = bandpass ? state.OptimResult1 : state.OptimResult3;
+  double& Q = bandpass ? state.OptimResult2 : state.OptimResult4;
+  if (FailedAtOrBelow(P, p.N) || FailedAtOrBelow(Q, p.N)) {
     state.OptimMetric = NoResult;
     return;
   }
   const auto noSolution = [&] {
     state.OptimMetric = NoResult;
-    P = SearchFailedAt(N);
-    Q = SearchFailedAt(N);
+    P = SearchFailedAt(p.N);
+    Q = SearchFailedAt(p.N);
   };
-  const auto G = [&](double m) {
-    return NarrowingMargin(kind, approximation, N, F1, F2, F3, F4, epsS2, dA, m);
-  };
-  const double tol = PassMarginTolerance(dA);
+  const auto G = [&](double m) { return NarrowingMargin(p, m); };
+  const double tol = PassMarginTolerance(p.dA);
   double gHi = G(1.0);
-  double lo = kind == FilterKind::Bandpass ? std::sqrt(F2 / F3) : 0.0;
+  double lo = bandpass ? std::sqrt(p.Edges.F2 / p.Edges.F3) : 0.0;
   double hi = 1.0;
   double m = lo + FirstTrialOffset;
   double g = G(m);
@@ -104,33 +76,19 @@ void NarrowPassbandSymmetric(FilterKind kind, Approximation approximation, int N
       lo = m;
     }
   }
-  const NarrowedEdges e = EdgesAt(kind, F1, F2, F3, F4, m);
-  const double ab = e.a * e.b;
-  double omegaSel = 0.0;
-  if (kind == FilterKind::Bandpass) {
-    const double s1 = (ab - F1 * F1) / ((e.b - e.a) * F1);
-    const double s4 = (F4 * F4 - ab) / ((e.b - e.a) * F4);
-    omegaSel = s4 < s1 ? s4 : s1;
-  } else {
-    const double s2 = std::fabs(F2 * (e.a - e.b) / (ab - F2 * F2));
-    const double s3 = std::fabs(F3 * (e.a - e.b) / (F3 * F3 - ab));
-    omegaSel = s3 < s2 ? s3 : s2;
-  }
-  const long double lnL = LogDiscrimination(approximation, N, omegaSel);
+  const BandEdges narrowed = NarrowedEdges(p.FilterKind, p.Edges, m);
+  const double omegaSel = HarderStopEdgeOf(p.FilterKind, narrowed).Omega;
+  const long double lnL = LogDiscrimination(p.Approximation, p.N, omegaSel);
   const double metric = static_cast<double>(
-      DecibelsOfOnePlusExp(std::log(static_cast<long double>(epsS2)) - 2.0L * lnL));
+      DecibelsOfOnePlusExp(std::log(static_cast<long double>(p.EpsS2)) - 2.0L * lnL));
   if (!std::isfinite(metric)) {
     noSolution();
     return;
   }
   state.OptimMetric = metric;
-  if (kind == FilterKind::Bandpass) {
-    P = e.a;
-    Q = e.b;
-  } else {
-    P = e.b;
-    Q = e.a;
-  }
+  // Bandpass: the new F2 and F3; bandstop: the new F1 and F4.
+  P = bandpass ? narrowed.F2 : narrowed.F1;
+  Q = bandpass ? narrowed.F3 : narrowed.F4;
 }
 
 }  // namespace kalvorin::engine

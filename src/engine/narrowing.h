@@ -9,20 +9,17 @@
 //   bandstop: a = F4/m, b = F1·m, trial edges b, F2, F3, a; m from 0 to 1
 
 #include "engine/design_state.h"
+#include "engine/searches.h"
 
 namespace kalvorin::engine {
 
 // G(m): attenuation at the required passband edge of the narrowed design, minus dA, in dB.
-// epsS2 = eps_s² of A0.
-double NarrowingMargin(FilterKind kind, Approximation approximation, int N, double F1, double F2, double F3,
-                       double F4, double epsS2, double dA, double m);
+double NarrowingMargin(const SearchProblem& p, double m);
 
 // Writes OptimMetric and, for bandpass, OptimResult1 (new F2) and OptimResult2 (new F3),
 // for bandstop OptimResult3 (new F1) and OptimResult4 (new F4). A no-solution mark
 // SearchFailedAt(N') in either edge field with N' <= N skips the search; no solution
 // stores SearchFailedAt(N) in both and NoResult in OptimMetric.
-void NarrowPassbandSymmetric(FilterKind kind, Approximation approximation, int N, double F1, double F2,
-                             double F3, double F4, double epsS2, double dA,
-                             DesignState& state);
+void NarrowPassbandSymmetric(const SearchProblem& p, DesignState& state);
 
 }  // namespace kalvorin::engine

@@ -1,16 +1,16 @@
 #include "engine/searches.h"
 
+#include <algorithm>
 #include <cmath>
 
-#include "engine/design_state.h"
+#include "engine/margins.h"
+#include "engine/order.h"
 
 namespace kalvorin::engine {
 
 namespace {
 
 bool IsSentinel(double g) { return g == OverflowSentinel; }
-
-double Smaller(double a, double b) { return b < a ? b : a; }
 
 // Downward search on [lowerEnd, E]: the margin at E is the reference at the upper end of
 // the bracket, the first trial point lies just above the fixed lower end. The bisection
@@ -97,145 +97,103 @@ double BandstopCentre(double F1, double F4) { return std::sqrt(F1 * F4); }
 
 }  // namespace
 
-// Stopband edge moved down: highpass and bandpass move F1 (edge set x, F2, F3, F4),
-// bandstop moves F3 (edge set F1, F2, x, F4). omegaSel is the prototype frequency of x.
-double StopEdgeMarginDown(FilterKind kind, Approximation approximation, int N, double F1, double F2,
-                          double F3, double F4, double epsP2, double A0, double x) {
-  switch (kind) {
-    case FilterKind::Highpass:
-      return AttenuationMarginInverse(kind, approximation, N, F1, x, F2, F3, F4, A0, epsP2,
-                                      F2 / x);
-    case FilterKind::Bandpass:
-      return AttenuationMarginInverse(kind, approximation, N, F1, x, F2, F3, F4, A0, epsP2,
-                                      (F2 * F3 - x * x) / ((F3 - F2) * x));
-    default:
-      return AttenuationMarginInverse(kind, approximation, N, F3, F1, F2, x, F4, A0, epsP2,
-                                      std::fabs(x * (F4 - F1) / (x * x - F1 * F4)));
+SearchProblem MakeSearchProblem(FilterKind kind, Approximation approximation, int N, const BandEdges& edges,
+                                double dA, double A0, EllipticForm form) {
+  return {kind, approximation, N, edges, dA, A0, RippleFactorSquared(dA), RippleFactorSquared(A0), form};
+}
+
+int MovedEdge(EdgeSearch search, FilterKind kind) {
+  switch (search) {
+    case EdgeSearch::StopDown: return kind == FilterKind::Bandstop ? 3 : 1;
+    case EdgeSearch::StopUp: return kind == FilterKind::Bandpass ? 4 : 2;
+    case EdgeSearch::PassDown: return kind == FilterKind::Bandpass ? 3 : 1;
+    case EdgeSearch::PassUp: break;
   }
+  return kind == FilterKind::Bandstop ? 4 : 2;
 }
 
-// Stopband edge moved up: lowpass moves F2 (F1, x, F3, F4), bandpass F4 (F1, F2, F3, x),
-// bandstop F2 (F1, x, F3, F4).
-double StopEdgeMarginUp(FilterKind kind, Approximation approximation, int N, double F1, double F2, double F3,
-                        double F4, double epsP2, double A0, double x) {
-  switch (kind) {
-    case FilterKind::Lowpass:
-      return AttenuationMarginInverse(kind, approximation, N, F2, F1, x, F3, F4, A0, epsP2,
-                                      x / F1);
-    case FilterKind::Bandpass:
-      return AttenuationMarginInverse(kind, approximation, N, F4, F1, F2, F3, x, A0, epsP2,
-                                      (x * x - F2 * F3) / ((F3 - F2) * x));
-    default:
-      return AttenuationMarginInverse(kind, approximation, N, F2, F1, x, F3, F4, A0, epsP2,
-                                      std::fabs(x * (F4 - F1) / (F1 * F4 - x * x)));
+BandEdges WithEdge(BandEdges edges, int k, double x) {
+  double* fields[] = {&edges.F1, &edges.F2, &edges.F3, &edges.F4};
+  *fields[k - 1] = x;
+  return edges;
+}
+
+double EdgeOf(const BandEdges& edges, int k) {
+  const double fields[] = {edges.F1, edges.F2, edges.F3, edges.F4};
+  return fields[k - 1];
+}
+
+double SearchMargin(EdgeSearch search, const SearchProblem& p, double x) {
+  const int k = MovedEdge(search, p.FilterKind);
+  const double required = EdgeOf(p.Edges, k);
+  TrialDesign d{p.FilterKind, p.Approximation, p.N, WithEdge(p.Edges, k, x), 0.0, p.Form};
+  if (search == EdgeSearch::StopDown || search == EdgeSearch::StopUp) {
+    d.OmegaSel = PrototypeFrequency(p.FilterKind, x, d.Edges);
+    return AttenuationMarginInverse(d, required, p.A0, p.EpsP2);
   }
+  d.OmegaSel = HarderStopEdgeOf(p.FilterKind, d.Edges).Omega;
+  return PassbandMargin(d, required, p.dA, p.EpsS2);
 }
 
-// Passband edge moved down: lowpass F1 (x, F2, F3, F4), bandpass F3 (F1, F2, x, F4),
-// bandstop F1 (x, F2, F3, F4). omegaSel is the selectivity of the trial edge set (its
-// harder stopband edge), and the design meets A0 exactly there: s = L(omegaSel).
-double PassEdgeMarginDown(FilterKind kind, Approximation approximation, int N, double F1, double F2,
-                          double F3, double F4, double epsS2, double dA, double x) {
-  double omegaSel = 0.0;
-  double E1 = F1, E2 = F2, E3 = F3, E4 = F4;
-  double E = F1;
-  switch (kind) {
-    case FilterKind::Lowpass:
-      omegaSel = F2 / x;
-      E1 = x;
-      break;
-    case FilterKind::Bandpass:
-      omegaSel = Smaller((F2 * x - F1 * F1) / ((x - F2) * F1),
-                         (F4 * F4 - F2 * x) / ((x - F2) * F4));
-      E3 = x;
-      E = F3;
-      break;
-    default:
-      omegaSel = Smaller(std::fabs(F2 * (F4 - x) / (F4 * x - F2 * F2)),
-                         std::fabs(F3 * (F4 - x) / (F3 * F3 - F4 * x)));
-      E1 = x;
-      break;
+namespace {
+
+// Stopband edge moved down. Highpass and bandpass move F1 over (0, F1]; bandstop moves
+// F3 over [F2, F3], starting above the band centre when the centre lies inside (F2, F3)
+// — beyond the centre the margin turns back, and a range across it can hide the root.
+template <class Margin>
+double SearchStopEdgeDown(const Margin& G, const SearchProblem& p) {
+  const BandEdges& e = p.Edges;
+  if (p.FilterKind != FilterKind::Bandstop) return SearchDownward(G, 0.0, e.F1, StopMarginTolerance);
+  double lowerEnd = e.F2;
+  const double centre = BandstopCentre(e.F1, e.F4);
+  if (centre > e.F2 && centre < e.F3) lowerEnd = centre * (1.0 + 1e-9);
+  if (!(lowerEnd < e.F3)) return 0.0;
+  return SearchDownward(G, lowerEnd, e.F3, StopMarginTolerance);
+}
+
+// Stopband edge moved up. Lowpass moves F2 and bandpass F4 upward over an open range;
+// bandstop moves F2 over [F2, F3 - 1e-8], ending below the band centre when the centre
+// lies inside (F2, F3).
+template <class Margin>
+double SearchStopEdgeUp(const Margin& G, const SearchProblem& p) {
+  const BandEdges& e = p.Edges;
+  if (p.FilterKind == FilterKind::Lowpass) return SearchUpward(G, e.F2, {true, 0.0, true}, StopMarginTolerance);
+  if (p.FilterKind == FilterKind::Bandpass) return SearchUpward(G, e.F4, {true, 0.0, true}, StopMarginTolerance);
+  double farEnd = e.F3 - FarEndGap;
+  const double centre = BandstopCentre(e.F1, e.F4);
+  if (centre > e.F2 && centre < e.F3) farEnd = std::min(farEnd, centre * (1.0 - 1e-9));
+  return SearchUpward(G, e.F2, {false, farEnd, false}, StopMarginTolerance);
+}
+
+// Passband edge moved down: bandpass F3 over [F2, F3], lowpass and bandstop F1 over (0, F1].
+template <class Margin>
+double SearchPassEdgeDown(const Margin& G, const SearchProblem& p) {
+  const double tol = PassMarginTolerance(p.dA);
+  if (p.FilterKind == FilterKind::Bandpass) return SearchDownward(G, p.Edges.F2, p.Edges.F3, tol);
+  return SearchDownward(G, 0.0, p.Edges.F1, tol);
+}
+
+// Passband edge moved up: highpass F2 and bandstop F4 over an open range, bandpass F2 over
+// [F2, F3 - 1e-8].
+template <class Margin>
+double SearchPassEdgeUp(const Margin& G, const SearchProblem& p) {
+  const double tol = PassMarginTolerance(p.dA);
+  if (p.FilterKind == FilterKind::Highpass) return SearchUpward(G, p.Edges.F2, {true, 0.0, true}, tol);
+  if (p.FilterKind == FilterKind::Bandstop) return SearchUpward(G, p.Edges.F4, {true, 0.0, true}, tol);
+  return SearchUpward(G, p.Edges.F2, {false, p.Edges.F3 - FarEndGap, true}, tol);
+}
+
+}  // namespace
+
+double RunSearch(EdgeSearch search, const SearchProblem& p) {
+  const auto G = [&](double x) { return SearchMargin(search, p, x); };
+  switch (search) {
+    case EdgeSearch::StopDown: return SearchStopEdgeDown(G, p);
+    case EdgeSearch::StopUp: return SearchStopEdgeUp(G, p);
+    case EdgeSearch::PassDown: return SearchPassEdgeDown(G, p);
+    case EdgeSearch::PassUp: break;
   }
-  return PassbandMargin(kind, approximation, N, E, E1, E2, E3, E4, dA, epsS2, omegaSel);
-}
-
-// Passband edge moved up: highpass F2 (F1, x, F3, F4), bandpass F2 (F1, x, F3, F4),
-// bandstop F4 (F1, F2, F3, x).
-double PassEdgeMarginUp(FilterKind kind, Approximation approximation, int N, double F1, double F2, double F3,
-                        double F4, double epsS2, double dA, double x) {
-  double omegaSel = 0.0;
-  double E1 = F1, E2 = F2, E3 = F3, E4 = F4;
-  double E = F2;
-  switch (kind) {
-    case FilterKind::Highpass:
-      omegaSel = x / F1;
-      E2 = x;
-      break;
-    case FilterKind::Bandpass:
-      omegaSel = Smaller((x * F3 - F1 * F1) / ((F3 - x) * F1),
-                         (F4 * F4 - x * F3) / ((F3 - x) * F4));
-      E2 = x;
-      break;
-    default:
-      omegaSel = Smaller(std::fabs(F2 * (x - F1) / (F1 * x - F2 * F2)),
-                         std::fabs(F3 * (x - F1) / (F3 * F3 - F1 * x)));
-      E4 = x;
-      E = F4;
-      break;
-  }
-  return PassbandMargin(kind, approximation, N, E, E1, E2, E3, E4, dA, epsS2, omegaSel);
-}
-
-// Ranges: highpass and bandpass move F1 over (0, F1]; bandstop moves F3 over [F2, F3],
-// starting above the band centre when the centre lies inside (F2, F3) — beyond the
-// centre the margin turns back, and a range across it can hide the root.
-double SearchStopEdgeDown(FilterKind kind, Approximation approximation, int N, double F1, double F2, double F3,
-                          double F4, double epsP2, double A0) {
-  const auto G = [&](double x) {
-    return StopEdgeMarginDown(kind, approximation, N, F1, F2, F3, F4, epsP2, A0, x);
-  };
-  if (kind != FilterKind::Bandstop) return SearchDownward(G, 0.0, F1, StopMarginTolerance);
-  double lowerEnd = F2;
-  const double centre = BandstopCentre(F1, F4);
-  if (centre > F2 && centre < F3) lowerEnd = centre * (1.0 + 1e-9);
-  if (!(lowerEnd < F3)) return 0.0;
-  return SearchDownward(G, lowerEnd, F3, StopMarginTolerance);
-}
-
-// Lowpass moves F2 and bandpass F4 upward over an open range; bandstop moves F2 over
-// [F2, F3 - 1e-8], ending below the band centre when the centre lies inside (F2, F3).
-double SearchStopEdgeUp(FilterKind kind, Approximation approximation, int N, double F1, double F2, double F3,
-                        double F4, double epsP2, double A0) {
-  const auto G = [&](double x) {
-    return StopEdgeMarginUp(kind, approximation, N, F1, F2, F3, F4, epsP2, A0, x);
-  };
-  if (kind == FilterKind::Lowpass) return SearchUpward(G, F2, {true, 0.0, true}, StopMarginTolerance);
-  if (kind == FilterKind::Bandpass) return SearchUpward(G, F4, {true, 0.0, true}, StopMarginTolerance);
-  double farEnd = F3 - FarEndGap;
-  const double centre = BandstopCentre(F1, F4);
-  if (centre > F2 && centre < F3) farEnd = Smaller(farEnd, centre * (1.0 - 1e-9));
-  return SearchUpward(G, F2, {false, farEnd, false}, StopMarginTolerance);
-}
-
-double SearchPassEdgeDown(FilterKind kind, Approximation approximation, int N, double F1, double F2,
-                          double F3, double F4, double epsS2, double dA) {
-  const auto G = [&](double x) {
-    return PassEdgeMarginDown(kind, approximation, N, F1, F2, F3, F4, epsS2, dA, x);
-  };
-  const double tol = PassMarginTolerance(dA);
-  if (kind == FilterKind::Bandpass) return SearchDownward(G, F2, F3, tol);
-  return SearchDownward(G, 0.0, F1, tol);
-}
-
-double SearchPassEdgeUp(FilterKind kind, Approximation approximation, int N, double F1, double F2, double F3,
-                        double F4, double epsS2, double dA) {
-  const auto G = [&](double x) {
-    return PassEdgeMarginUp(kind, approximation, N, F1, F2, F3, F4, epsS2, dA, x);
-  };
-  const double tol = PassMarginTolerance(dA);
-  if (kind == FilterKind::Highpass) return SearchUpward(G, F2, {true, 0.0, true}, tol);
-  if (kind == FilterKind::Bandstop) return SearchUpward(G, F4, {true, 0.0, true}, tol);
-  return SearchUpward(G, F2, {false, F3 - FarEndGap, true}, tol);
+  return SearchPassEdgeUp(G, p);
 }
 
 }  // namespace kalvorin::engine

@@ -7,16 +7,36 @@
 // or open upward (then unit steps, continued by doubling steps, find a bracket), and a
 // bisection then shrinks the bracket until |G| is within the tolerance.
 //
-// Arguments: kind, approximation (never Butterworth), N the prototype order,
-// F1..F4 the required edges (0.0 for F3 and F4 of lowpass and highpass), epsP2 = eps_p²,
-// epsS2 = eps_s² (10^(0.1 dB) - 1), A0 and dA in dB. Every search returns the moved edge
-// (> 0) or exactly 0.0 when there is no solution.
+// Every search returns the moved edge (> 0) or exactly 0.0 when there is no solution.
 
 #include <cmath>
 
-#include "engine/attenuation.h"
+#include "engine/band_geometry.h"
+#include "engine/design_state.h"
+#include "engine/elliptic_product.h"
 
 namespace kalvorin::engine {
+
+// One requirement as the searches see it: the kind, the approximation (never
+// Butterworth), the prototype order N, the required edges (F3 = F4 = 0 for lowpass and
+// highpass), the tolerances in dB and their squared ripple factors EpsP2 = eps_p² of dA
+// and EpsS2 = eps_s² of A0 (10^(0.1 dB) - 1), and the arithmetic of the Zolotarev-Cauer
+// margins.
+struct SearchProblem {
+  engine::FilterKind FilterKind = engine::FilterKind::Lowpass;
+  engine::Approximation Approximation = engine::Approximation::Chebyshev;
+  int N = 0;
+  BandEdges Edges;
+  double dA = 0.0;
+  double A0 = 0.0;
+  double EpsP2 = 0.0;
+  double EpsS2 = 0.0;
+  EllipticForm Form = EllipticForm::Fast;
+};
+
+// The problem of a requirement, its ripple factors formed from dA and A0.
+SearchProblem MakeSearchProblem(FilterKind kind, Approximation approximation, int N, const BandEdges& edges,
+                                double dA, double A0, EllipticForm form = EllipticForm::Fast);
 
 // Tolerance on |G| of the stopband searches, dB.
 inline constexpr double StopMarginTolerance = 1e-7;
@@ -41,28 +61,34 @@ inline double PassMarginTolerance(double dA) {
 // Two margins lie on the same side of zero (a zero counts as a sign change).
 inline bool SameSign(double a, double b) { return (a > 0.0 && b > 0.0) || (a < 0.0 && b < 0.0); }
 
-// Margins of the four searches at trial edge x (see the .cpp for the edge sets).
-double StopEdgeMarginDown(FilterKind kind, Approximation approximation, int N, double F1, double F2,
-                          double F3, double F4, double epsP2, double A0, double x);
-double StopEdgeMarginUp(FilterKind kind, Approximation approximation, int N, double F1, double F2, double F3,
-                        double F4, double epsP2, double A0, double x);
-double PassEdgeMarginDown(FilterKind kind, Approximation approximation, int N, double F1, double F2,
-                          double F3, double F4, double epsS2, double dA, double x);
-double PassEdgeMarginUp(FilterKind kind, Approximation approximation, int N, double F1, double F2, double F3,
-                        double F4, double epsS2, double dA, double x);
+// The four searches. Each moves one edge of the requirement to a trial value x; its
+// margin G(x) is the attenuation of the trial design at the required position of that
+// edge, minus the required attenuation there (A0 at a stopband edge, dA at a passband
+// edge). The trial design of a stopband search keeps the passband and starts its
+// stopband at x (OmegaSel the prototype frequency of x); that of a passband search meets
+// A0 exactly at the harder stopband edge of the trial edge set (OmegaSel its prototype
+// frequency, the discrimination L(OmegaSel)).
+enum class EdgeSearch {
+  StopDown,  // stopband edge below a passband (highpass F1, bandpass F1, bandstop F3), moved down
+  StopUp,    // stopband edge above a passband (lowpass F2, bandpass F4, bandstop F2), moved up
+  PassDown,  // passband edge above its passband (lowpass F1, bandpass F3, bandstop F1), moved down
+  PassUp,    // passband edge below its passband (highpass F2, bandpass F2, bandstop F4), moved up
+};
 
-// Stopband edge below a passband (highpass F1, bandpass F1, bandstop F3), moved down.
-double SearchStopEdgeDown(FilterKind kind, Approximation approximation, int N, double F1, double F2, double F3,
-                          double F4, double epsP2, double A0);
-// Stopband edge above a passband (lowpass F2, bandpass F4, bandstop F2), moved up.
-double SearchStopEdgeUp(FilterKind kind, Approximation approximation, int N, double F1, double F2, double F3,
-                        double F4, double epsP2, double A0);
-// Passband edge above its passband (lowpass F1, bandpass F3, bandstop F1), moved down.
-double SearchPassEdgeDown(FilterKind kind, Approximation approximation, int N, double F1, double F2,
-                          double F3, double F4, double epsS2, double dA);
-// Passband edge below its passband (highpass F2, bandpass F2, bandstop F4), moved up.
-double SearchPassEdgeUp(FilterKind kind, Approximation approximation, int N, double F1, double F2, double F3,
-                        double F4, double epsS2, double dA);
+// The number k of the edge Fk that the search moves for the kind.
+int MovedEdge(EdgeSearch search, FilterKind kind);
+
+// The edge set with edge Fk replaced by x.
+BandEdges WithEdge(BandEdges edges, int k, double x);
+
+// Fk of the edge set.
+double EdgeOf(const BandEdges& edges, int k);
+
+// G(x) of the search.
+double SearchMargin(EdgeSearch search, const SearchProblem& p, double x);
+
+// The moved edge of the search, or 0.0.
+double RunSearch(EdgeSearch search, const SearchProblem& p);
 
 // Result of the outward search for a bracket above E on an open range.
 struct UpperBracket {

@@ -9,39 +9,43 @@
 //   - a no-solution mark SearchFailedAt(N') with N' <= N skips it (metric NoResult);
 //   - otherwise the search runs; no solution stores SearchFailedAt(N) and NoResult,
 //     a found edge stores the edge and its achieved dB value.
-// Of the two stopband edges of a bandpass or bandstop only the harder one (the smaller
-// prototype frequency; the lower edge on a tie) is moved; the other field gets NoResult.
+// Of the two stopband edges of a bandpass or bandstop only the harder one
+// (HarderStopEdgeOf) is moved; the other field gets NoResult.
 //
-// Arguments: approximation (never Butterworth), N the prototype order, F1..F4 the
-// required edges in ascending order, A0 and dA in dB.
+// The variant set of a kind is a table (VariantSetOf): which searches run, which metric
+// field each fills. The pairings are deliberate: the metric fields are numbered by what
+// the rows show (1 passband ripple of one side, 2 stopband attenuation, 3 ripple of the
+// other side), the result fields by the edge that moves.
+
+#include <optional>
+#include <span>
 
 #include "engine/design_state.h"
+#include "engine/searches.h"
 
 namespace kalvorin::engine {
 
-// Ripple, dB, of the order-N design that meets A0 (epsS2 = eps_s²) exactly at the harder
-// stopband edge of the edge set: 10 log10(eps_s² / L² + 1), L the discrimination there.
-double AchievedPassRipple(FilterKind kind, Approximation approximation, int N, double F1, double F2,
-                          double F3, double F4, double epsS2);
+// Ripple, dB, of the order-N design that meets A0 exactly at the harder stopband edge of
+// the edge set: 10 log10(eps_s² / L² + 1), L the discrimination there.
+double AchievedPassRipple(const SearchProblem& p, const BandEdges& edges);
 
-// Least stopband attenuation, dB, of the order-N design that keeps dA (epsP2 = eps_p²)
-// with the stopband edge chosen by selector: 0 lowpass/highpass, 1 the stopband edge
-// below a passband, 2 the one above: 10 log10(L² eps_p² + 1).
-double AchievedStopAttenuation(FilterKind kind, Approximation approximation, int N, int selector, double F1,
-                               double F2, double F3, double F4, double epsP2);
+// Least stopband attenuation, dB, of the order-N design that keeps dA with its stopband
+// starting at the edge stopEdge of the edge set: 10 log10(L² eps_p² + 1).
+double AchievedStopAttenuation(const SearchProblem& p, const BandEdges& edges, double stopEdge);
 
-void VariantsLowpass(Approximation approximation, int N, double F1, double F2, double A0, double dA,
-                     DesignState& state);
-void VariantsHighpass(Approximation approximation, int N, double F1, double F2, double A0, double dA,
-                      DesignState& state);
-void VariantsBandpass(Approximation approximation, int N, double F1, double F2, double F3, double F4,
-                      double A0, double dA, DesignState& state);
-void VariantsBandstop(Approximation approximation, int N, double F1, double F2, double F3, double F4,
-                      double A0, double dA, DesignState& state);
+// One row of a variant set: the search, the metric field its dB value goes to, and for
+// the stopband searches of a band kind the stopband edge it moves (it runs only when that
+// edge is the harder one).
+struct VariantSearch {
+  EdgeSearch Search;
+  double DesignState::*Metric;
+  std::optional<StopEdge> OnlyFor;
+};
 
-// The variant set of the kind, as the design driver calls it for every
-// approximation but Butterworth.
-void RunVariantSet(FilterKind kind, Approximation approximation, int N, double F1, double F2, double F3,
-                   double F4, double A0, double dA, DesignState& state);
+std::span<const VariantSearch> VariantSetOf(FilterKind kind);
+
+// The variant set of the kind, as the design driver calls it for every approximation but
+// Butterworth: the searches of its table, then for the band kinds the symmetric narrowing.
+void RunVariantSet(const SearchProblem& p, DesignState& state);
 
 }  // namespace kalvorin::engine

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -22,8 +23,10 @@
 #include "gui/message_sink.h"
 #include "gui/platform.h"
 #include "gui/requirement_file_commands.h"
+#include "gui/response_pane.h"
 #include "gui/requirements_dialog.h"
 #include "gui/sampling_dialog.h"
+#include "gui/widget_helpers.h"
 
 namespace kalvorin::gui {
 
@@ -38,30 +41,6 @@ constexpr engine::ToleranceSystem InitialToleranceSystem = engine::ToleranceSyst
 // The order box's settings before the first accepted requirement.
 constexpr int InitialOrderMaximum = core::OrderBoxMaximum;
 
-QComboBox* MakeList(QWidget* parent, const char* name, const QStringList& items, int index) {
-  auto* box = new QComboBox(parent);
-  box->setObjectName(QString::fromLatin1(name));
-  box->setEditable(false);
-  box->addItems(items);
-  box->setCurrentIndex(index);
-  box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  return box;
-}
-
-QFrame* MakeBar(QWidget* parent, const char* name) {
-  auto* bar = new QFrame(parent);
-  bar->setObjectName(QString::fromLatin1(name));
-  bar->setFrameShape(QFrame::Panel);
-  bar->setFrameShadow(QFrame::Raised);
-  return bar;
-}
-
-template <typename W>
-W* Named(W* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
-
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
@@ -69,7 +48,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setWindowTitle(QString::fromUtf8(ApplicationTitle));
 
   // Top bar: realization, filter kind, approximation, help.
-  Bevel1 = MakeBar(this, "Bevel1");
+  Bevel1 = MakePanel(this, "Bevel1");
   Label1 = Named(new QLabel(QStringLiteral("Тип фильтра:"), Bevel1), "Label1");
   ComboBox3 = MakeList(Bevel1, "ComboBox3", {QStringLiteral("Аналоговый"), QStringLiteral("Цифровой")},
                        engine::ListIndex(InitialRealization));
@@ -90,7 +69,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   top->addWidget(BitBtn1);
 
   // Second bar: tolerance system, requirements dialog, order.
-  Bevel2 = MakeBar(this, "Bevel2");
+  Bevel2 = MakePanel(this, "Bevel2");
   Label3 = Named(new QLabel(QStringLiteral("Система параметров"), Bevel2), "Label3");
   ComboBox4 = MakeList(Bevel2, "ComboBox4",
                        {QStringLiteral("dA , A0"), QStringLiteral("Dp , Ds"), QStringLiteral("D1 , D2"),
@@ -141,14 +120,25 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   MenuFile = Named(MenuBar->addMenu(QStringLiteral("Файл")), "MenuFile");
   FileCommands = new RequirementFileCommands(*this, *MenuFile);
 
+  Pane = new ResponsePane(this);
+
   auto* layout = new QVBoxLayout(this);
   layout->setMenuBar(MenuBar);
   layout->addWidget(Bevel1);
   layout->addWidget(Bevel2);
-  layout->addWidget(Table);
+  // The table above the response, in a splitter the user can move: the window then fits
+  // the width of a small screen, and the table keeps the width of its columns.
+  auto* work = Named(new QSplitter(Qt::Vertical, this), "WorkSplitter");
+  work->setChildrenCollapsible(false);
+  work->addWidget(Table);
+  work->addWidget(Pane);
+  work->setStretchFactor(0, 0);
+  work->setStretchFactor(1, 1);
+  layout->addWidget(work, 1);
   layout->addWidget(StatusBar);
-  // The window is as large as its contents, like the table it shows.
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+  // The window can be made larger than its contents (the table takes the room), never
+  // smaller.
+  layout->setSizeConstraint(QLayout::SetMinimumSize);
 
   connect(ComboBox1, &QComboBox::activated, this, [this](int) { FTOnSelect(); });
   connect(ComboBox2, &QComboBox::activated, this, [this](int) { FTOnSelect(); });
@@ -164,6 +154,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
   connect(Table, &DesignTable::EnterPressed, this, &TForm1::OnKeyPress);
   connect(Table, &DesignTable::SelectingCell, this, &TForm1::OnSelectCell);
+  connect(Table, &DesignTable::VariantValueClicked, this, &TForm1::OnVariantValueClicked);
   connect(Table, &DesignTable::VariantNumberClicked, this, [this](int variant) {
     if (variant <= 7)
       OnMouseUp1(variant);
@@ -220,6 +211,8 @@ void TForm1::ApplyLayout() {
   Edit1->setEnabled(digital);
   if (!digital) Edit1->setText(QStringLiteral("0"));
   UpdateSamplingFrequencyLabel();
+  // The layout restyles the rows; the plotted ones keep their marks.
+  if (Pane) ShowPlot();
 }
 
 void TForm1::ClearSelections(int which) {
@@ -237,10 +230,10 @@ void TForm1::RunGuarded(int mode) {
     engine::DesignState& S;
     ~Rearm() { S.OrderSpinArmed = 1; }
   } rearm{State};
-  RunDesign(mode);
+  DesignAndShow(mode);
 }
 
-void TForm1::RunDesign(int mode) {
+void TForm1::DesignAndShow(int mode) {
   core::RunInputs inputs;
   inputs.Current = CurrentChoices();
   inputs.Separator = DecimalSeparator();
@@ -267,6 +260,8 @@ void TForm1::RunDesign(int mode) {
   if (outcome.OrderBox) SetUpOrderBox(*outcome.OrderBox);
   WriteRows(outcome.Rows);
   ShowAcceptedRun(core::IsNewRequirement(mode));
+  DesignedChoices = inputs.Current;
+  ShowPlot();
 }
 
 void TForm1::ShowRejectedRun() {
@@ -279,6 +274,8 @@ void TForm1::ShowRejectedRun() {
     OrderLockedForNewChoice = true;
     UpdateOrderBoxState();
     UpdateSamplingFrequencyLabel();
+    DesignedChoices.reset();
+    ShowPlot();
     return;
   }
   if (!RowsShown) return;
@@ -320,6 +317,36 @@ void TForm1::UpdateSamplingFrequencyLabel() {
                             ? FromCore(core::FormatNumber(State.SamplingFrequency, DecimalSeparator()))
                             : Edit1->text();
   SamplingFrequencyLabel->setText(FromCore(core::messages::ShownSamplingFrequency) + value);
+}
+
+void TForm1::ShowPlot() {
+  if (!DesignedChoices) {
+    Pane->ShowNoDesign();
+    Table->SetVariantMarks({});
+    return;
+  }
+  // Lowpass and highpass have seven variants.
+  const int count = core::HasFourEdges(DesignedChoices->FilterKind) ? VariantCount : 7;
+  std::erase_if(PlottedVariants, [count](int v) { return v < 1 || v > count; });
+  if (PlottedVariants.empty()) PlottedVariants.push_back(1);
+  Pane->ShowDesign(State, *DesignedChoices, PlottedVariants);
+  std::vector<std::pair<int, QColor>> marks;
+  for (size_t i = 0; i < PlottedVariants.size(); ++i)
+    marks.emplace_back(PlottedVariants[i], ResponsePane::SeriesColour(static_cast<int>(i)));
+  Table->SetVariantMarks(marks);
+}
+
+void TForm1::OnVariantValueClicked(int variant, bool add) {
+  if (!DesignedChoices) return;
+  const auto at = std::find(PlottedVariants.begin(), PlottedVariants.end(), variant);
+  if (!add) {
+    PlottedVariants = {variant};
+  } else if (at == PlottedVariants.end()) {
+    PlottedVariants.push_back(variant);
+  } else if (PlottedVariants.size() > 1) {
+    PlottedVariants.erase(at);
+  }
+  ShowPlot();
 }
 
 void TForm1::SetUpOrderBox(const core::OrderBoxSettings& box) {
@@ -444,7 +471,7 @@ void TForm1::OnSelect1(const QString& text) {
   int value = text.toInt(&isInteger);
   if (!isInteger) value = CSpinEdit1->minimum();
   State.Order = core::PrototypeOrderFromBox(value, CurrentChoices().FilterKind);
-  RunDesign(core::RunOrderOnly);
+  DesignAndShow(core::RunOrderOnly);
 }
 
 bool TForm1::ReexpressTableRow(bool requirement, int code, int row, QString& message) {
@@ -484,6 +511,7 @@ void TForm1::OnChange14(int index) {
     if (!ReexpressTableRow(false, code, variant, error) && firstError.isEmpty()) firstError = error;
   }
   State.ShownToleranceSystem = engine::SystemNumber(system);
+  if (Pane) ShowPlot();
   if (!firstError.isEmpty()) ShowMessage(this, firstError);
 }
 

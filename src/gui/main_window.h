@@ -26,6 +26,7 @@ namespace kalvorin::gui {
 
 class DesignTable;
 class RequirementFileCommands;
+class ResponsePane;
 class TForm4;
 class TForm5;
 
@@ -50,9 +51,9 @@ class TForm1 : public QWidget {
   void ClearSelections(int which);
   // OrderSpinArmed cleared, a design run, OrderSpinArmed set again.
   void RunGuarded(int mode);
-  // One design run (core::RunMode): the checks' message, or the rows and, for a new
-  // requirement, the order box.
-  void RunDesign(int mode);
+  // One design run of core (core::RunDesign, mode a core::RunMode) shown in the window:
+  // the checks' message, or the rows and, for a new requirement, the order box.
+  void DesignAndShow(int mode);
 
   core::Choices CurrentChoices() const;
   // The tolerance cells and texts of the requirement row and the sampling-frequency text.
@@ -84,6 +85,12 @@ class TForm1 : public QWidget {
   void OnSelectCell3();
   void OnMouseUp1(int variant);
   void OnMouseUp2(int variant);
+  // A click on a variant's value cells plots that variant alone; with Ctrl it is added to
+  // the plotted ones (or taken away, while another one stays).
+  void OnVariantValueClicked(int variant, bool add);
+  // Draws the plotted variants of the last design (or the empty grid before the first one)
+  // and marks their rows.
+  void ShowPlot();
 
   engine::DesignState State;
 
@@ -113,6 +120,10 @@ class TForm1 : public QWidget {
   QMenuBar* MenuBar = nullptr;
   QMenu* MenuFile = nullptr;
   RequirementFileCommands* FileCommands = nullptr;
+  // The response of the plotted variants beside the table.
+  ResponsePane* Pane = nullptr;
+  // The plotted variants, the selected one first.
+  std::vector<int> PlottedVariants{1};
 
  private:
   void OnSelectCell(Grid grid);
@@ -139,6 +150,8 @@ class TForm1 : public QWidget {
   bool OrderLockedForNewChoice = false;
   // Variant rows of a design are on screen.
   bool RowsShown = false;
+  // The choices of the last run that designed (the design the rows and the plot show).
+  std::optional<core::Choices> DesignedChoices;
   TForm4* Form4_ = nullptr;
   TForm5* Form5_ = nullptr;
 };

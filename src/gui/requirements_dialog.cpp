@@ -19,16 +19,11 @@
 #include "gui/main_window.h"
 #include "gui/message_sink.h"
 #include "gui/platform.h"
+#include "gui/widget_helpers.h"
 
 namespace kalvorin::gui {
 
 namespace {
-
-template <typename W>
-W* Named(W* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 QLineEdit* MakeNumberEdit(QWidget* parent, const char* name, std::function<void()> onEnter) {
   auto* edit = Named(new QLineEdit(parent), name);
@@ -42,13 +37,6 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
   auto* label = Named(new QLabel(text, parent), name);
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return label;
-}
-
-QFrame* MakePanel(QWidget* parent, const char* name) {
-  auto* panel = Named(new QFrame(parent), name);
-  panel->setFrameShape(QFrame::Panel);
-  panel->setFrameShadow(QFrame::Raised);
-  return panel;
 }
 
 }  // namespace

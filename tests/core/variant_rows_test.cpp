@@ -11,7 +11,7 @@
 
 #include "core/format_number.h"
 #include "core/tolerance.h"
-#include "engine/attenuation.h"
+#include "engine/design_state.h"
 #include "support/engine_types_io.h"
 
 namespace {

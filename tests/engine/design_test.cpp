@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "engine/attenuation.h"
+#include "engine/characteristic.h"
 #include "engine/bands.h"
 #include "engine/order.h"
 #include "support/engine_types_io.h"

@@ -7,6 +7,7 @@
 
 #include "engine/design_state.h"
 #include "engine/narrowing.h"
+#include "engine_test_support.h"
 #include "support/engine_types_io.h"
 
 namespace kalvorin::engine {
@@ -14,10 +15,11 @@ namespace {
 
 using enum FilterKind;
 using enum Approximation;
+using testing::EpsSquared;
+using testing::PassProblem;
+using testing::StopProblem;
 
-double EpsSquared(double dB) { return std::expm1(0.1 * dB * std::log(10.0)); }
-
-enum class Search { StopDown, StopUp, PassDown, PassUp };
+using Search = EdgeSearch;
 
 struct SearchCase {
   const char* name;
@@ -31,39 +33,16 @@ struct SearchCase {
   double relTol;
 };
 
-double RunSearch(const SearchCase& c) {
-  switch (c.search) {
-    case Search::StopDown:
-      return SearchStopEdgeDown(c.kind, c.approximation, c.N, c.F1, c.F2, c.F3, c.F4,
-                                EpsSquared(c.dA), c.A0);
-    case Search::StopUp:
-      return SearchStopEdgeUp(c.kind, c.approximation, c.N, c.F1, c.F2, c.F3, c.F4,
-                              EpsSquared(c.dA), c.A0);
-    case Search::PassDown:
-      return SearchPassEdgeDown(c.kind, c.approximation, c.N, c.F1, c.F2, c.F3, c.F4,
-                                EpsSquared(c.A0), c.dA);
-    default:
-      return SearchPassEdgeUp(c.kind, c.approximation, c.N, c.F1, c.F2, c.F3, c.F4,
-                              EpsSquared(c.A0), c.dA);
-  }
+SearchProblem ProblemOf(const SearchCase& c) {
+  SearchProblem p{c.kind, c.approximation, c.N, {c.F1, c.F2, c.F3, c.F4}, c.dA, c.A0};
+  p.EpsP2 = EpsSquared(c.dA);
+  p.EpsS2 = EpsSquared(c.A0);
+  return p;
 }
 
-double Margin(const SearchCase& c, double x) {
-  switch (c.search) {
-    case Search::StopDown:
-      return StopEdgeMarginDown(c.kind, c.approximation, c.N, c.F1, c.F2, c.F3, c.F4,
-                                EpsSquared(c.dA), c.A0, x);
-    case Search::StopUp:
-      return StopEdgeMarginUp(c.kind, c.approximation, c.N, c.F1, c.F2, c.F3, c.F4,
-                              EpsSquared(c.dA), c.A0, x);
-    case Search::PassDown:
-      return PassEdgeMarginDown(c.kind, c.approximation, c.N, c.F1, c.F2, c.F3, c.F4,
-                                EpsSquared(c.A0), c.dA, x);
-    default:
-      return PassEdgeMarginUp(c.kind, c.approximation, c.N, c.F1, c.F2, c.F3, c.F4,
-                              EpsSquared(c.A0), c.dA, x);
-  }
-}
+double MovedEdgeOf(const SearchCase& c) { return RunSearch(c.search, ProblemOf(c)); }
+
+double Margin(const SearchCase& c, double x) { return SearchMargin(c.search, ProblemOf(c), x); }
 
 double Tolerance(const SearchCase& c) {
   return c.search == Search::StopDown || c.search == Search::StopUp
@@ -105,7 +84,7 @@ class SearchTest : public ::testing::TestWithParam<SearchCase> {};
 // required edge to within the search tolerance.
 TEST_P(SearchTest, FindsRootOfItsMargin) {
   const SearchCase& c = GetParam();
-  const double x = RunSearch(c);
+  const double x = MovedEdgeOf(c);
   ASSERT_GT(x, 0.0);
   if (c.expected > 0.0) {
     EXPECT_NEAR(x, c.expected, c.relTol * c.expected);
@@ -119,27 +98,27 @@ INSTANTIATE_TEST_SUITE_P(Table, SearchTest, ::testing::ValuesIn(kSearchCases),
 TEST(SearchMargins, WorkedValues) {
   const double epsP2 = EpsSquared(1.0);
   const double epsS2 = EpsSquared(40.0);
-  EXPECT_NEAR(StopEdgeMarginUp(Lowpass, Chebyshev, 5, 1000, 2000, 0, 0, epsP2, 40, 2000), 5.306,
+  EXPECT_NEAR(SearchMargin(EdgeSearch::StopUp, StopProblem(Lowpass, Chebyshev, 5, {1000, 2000, 0, 0}, epsP2, 40), 2000), 5.306,
               1e-3);
-  EXPECT_NEAR(PassEdgeMarginDown(Lowpass, Chebyshev, 5, 1000, 2000, 0, 0, epsS2, 1, 1000),
+  EXPECT_NEAR(SearchMargin(EdgeSearch::PassDown, PassProblem(Lowpass, Chebyshev, 5, {1000, 2000, 0, 0}, epsS2, 1), 1000),
               -0.6807, 1e-4);
-  EXPECT_NEAR(PassEdgeMarginDown(Lowpass, Chebyshev, 5, 1000, 2000, 0, 0, epsS2, 1, 1e-9), 9.32,
+  EXPECT_NEAR(SearchMargin(EdgeSearch::PassDown, PassProblem(Lowpass, Chebyshev, 5, {1000, 2000, 0, 0}, epsS2, 1), 1e-9), 9.32,
               1e-2);
-  EXPECT_NEAR(PassEdgeMarginUp(Highpass, Chebyshev, 5, 1000, 2000, 0, 0, epsS2, 1, 2000),
+  EXPECT_NEAR(SearchMargin(EdgeSearch::PassUp, PassProblem(Highpass, Chebyshev, 5, {1000, 2000, 0, 0}, epsS2, 1), 2000),
               -0.6807, 1e-4);
   // Order 22, 0.1 dB / 60 dB: finite on both sides of the root, with their true signs.
   const double eps60 = EpsSquared(60.0);
-  EXPECT_NEAR(PassEdgeMarginDown(Lowpass, Chebyshev, 22, 1000, 1100, 0, 0, eps60, 0.1, 990),
+  EXPECT_NEAR(SearchMargin(EdgeSearch::PassDown, PassProblem(Lowpass, Chebyshev, 22, {1000, 1100, 0, 0}, eps60, 0.1), 990),
               1.98, 1e-2);
-  EXPECT_NEAR(PassEdgeMarginDown(Lowpass, Chebyshev, 22, 1000, 1100, 0, 0, eps60, 0.1, 999.9),
+  EXPECT_NEAR(SearchMargin(EdgeSearch::PassDown, PassProblem(Lowpass, Chebyshev, 22, {1000, 1100, 0, 0}, eps60, 0.1), 999.9),
               -0.037, 1e-3);
-  EXPECT_GT(PassEdgeMarginDown(Lowpass, Chebyshev, 22, 1000, 1100, 0, 0, eps60, 0.1, 1e-9), 0.0);
+  EXPECT_GT(SearchMargin(EdgeSearch::PassDown, PassProblem(Lowpass, Chebyshev, 22, {1000, 1100, 0, 0}, eps60, 0.1), 1e-9), 0.0);
 }
 
 TEST(UpperBracket, UnitStepsOfTheWorkedLowpass) {
   const double epsP2 = EpsSquared(1.0);
   const auto G = [&](double x) {
-    return StopEdgeMarginUp(Lowpass, Chebyshev, 5, 1000, 2000, 0, 0, epsP2, 40, x);
+    return SearchMargin(EdgeSearch::StopUp, StopProblem(Lowpass, Chebyshev, 5, {1000, 2000, 0, 0}, epsP2, 40), x);
   };
   const UpperBracket b = FindUpperBracket(G, 2000.0, G(2000.0));
   ASSERT_TRUE(b.found);
@@ -236,17 +215,17 @@ TEST(Searches, NoSignChangeIsNoSolution) {
   // Below the minimal order (5) the required edges cannot even be kept.
   const double epsP2 = EpsSquared(1.0);
   const double epsS2 = EpsSquared(40.0);
-  EXPECT_EQ(SearchStopEdgeUp(Lowpass, Chebyshev, 3, 1000, 2000, 0, 0, epsP2, 40), 0.0);
-  EXPECT_EQ(SearchPassEdgeDown(Lowpass, Chebyshev, 3, 1000, 2000, 0, 0, epsS2, 1), 0.0);
-  EXPECT_EQ(SearchPassEdgeUp(Bandpass, Chebyshev, 3, 1000, 2000, 3000, 4000, epsS2, 1), 0.0);
+  EXPECT_EQ(RunSearch(EdgeSearch::StopUp, StopProblem(Lowpass, Chebyshev, 3, {1000, 2000, 0, 0}, epsP2, 40)), 0.0);
+  EXPECT_EQ(RunSearch(EdgeSearch::PassDown, PassProblem(Lowpass, Chebyshev, 3, {1000, 2000, 0, 0}, epsS2, 1)), 0.0);
+  EXPECT_EQ(RunSearch(EdgeSearch::PassUp, PassProblem(Bandpass, Chebyshev, 3, {1000, 2000, 3000, 4000}, epsS2, 1)), 0.0);
   // So much slack that the harder stopband edge reaches the band centre with A0 kept.
-  EXPECT_EQ(SearchStopEdgeUp(Bandstop, Chebyshev, 30, 1000, 2000, 3000, 4000, epsP2, 40), 0.0);
+  EXPECT_EQ(RunSearch(EdgeSearch::StopUp, StopProblem(Bandstop, Chebyshev, 30, {1000, 2000, 3000, 4000}, epsP2, 40)), 0.0);
 }
 
 TEST(Searches, BisectionThatCannotMeetItsToleranceEndsWithNoSolution) {
   // A ripple of 1e-300 dB sets a tolerance no double bracket can reach: the bisection ends
   // when its midpoint equals an end.
-  EXPECT_EQ(SearchPassEdgeDown(Lowpass, Chebyshev, 14, 1000, 2000, 0, 0, EpsSquared(40.0), 1e-300),
+  EXPECT_EQ(RunSearch(EdgeSearch::PassDown, PassProblem(Lowpass, Chebyshev, 14, {1000, 2000, 0, 0}, EpsSquared(40.0), 1e-300)),
             0.0);
 }
 
@@ -258,21 +237,20 @@ TEST(PassMarginTolerance, RelativeForTinyRipple) {
 
 TEST(NarrowPassbandSymmetric, WorkedBandpass) {
   const double epsS2 = EpsSquared(40.0);
-  EXPECT_NEAR(NarrowingMargin(Bandpass, Chebyshev, 5, 1000, 2000, 3000, 4000, epsS2, 1, 1.0),
+  EXPECT_NEAR(NarrowingMargin(PassProblem(Bandpass, Chebyshev, 5, {1000, 2000, 3000, 4000}, epsS2, 1), 1.0),
               -0.9728, 1e-4);
-  EXPECT_NEAR(NarrowingMargin(Bandpass, Chebyshev, 5, 1000, 2000, 3000, 4000, epsS2, 1,
-                              std::sqrt(2.0 / 3.0) + 1e-9),
+  EXPECT_NEAR(NarrowingMargin(PassProblem(Bandpass, Chebyshev, 5, {1000, 2000, 3000, 4000}, epsS2, 1), std::sqrt(2.0 / 3.0) + 1e-9),
               2.114, 1e-3);
   DesignState s;
   s.OptimResult1 = s.OptimResult2 = SearchNotComputed;
-  NarrowPassbandSymmetric(Bandpass, Chebyshev, 5, 1000, 2000, 3000, 4000, epsS2, 1, s);
+  NarrowPassbandSymmetric(PassProblem(Bandpass, Chebyshev, 5, {1000, 2000, 3000, 4000}, epsS2, 1), s);
   EXPECT_NEAR(s.OptimResult1, 2119.57, 5e-6 * 2119.57);
   EXPECT_NEAR(s.OptimResult2, 2830.77, 5e-6 * 2830.77);
   EXPECT_NEAR(2000.0 / s.OptimResult1, 0.943589, 1e-6);
   EXPECT_NEAR(s.OptimResult1 * s.OptimResult2, 6e6, 1e-6);
   EXPECT_NEAR(s.OptimMetric, 0.000726, 1e-6);
   const double m = 2000.0 / s.OptimResult1;
-  EXPECT_LE(std::fabs(NarrowingMargin(Bandpass, Chebyshev, 5, 1000, 2000, 3000, 4000, epsS2, 1, m)),
+  EXPECT_LE(std::fabs(NarrowingMargin(PassProblem(Bandpass, Chebyshev, 5, {1000, 2000, 3000, 4000}, epsS2, 1), m)),
             1e-7);
 }
 
@@ -280,7 +258,7 @@ TEST(NarrowPassbandSymmetric, BandstopKeepsTheProductOfThePassbandEdges) {
   const double epsS2 = EpsSquared(40.0);
   DesignState s;
   s.OptimResult3 = s.OptimResult4 = SearchNotComputed;
-  NarrowPassbandSymmetric(Bandstop, ZolotarevCauer, 5, 800, 1000, 2000, 2500, epsS2, 1, s);
+  NarrowPassbandSymmetric(PassProblem(Bandstop, ZolotarevCauer, 5, {800, 1000, 2000, 2500}, epsS2, 1), s);
   ASSERT_GT(s.OptimResult3, 0.0);
   EXPECT_LT(s.OptimResult3, 800.0);
   EXPECT_GT(s.OptimResult4, 2500.0);
@@ -294,16 +272,16 @@ TEST(NarrowPassbandSymmetric, MarksOfFailureAndSkip) {
   DesignState s;
   s.OptimResult1 = s.OptimResult2 = SearchNotComputed;
   // Order 3 is below the minimal order: no narrowing helps.
-  NarrowPassbandSymmetric(Bandpass, Chebyshev, 3, 1000, 2000, 3000, 4000, epsS2, 1, s);
+  NarrowPassbandSymmetric(PassProblem(Bandpass, Chebyshev, 3, {1000, 2000, 3000, 4000}, epsS2, 1), s);
   EXPECT_EQ(s.OptimResult1, SearchFailedAt(3));
   EXPECT_EQ(s.OptimResult2, SearchFailedAt(3));
   EXPECT_EQ(s.OptimMetric, NoResult);
   // At order 5 the mark of order 3 suppresses the search; at order 2 it does not.
   s.OptimMetric = 7.0;
-  NarrowPassbandSymmetric(Bandpass, Chebyshev, 5, 1000, 2000, 3000, 4000, epsS2, 1, s);
+  NarrowPassbandSymmetric(PassProblem(Bandpass, Chebyshev, 5, {1000, 2000, 3000, 4000}, epsS2, 1), s);
   EXPECT_EQ(s.OptimResult1, SearchFailedAt(3));
   EXPECT_EQ(s.OptimMetric, NoResult);
-  NarrowPassbandSymmetric(Bandpass, Chebyshev, 2, 1000, 2000, 3000, 4000, epsS2, 1, s);
+  NarrowPassbandSymmetric(PassProblem(Bandpass, Chebyshev, 2, {1000, 2000, 3000, 4000}, epsS2, 1), s);
   EXPECT_EQ(s.OptimResult1, SearchFailedAt(2));
   EXPECT_EQ(s.OptimResult2, SearchFailedAt(2));
 }

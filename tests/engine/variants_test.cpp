@@ -6,6 +6,8 @@
 
 #include "engine/design_state.h"
 #include "engine/searches.h"
+#include "characteristic_reference.h"
+#include "engine_test_support.h"
 #include "support/engine_types_io.h"
 
 namespace kalvorin::engine {
@@ -14,14 +16,12 @@ namespace {
 using enum FilterKind;
 using enum Approximation;
 
-double EpsSquared(double dB) { return std::expm1(0.1 * dB * std::log(10.0)); }
+using testing::EpsSquared;
+using testing::PassProblem;
+using testing::RunVariants;
+using testing::StopProblem;
 
-// A state as a new requirement leaves it: every cached search result reset.
-DesignState Fresh() {
-  DesignState s;
-  s.OptimResult1 = s.OptimResult2 = s.OptimResult3 = s.OptimResult4 = SearchNotComputed;
-  return s;
-}
+using testing::Fresh;
 
 void ExpectRel(double actual, double expected, double rel) {
   EXPECT_NEAR(actual, expected, rel * std::fabs(expected));
@@ -30,7 +30,7 @@ void ExpectRel(double actual, double expected, double rel) {
 // Reference values of the whole section: Chebyshev, 1 dB / 40 dB, prototype order 5.
 TEST(VariantsLowpass, WorkedChebyshev) {
   DesignState s = Fresh();
-  VariantsLowpass(Chebyshev, 5, 1000, 2000, 40, 1, s);
+  RunVariants(Lowpass, Chebyshev, 5, {1000, 2000}, 40, 1, s);
   ExpectRel(s.SearchResult1, 955.68, 5e-6);
   ExpectRel(s.SearchMetric1, 0.19274, 5e-5);
   ExpectRel(s.SearchResult2, 2092.74, 5e-6);
@@ -39,21 +39,21 @@ TEST(VariantsLowpass, WorkedChebyshev) {
 
 TEST(VariantsHighpass, WorkedChebyshevMirrorsTheLowpass) {
   DesignState s = Fresh();
-  VariantsHighpass(Chebyshev, 5, 1000, 2000, 40, 1, s);
+  RunVariants(Highpass, Chebyshev, 5, {1000, 2000}, 40, 1, s);
   ExpectRel(s.SearchResult1, 955.68, 5e-6);
   ExpectRel(s.SearchMetric2, 47.563, 1e-5);
   ExpectRel(s.SearchResult2, 2092.74, 5e-6);
   ExpectRel(s.SearchMetric1, 0.19274, 5e-5);
   // Two different searches, each inside its own tolerance: a mirror to about 3e-9 only.
   DesignState lp = Fresh();
-  VariantsLowpass(Chebyshev, 5, 1000, 2000, 40, 1, lp);
+  RunVariants(Lowpass, Chebyshev, 5, {1000, 2000}, 40, 1, lp);
   ExpectRel(s.SearchResult1 * lp.SearchResult2, 1000.0 * 2000.0, 1e-8);
   ExpectRel(s.SearchResult2 * lp.SearchResult1, 1000.0 * 2000.0, 1e-8);
 }
 
 TEST(VariantsBandpass, WorkedChebyshev) {
   DesignState s = Fresh();
-  VariantsBandpass(Chebyshev, 5, 1000, 2000, 3000, 4000, 40, 1, s);
+  RunVariants(Bandpass, Chebyshev, 5, {1000, 2000, 3000, 4000}, 40, 1, s);
   // Omega1 = 5 > Omega4 = 2.5: the upper stopband edge is the harder one and is moved.
   EXPECT_EQ(s.SearchResult1, NoResult);
   ExpectRel(s.SearchResult4, 4772.41, 5e-6);
@@ -70,7 +70,7 @@ TEST(VariantsBandpass, WorkedChebyshev) {
 TEST(VariantsBandpass, TieOfStopbandEdgesMovesTheLowerOne) {
   // F1·F4 = F2·F3 gives Omega1 = Omega4 = 5 exactly.
   DesignState s = Fresh();
-  VariantsBandpass(Chebyshev, 3, 1000, 2000, 3000, 6000, 40, 1, s);
+  RunVariants(Bandpass, Chebyshev, 3, {1000, 2000, 3000, 6000}, 40, 1, s);
   EXPECT_EQ(s.SearchResult4, NoResult);
   EXPECT_GT(s.SearchResult1, 0.0);
   EXPECT_LT(s.SearchResult1, 1000.0);
@@ -79,7 +79,7 @@ TEST(VariantsBandpass, TieOfStopbandEdgesMovesTheLowerOne) {
 TEST(VariantsBandstop, TieOfStopbandEdgesMovesTheLowerOne) {
   // F1·F4 = F2·F3 gives Omega2 = Omega3 = 5 exactly.
   DesignState s = Fresh();
-  VariantsBandstop(Chebyshev, 3, 1000, 2000, 3000, 6000, 40, 1, s);
+  RunVariants(Bandstop, Chebyshev, 3, {1000, 2000, 3000, 6000}, 40, 1, s);
   EXPECT_EQ(s.SearchResult3, NoResult);
   EXPECT_GT(s.SearchResult2, 2000.0);
   EXPECT_LT(s.SearchResult2, 3000.0);
@@ -88,7 +88,7 @@ TEST(VariantsBandstop, TieOfStopbandEdgesMovesTheLowerOne) {
 TEST(VariantsBandstop, HarderUpperStopbandEdgeIsMovedDown) {
   DesignState s = Fresh();
   // Omega2 = 1000·1800/|1.75e6 - 1e6| = 2.4 > Omega3 = 2000·1800/|4e6 - 1.75e6| = 1.6.
-  VariantsBandstop(ZolotarevCauer, 5, 700, 1000, 2000, 2500, 40, 1, s);
+  RunVariants(Bandstop, ZolotarevCauer, 5, {700, 1000, 2000, 2500}, 40, 1, s);
   EXPECT_EQ(s.SearchResult2, NoResult);
   EXPECT_GT(s.SearchResult3, 1000.0);
   EXPECT_LT(s.SearchResult3, 2000.0);
@@ -108,8 +108,8 @@ TEST(VariantsLowpass, LeavesTheBandFieldsAlone) {
   s.OptimResult3 = 16.0;
   s.OptimResult4 = 17.0;
   s.OptimMetric = 18.0;
-  VariantsLowpass(InverseChebyshev, 5, 1000, 2000, 40, 1, s);
-  VariantsHighpass(ZolotarevCauer, 4, 1000, 2000, 40, 1, s);
+  RunVariants(Lowpass, InverseChebyshev, 5, {1000, 2000}, 40, 1, s);
+  RunVariants(Highpass, ZolotarevCauer, 4, {1000, 2000}, 40, 1, s);
   EXPECT_EQ(s.SearchResult3, 11.0);
   EXPECT_EQ(s.SearchResult4, 12.0);
   EXPECT_EQ(s.SearchMetric3, 13.0);
@@ -125,14 +125,14 @@ TEST(GuardedSearch, FailureMarkSkipsTheSameAndHigherOrders) {
   DesignState s = Fresh();
   s.SearchResult1 = SearchFailedAt(6);
   s.SearchMetric1 = 3.0;
-  VariantsLowpass(Chebyshev, 6, 1000, 2000, 40, 1, s);
+  RunVariants(Lowpass, Chebyshev, 6, {1000, 2000}, 40, 1, s);
   EXPECT_EQ(s.SearchResult1, -106.0);
   EXPECT_EQ(s.SearchMetric1, NoResult);
   EXPECT_GT(s.SearchResult2, 2000.0);  // the other edge is searched as usual
-  VariantsLowpass(Chebyshev, 7, 1000, 2000, 40, 1, s);
+  RunVariants(Lowpass, Chebyshev, 7, {1000, 2000}, 40, 1, s);
   EXPECT_EQ(s.SearchResult1, -106.0);
   EXPECT_EQ(s.SearchMetric1, NoResult);
-  VariantsLowpass(Chebyshev, 5, 1000, 2000, 40, 1, s);
+  RunVariants(Lowpass, Chebyshev, 5, {1000, 2000}, 40, 1, s);
   ExpectRel(s.SearchResult1, 955.68, 5e-6);
   ExpectRel(s.SearchMetric1, 0.19274, 5e-5);
 }
@@ -143,13 +143,13 @@ TEST(GuardedSearch, FailureMarkSkipsTheSameAndHigherOrders) {
 // attenuation to the tolerance).
 TEST(GuardedSearch, FailureFoundAtOrderEightIsRetriedOnlyBelowIt) {
   DesignState s = Fresh();
-  VariantsLowpass(Chebyshev, 8, 1000, 2000, 40, 1, s);
+  RunVariants(Lowpass, Chebyshev, 8, {1000, 2000}, 40, 1, s);
   EXPECT_EQ(s.SearchResult1, -108.0);
   EXPECT_EQ(s.SearchResult2, -108.0);
-  VariantsLowpass(Chebyshev, 9, 1000, 2000, 40, 1, s);
+  RunVariants(Lowpass, Chebyshev, 9, {1000, 2000}, 40, 1, s);
   EXPECT_EQ(s.SearchResult1, -108.0);
   EXPECT_EQ(s.SearchMetric1, NoResult);
-  VariantsLowpass(Chebyshev, 7, 1000, 2000, 40, 1, s);
+  RunVariants(Lowpass, Chebyshev, 7, {1000, 2000}, 40, 1, s);
   EXPECT_GT(s.SearchResult1, 0.0);
   EXPECT_LT(s.SearchResult1, 1000.0);
   EXPECT_GT(s.SearchResult2, 2000.0);
@@ -159,23 +159,23 @@ TEST(GuardedSearch, FailureFoundAtOrderEightIsRetriedOnlyBelowIt) {
 TEST(GuardedSearch, ResetValueIsNotAMark) {
   DesignState s = Fresh();
   ASSERT_EQ(s.SearchResult2, SearchNotComputed);
-  VariantsLowpass(Chebyshev, 5, 1000, 2000, 40, 1, s);
+  RunVariants(Lowpass, Chebyshev, 5, {1000, 2000}, 40, 1, s);
   EXPECT_GT(s.SearchResult2, 0.0);
 }
 
 TEST(GuardedSearch, FailureWritesTheMarkOfItsOrder) {
   DesignState s = Fresh();
   // Order 3 is below the minimal order 5: neither edge can move.
-  VariantsLowpass(Chebyshev, 3, 1000, 2000, 40, 1, s);
+  RunVariants(Lowpass, Chebyshev, 3, {1000, 2000}, 40, 1, s);
   EXPECT_EQ(s.SearchResult1, SearchFailedAt(3));
   EXPECT_EQ(s.SearchResult2, SearchFailedAt(3));
   EXPECT_EQ(s.SearchMetric1, NoResult);
   EXPECT_EQ(s.SearchMetric2, NoResult);
   // A lower order searches again (and fails again, with its own mark).
-  VariantsLowpass(Chebyshev, 2, 1000, 2000, 40, 1, s);
+  RunVariants(Lowpass, Chebyshev, 2, {1000, 2000}, 40, 1, s);
   EXPECT_EQ(s.SearchResult1, SearchFailedAt(2));
   // A higher one does not: the mark of order 2 stays.
-  VariantsLowpass(Chebyshev, 5, 1000, 2000, 40, 1, s);
+  RunVariants(Lowpass, Chebyshev, 5, {1000, 2000}, 40, 1, s);
   EXPECT_EQ(s.SearchResult1, SearchFailedAt(2));
   EXPECT_EQ(s.SearchMetric1, NoResult);
 }
@@ -183,7 +183,7 @@ TEST(GuardedSearch, FailureWritesTheMarkOfItsOrder) {
 TEST(GuardedSearch, StopbandEdgeNotChosenIsSearchedWhenItBecomesTheHarderOne) {
   DesignState s = Fresh();
   s.SearchResult1 = NoResult;  // left by a run in which F4 was the harder edge
-  VariantsBandpass(Chebyshev, 3, 1000, 2000, 3000, 6000, 40, 1, s);
+  RunVariants(Bandpass, Chebyshev, 3, {1000, 2000, 3000, 6000}, 40, 1, s);
   EXPECT_GT(s.SearchResult1, 0.0);
 }
 
@@ -194,32 +194,31 @@ TEST(AchievedValues, DescribeTheMovedDesign) {
   const double epsS2 = EpsSquared(40.0);
   const double epsP2 = EpsSquared(1.0);
   DesignState s = Fresh();
-  VariantsLowpass(ZolotarevCauer, 4, 1000, 2000, 40, 1, s);
+  RunVariants(Lowpass, ZolotarevCauer, 4, {1000, 2000}, 40, 1, s);
   ASSERT_GT(s.SearchResult1, 0.0);
   EXPECT_LT(s.SearchMetric1, 1.0);
   EXPECT_NEAR(s.SearchMetric1,
-              AchievedPassRipple(Lowpass, ZolotarevCauer, 4, s.SearchResult1, 2000, 0, 0, epsS2),
+              AchievedPassRipple(PassProblem(Lowpass, ZolotarevCauer, 4, {}, epsS2, 0.0), {s.SearchResult1, 2000, 0, 0}),
               1e-15);
   EXPECT_GT(s.SearchMetric2, 40.0);
-  EXPECT_NEAR(s.SearchMetric2, AchievedStopAttenuation(Lowpass, ZolotarevCauer, 4, 0, 1000,
-                                                       s.SearchResult2, 0, 0, epsP2),
+  EXPECT_NEAR(s.SearchMetric2, AchievedStopAttenuation(StopProblem(Lowpass, ZolotarevCauer, 4, {}, epsP2, 0.0), {1000, s.SearchResult2, 0, 0}, s.SearchResult2),
               1e-12);
   // At the required edges the achieved values are the order's own one-sided improvements:
   // above dA when the order is too low, below it when it has slack.
-  EXPECT_LT(AchievedPassRipple(Lowpass, Chebyshev, 5, 1000, 2000, 0, 0, epsS2), 1.0);
-  EXPECT_GT(AchievedPassRipple(Lowpass, Chebyshev, 4, 1000, 2000, 0, 0, epsS2), 1.0);
-  EXPECT_GT(AchievedStopAttenuation(Bandpass, Chebyshev, 5, 2, 1000, 2000, 3000, 4000, epsP2),
+  EXPECT_LT(AchievedPassRipple(PassProblem(Lowpass, Chebyshev, 5, {}, epsS2, 0.0), {1000, 2000, 0, 0}), 1.0);
+  EXPECT_GT(AchievedPassRipple(PassProblem(Lowpass, Chebyshev, 4, {}, epsS2, 0.0), {1000, 2000, 0, 0}), 1.0);
+  EXPECT_GT(AchievedStopAttenuation(StopProblem(Bandpass, Chebyshev, 5, {}, epsP2, 0.0), {1000, 2000, 3000, 4000}, 4000),
             40.0);
 }
 
 TEST(AchievedValues, FiniteAtOrdersWhereTheDiscriminationOverflows) {
   const double epsS2 = EpsSquared(40.0);
   const double epsP2 = EpsSquared(1.0);
-  const double ripple = AchievedPassRipple(Lowpass, Chebyshev, 1000, 1000, 2000, 0, 0, epsS2);
+  const double ripple = AchievedPassRipple(PassProblem(Lowpass, Chebyshev, 1000, {}, epsS2, 0.0), {1000, 2000, 0, 0});
   EXPECT_GE(ripple, 0.0);
   EXPECT_LT(ripple, 1e-200);
   const double attenuation =
-      AchievedStopAttenuation(Lowpass, ZolotarevCauer, 1000, 0, 1000, 2000, 0, 0, epsP2);
+      AchievedStopAttenuation(StopProblem(Lowpass, ZolotarevCauer, 1000, {}, epsP2, 0.0), {1000, 2000, 0, 0}, 2000);
   EXPECT_TRUE(std::isfinite(attenuation));
   EXPECT_GT(attenuation, 1e4);
 }
@@ -231,9 +230,9 @@ TEST(VariantsUnits, SameVariantsInHzKiloHertzAndMegaHertz) {
     DesignState hz = Fresh();
     DesignState khz = Fresh();
     DesignState mhz = Fresh();
-    VariantsLowpass(Chebyshev, 5, base, 2.0 * base, 40, 1, hz);
-    VariantsLowpass(Chebyshev, 5, base * 1e-3, 2.0 * base * 1e-3, 40, 1, khz);
-    VariantsLowpass(Chebyshev, 5, base * 1e-6, 2.0 * base * 1e-6, 40, 1, mhz);
+    RunVariants(Lowpass, Chebyshev, 5, {base, 2.0 * base}, 40, 1, hz);
+    RunVariants(Lowpass, Chebyshev, 5, {base * 1e-3, 2.0 * base * 1e-3}, 40, 1, khz);
+    RunVariants(Lowpass, Chebyshev, 5, {base * 1e-6, 2.0 * base * 1e-6}, 40, 1, mhz);
     for (const DesignState* s : {&khz, &mhz}) {
       const double scale = s == &khz ? 1e3 : 1e6;
       ASSERT_GT(s->SearchResult1, 0.0) << base;
@@ -245,9 +244,8 @@ TEST(VariantsUnits, SameVariantsInHzKiloHertzAndMegaHertz) {
     }
     DesignState bhz = Fresh();
     DesignState bmhz = Fresh();
-    VariantsBandstop(InverseChebyshev, 7, 0.8 * base, base, 2.0 * base, 2.5 * base, 40, 1, bhz);
-    VariantsBandstop(InverseChebyshev, 7, 0.8e-6 * base, 1e-6 * base, 2e-6 * base,
-                     2.5e-6 * base, 40, 1, bmhz);
+    RunVariants(Bandstop, InverseChebyshev, 7, {0.8 * base, base, 2.0 * base, 2.5 * base}, 40, 1, bhz);
+    RunVariants(Bandstop, InverseChebyshev, 7, {0.8e-6 * base, 1e-6 * base, 2e-6 * base, 2.5e-6 * base}, 40, 1, bmhz);
     ASSERT_GT(bhz.SearchResult4, 0.0) << base;
     ExpectRel(bmhz.SearchResult4 * 1e6, bhz.SearchResult4, 1e-6);
     EXPECT_NEAR(bmhz.SearchMetric3, bhz.SearchMetric3, 1e-6);
@@ -260,7 +258,6 @@ TEST(VariantsUnits, SameVariantsInHzKiloHertzAndMegaHertz) {
 #include <random>
 #include <vector>
 
-#include "engine/attenuation.h"
 #include "engine/design.h"
 #include "engine/narrowing.h"
 
@@ -324,7 +321,7 @@ TEST(DesignFilterVariants, BandpassVariantsAtOrdersWhereTheCharacteristicOverflo
     // At the first trial point of the upper passband edge, F2 + 1e-9, the prototype
     // frequency of F3 is about 1.7e12: its characteristic passes the double range.
     const double x = 2000.0 + FirstTrialOffset;
-    ASSERT_EQ(CharacteristicSquared(Bandpass, Chebyshev, N, DirectForm, 3000.0, 1000, 2000, x,
+    ASSERT_EQ(CharacteristicSquared(Bandpass, Chebyshev, N, CharacteristicForm::Direct, 3000.0, 1000, 2000, x,
                                     4000, 3e12),
               OverflowSentinel);
     DesignState s = Fresh();
@@ -354,10 +351,10 @@ TEST(DesignFilterVariants, ZolotarevAtTheCappedOrderEndsWithAbsentVariants) {
   EXPECT_EQ(s.SearchResult3, SearchFailedAt(s.Order));
   EXPECT_EQ(s.OptimMetric, NoResult);
   DesignState lp = Fresh();
-  VariantsLowpass(ZolotarevCauer, 1000000001, 1000, 2000, 40, 1, lp);
+  RunVariants(Lowpass, ZolotarevCauer, 1000000001, {1000, 2000}, 40, 1, lp);
   EXPECT_EQ(lp.SearchResult1, SearchFailedAt(1000000001));
   EXPECT_EQ(lp.SearchResult2, SearchFailedAt(1000000001));
-  EXPECT_EQ(CharacteristicSquared(Lowpass, ZolotarevCauer, ZolotarevOrderLimit + 1, InverseForm,
+  EXPECT_EQ(CharacteristicSquared(Lowpass, ZolotarevCauer, ZolotarevOrderLimit + 1, CharacteristicForm::Inverse,
                                   1.0, 1, 0, 0, 0, 2.0),
             OverflowSentinel);
 }
@@ -420,16 +417,16 @@ std::vector<MovedEdge> MovedEdges(FilterKind kind, Approximation approximation, 
   const double pass = PassMarginTolerance(dA);
   const double stop = StopMarginTolerance;
   const auto sd = [&](double x) {
-    return StopEdgeMarginDown(kind, approximation, N, F1, F2, F3, F4, epsP2, A0, x);
+    return SearchMargin(EdgeSearch::StopDown, StopProblem(kind, approximation, N, {F1, F2, F3, F4}, epsP2, A0), x);
   };
   const auto su = [&](double x) {
-    return StopEdgeMarginUp(kind, approximation, N, F1, F2, F3, F4, epsP2, A0, x);
+    return SearchMargin(EdgeSearch::StopUp, StopProblem(kind, approximation, N, {F1, F2, F3, F4}, epsP2, A0), x);
   };
   const auto pd = [&](double x) {
-    return PassEdgeMarginDown(kind, approximation, N, F1, F2, F3, F4, epsS2, dA, x);
+    return SearchMargin(EdgeSearch::PassDown, PassProblem(kind, approximation, N, {F1, F2, F3, F4}, epsS2, dA), x);
   };
   const auto pu = [&](double x) {
-    return PassEdgeMarginUp(kind, approximation, N, F1, F2, F3, F4, epsS2, dA, x);
+    return SearchMargin(EdgeSearch::PassUp, PassProblem(kind, approximation, N, {F1, F2, F3, F4}, epsS2, dA), x);
   };
   std::vector<MovedEdge> edges;
   const auto add = [&](const char* name, double v, double lo, double hi, auto margin,
@@ -516,15 +513,15 @@ std::vector<GridRequirement> SeededGrid() {
 
 // Runs the requirement at its orders on one state, calling check(N, state) after each run.
 template <class Check>
-void RunAtItsOrders(const GridRequirement& g, const Check& check) {
+void RunAtItsOrders(const GridRequirement& g, const Check& check, EllipticForm form = EllipticForm::Fast) {
   DesignState s = Fresh();
-  DesignFilter(g.kind, g.approximation, g.F[0], g.F[1], g.F[2], g.F[3], g.dA, g.A0, 0.0, s);
+  DesignFilterInForm(form, g.kind, g.approximation, g.F[0], g.F[1], g.F[2], g.F[3], g.dA, g.A0, 0.0, s);
   const int minimal = s.Order;
   std::vector<int> orders = {minimal, minimal + 1 + g.extraOrder};
   if (g.highOrder > 0) orders.push_back(g.highOrder);
   for (int N : orders) {
     if (N != minimal) {
-      DesignFilter(g.kind, g.approximation, g.F[0], g.F[1], g.F[2], g.F[3], g.dA, g.A0, N, s);
+      DesignFilterInForm(form, g.kind, g.approximation, g.F[0], g.F[1], g.F[2], g.F[3], g.dA, g.A0, N, s);
     }
     check(N, s);
   }
@@ -573,8 +570,7 @@ TEST(DesignFilterVariants, RobustOverSeededGrid) {
         const double m = kind == Bandpass ? F[1] / narrowed : F[3] / narrowed;
         EXPECT_GT(m, 0.0);
         EXPECT_LE(m, 1.0);
-        EXPECT_LE(std::fabs(NarrowingMargin(kind, approximation, N, F[0], F[1], F[2], F[3],
-                                            EpsSquared(A0), dA, m)),
+        EXPECT_LE(std::fabs(NarrowingMargin(PassProblem(kind, approximation, N, {F[0], F[1], F[2], F[3]}, EpsSquared(A0), dA), m)),
                   PassMarginTolerance(dA))
             << "narrowing trial " << trial << " N " << N;
       }
@@ -597,10 +593,7 @@ TEST(DesignFilterVariants, FastEllipticFormsGiveTheSameVariantsOverSeededGrid) {
     std::vector<DesignState> fast;
     RunAtItsOrders(g, [&](int, const DesignState& s) { fast.push_back(s); });
     std::vector<DesignState> reference;
-    {
-      const ReferenceEllipticForms scope;
-      RunAtItsOrders(g, [&](int, const DesignState& s) { reference.push_back(s); });
-    }
+    RunAtItsOrders(g, [&](int, const DesignState& s) { reference.push_back(s); }, EllipticForm::Reference);
     ASSERT_EQ(fast.size(), reference.size());
     for (std::size_t run = 0; run < fast.size(); ++run) {
       const DesignState& a = fast[run];
@@ -670,11 +663,8 @@ TEST(DesignFilterVariants, FastEllipticFormsKeepVariantsOfNearlyEqualEdges) {
     DesignState fast = Fresh();
     DesignFilter(c.kind, ZolotarevCauer, c.F[0], c.F[1], c.F[2], c.F[3], c.dA, c.A0, c.N, fast);
     DesignState reference = Fresh();
-    {
-      const ReferenceEllipticForms scope;
-      DesignFilter(c.kind, ZolotarevCauer, c.F[0], c.F[1], c.F[2], c.F[3], c.dA, c.A0, c.N,
-                   reference);
-    }
+    DesignFilterInForm(EllipticForm::Reference, c.kind, ZolotarevCauer, c.F[0], c.F[1], c.F[2], c.F[3], c.dA, c.A0,
+                       c.N, reference);
     EXPECT_EQ(fast.SearchResult1, reference.SearchResult1) << "kind " << c.kind;
     EXPECT_EQ(fast.SearchResult2, reference.SearchResult2) << "kind " << c.kind;
     EXPECT_EQ(fast.SearchResult3, reference.SearchResult3) << "kind " << c.kind;

@@ -10,11 +10,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QScreen>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "core/descriptions.h"
 #include "core/messages.h"
+#include "gui/window_geometry.h"
 #include "gui_test_support.h"
 
 using namespace kalvorin::gui;
@@ -116,6 +119,9 @@ class TestMainWindow : public QObject {
   void copyWholeTable_data();
   void copyWholeTable();
   void arrowsSkipDisabledCells();
+  void resizedWindowStretchesTheColumns();
+  void sizeAndPositionAreRestoredWithinTheScreen_data();
+  void sizeAndPositionAreRestoredWithinTheScreen();
 };
 
 void TestMainWindow::startUpState() {
@@ -1175,6 +1181,70 @@ void TestMainWindow::arrowsSkipDisabledCells() {
   QTest::keyClick(&t, Qt::Key_Up);
   QCOMPARE(t.currentIndex(), t.IndexOf(VariantCell(6, Field::F3)));
   QCOMPARE(t.selectionModel()->selectedIndexes(), QModelIndexList{t.IndexOf(VariantCell(6, Field::F3))});
+}
+
+void TestMainWindow::resizedWindowStretchesTheColumns() {
+  Windows w;
+  TForm1& m = w.Main();
+  DesignTable& t = w.Table();
+  QVERIFY(QTest::qWaitForWindowExposed(&m));
+  const QSize start = m.size();
+  const int barHeight = m.Bevel1->height();
+  QList<int> widths;
+  for (int column = 0; column < TableColumns; ++column) widths << t.columnWidth(column);
+  m.resize(start + QSize(140, 60));
+  QTRY_COMPARE(m.size(), start + QSize(140, 60));
+  QTRY_VERIFY(t.columnWidth(1) > widths[1]);
+  // The value columns share the new width and fill the table; the row names keep theirs.
+  QCOMPARE(t.columnWidth(NameColumn), widths[NameColumn]);
+  int total = 0;
+  for (int column = 0; column < TableColumns; ++column) {
+    QVERIFY(t.columnWidth(column) >= widths[column]);
+    total += t.columnWidth(column);
+  }
+  QCOMPARE(total, t.viewport()->width());
+  // The bars keep their height and arrangement: help at the right end of the top bar.
+  QCOMPARE(m.Bevel1->height(), barHeight);
+  QVERIFY(m.BitBtn1->geometry().right() > m.Bevel1->width() - 2 * m.BitBtn1->width());
+  // Smaller than its contents the window cannot get: every cell stays in view.
+  m.resize(100, 100);
+  QTRY_VERIFY(m.width() > 100);
+  QVERIFY(t.viewport()->rect().contains(t.CellRect(VariantCell(11, Field::F4))));
+}
+
+void TestMainWindow::sizeAndPositionAreRestoredWithinTheScreen_data() {
+  QTest::addColumn<QPoint>("position");
+  QTest::addColumn<bool>("onScreen");
+  QTest::newRow("on the screen") << QPoint(40, 60) << true;
+  QTest::newRow("off the screen") << QPoint(20000, 15000) << false;
+}
+
+void TestMainWindow::sizeAndPositionAreRestoredWithinTheScreen() {
+  QFETCH(QPoint, position);
+  QFETCH(bool, onScreen);
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  QSettings settings(dir.filePath(QStringLiteral("kalvorin.conf")), QSettings::IniFormat);
+  QSize kept;
+  {
+    Windows w;
+    TForm1& m = w.Main();
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    // A little larger than it opens, but still within the screen (the restored size is
+    // bounded by the screen).
+    const QSize room = m.screen()->availableGeometry().size() - QSize(60, 80);
+    kept = (m.size() + QSize(30, 20)).boundedTo(room).expandedTo(m.minimumSizeHint());
+    m.setGeometry(QRect(position, kept));
+    QTRY_COMPARE(m.size(), kept);
+    SaveWindowGeometry(m, settings);
+  }
+  Windows w;
+  TForm1& m = w.Main();
+  RestoreWindowGeometry(m, settings);
+  QTRY_COMPARE(m.size(), kept);
+  const QRect available = m.screen()->availableGeometry();
+  QVERIFY2(available.contains(m.geometry()), qPrintable(QStringLiteral("%1,%2").arg(m.x()).arg(m.y())));
+  if (onScreen) QCOMPARE(m.geometry().topLeft(), position);
 }
 
 KALVORIN_GUI_TEST_MAIN(TestMainWindow)

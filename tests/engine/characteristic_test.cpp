@@ -1,4 +1,4 @@
-#include "engine/attenuation.h"
+#include "engine/margins.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,8 @@
 
 #include "engine/design_state.h"
 #include "engine/elliptic.h"
+#include "engine/sn_tables.h"
+#include "characteristic_reference.h"
 #include "support/engine_types_io.h"
 
 namespace kalvorin::engine {
@@ -22,7 +24,7 @@ struct CharacteristicCase {
   FilterKind kind;
   Approximation approximation;
   int N;
-  int mode;
+  CharacteristicForm mode;
   double f;
   double E1, E2, E3, E4;
   double omegaSel;
@@ -34,21 +36,21 @@ struct CharacteristicCase {
 // at the passband edge, and the elliptic rational function of order 4 and 3 at
 // selectivity 1.5 (whose value at the passband edge is 1 only to the ten-digit pi of K).
 const CharacteristicCase kCharacteristicCases[] = {
-    {"DirectAtTwo", Lowpass, Chebyshev, 5, DirectForm, 2.0, 1, 0, 0, 0, 2.0, 131044.0, 1e-12},
-    {"DirectClampedInPassband", Lowpass, Chebyshev, 5, DirectForm, 0.5, 1, 0, 0, 0, 2.0, 1.0, 0.0},
-    {"DirectAtPassEdge", Lowpass, InverseChebyshev, 5, DirectForm, 1.0, 1, 0, 0, 0, 2.0, 1.0, 0.0},
-    {"InverseAtPassEdge", Lowpass, Chebyshev, 5, InverseForm, 1.0, 1, 0, 0, 0, 2.0, 1.0, 1e-15},
-    {"InverseInTransition", Lowpass, InverseChebyshev, 5, InverseForm, 1.5, 1, 0, 0, 0, 2.0, 184.05, 3e-5},
-    {"InverseAtStopEdge", Lowpass, Chebyshev, 5, InverseForm, 2.0, 1, 0, 0, 0, 2.0, 131044.0, 1e-12},
-    {"InverseClampedInStopband", Lowpass, Chebyshev, 5, InverseForm, 3.0, 1, 0, 0, 0, 2.0, 131044.0, 1e-12},
-    {"ZolotarevAtPassEdge", Lowpass, ZolotarevCauer, 4, InverseForm, 1.0, 1, 0, 0, 0, 1.5, 1.0, 3e-9},
-    {"ZolotarevAtStopEdge", Lowpass, ZolotarevCauer, 4, DirectForm, 1.5, 1, 0, 0, 0, 1.5, 34562.33, 1e-7},
-    {"ZolotarevInPassband", Lowpass, ZolotarevCauer, 4, InverseForm, 0.5, 1, 0, 0, 0, 1.5, 0.07851, 2e-5},
-    {"ZolotarevOddOrder", Lowpass, ZolotarevCauer, 3, InverseForm, 1.5, 1, 0, 0, 0, 1.5, 1267.91, 1e-5},
+    {"DirectAtTwo", Lowpass, Chebyshev, 5, CharacteristicForm::Direct, 2.0, 1, 0, 0, 0, 2.0, 131044.0, 1e-12},
+    {"DirectClampedInPassband", Lowpass, Chebyshev, 5, CharacteristicForm::Direct, 0.5, 1, 0, 0, 0, 2.0, 1.0, 0.0},
+    {"DirectAtPassEdge", Lowpass, InverseChebyshev, 5, CharacteristicForm::Direct, 1.0, 1, 0, 0, 0, 2.0, 1.0, 0.0},
+    {"InverseAtPassEdge", Lowpass, Chebyshev, 5, CharacteristicForm::Inverse, 1.0, 1, 0, 0, 0, 2.0, 1.0, 1e-15},
+    {"InverseInTransition", Lowpass, InverseChebyshev, 5, CharacteristicForm::Inverse, 1.5, 1, 0, 0, 0, 2.0, 184.05, 3e-5},
+    {"InverseAtStopEdge", Lowpass, Chebyshev, 5, CharacteristicForm::Inverse, 2.0, 1, 0, 0, 0, 2.0, 131044.0, 1e-12},
+    {"InverseClampedInStopband", Lowpass, Chebyshev, 5, CharacteristicForm::Inverse, 3.0, 1, 0, 0, 0, 2.0, 131044.0, 1e-12},
+    {"ZolotarevAtPassEdge", Lowpass, ZolotarevCauer, 4, CharacteristicForm::Inverse, 1.0, 1, 0, 0, 0, 1.5, 1.0, 3e-9},
+    {"ZolotarevAtStopEdge", Lowpass, ZolotarevCauer, 4, CharacteristicForm::Direct, 1.5, 1, 0, 0, 0, 1.5, 34562.33, 1e-7},
+    {"ZolotarevInPassband", Lowpass, ZolotarevCauer, 4, CharacteristicForm::Inverse, 0.5, 1, 0, 0, 0, 1.5, 0.07851, 2e-5},
+    {"ZolotarevOddOrder", Lowpass, ZolotarevCauer, 3, CharacteristicForm::Inverse, 1.5, 1, 0, 0, 0, 1.5, 1267.91, 1e-5},
     // The other three frequency mappings, at Omega_x = 2, 5 and 3: T5(5) = 47525, T5(3) = 3363.
-    {"HighpassMapping", Highpass, Chebyshev, 5, DirectForm, 500.0, 0, 1000, 0, 0, 2.0, 131044.0, 1e-12},
-    {"BandpassMapping", Bandpass, Chebyshev, 5, DirectForm, 6.0, 0, 2, 3, 0, 2.0, 47525.0 * 47525.0, 1e-11},
-    {"BandstopMapping", Bandstop, Chebyshev, 5, DirectForm, 3.0, 1, 0, 0, 5, 2.0, 3363.0 * 3363.0, 1e-11},
+    {"HighpassMapping", Highpass, Chebyshev, 5, CharacteristicForm::Direct, 500.0, 0, 1000, 0, 0, 2.0, 131044.0, 1e-12},
+    {"BandpassMapping", Bandpass, Chebyshev, 5, CharacteristicForm::Direct, 6.0, 0, 2, 3, 0, 2.0, 47525.0 * 47525.0, 1e-11},
+    {"BandstopMapping", Bandstop, Chebyshev, 5, CharacteristicForm::Direct, 3.0, 1, 0, 0, 5, 2.0, 3363.0 * 3363.0, 1e-11},
 };
 
 class CharacteristicTest : public ::testing::TestWithParam<CharacteristicCase> {};
@@ -59,8 +61,7 @@ TEST_P(CharacteristicTest, PinnedValue) {
                                          c.E3, c.E4, c.omegaSel);
   EXPECT_NEAR(r, c.expected, c.relTol * c.expected);
   // The logarithmic form agrees with the plain one wherever the plain one is a number.
-  const long double lnR = LogCharacteristicSquared(c.kind, c.approximation, c.N, c.mode, c.f,
-                                                   c.E1, c.E2, c.E3, c.E4, c.omegaSel);
+  const long double lnR = LogCharacteristicSquared(TrialDesign{c.kind, c.approximation, c.N, {c.E1, c.E2, c.E3, c.E4}, c.omegaSel}, c.mode, c.f);
   EXPECT_NEAR(static_cast<double>(lnR), std::log(r), 1e-12);
 }
 
@@ -71,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CharacteristicTest, ::testing::ValuesIn(kCharact
 TEST(CharacteristicSquared, ZolotarevAtSelectivityIsInverseSquaredDegreeModulus) {
   for (int N : {2, 3, 4, 5, 8, 13}) {
     const double k1 = static_cast<double>(DegreeModulus(1.0 / 2.25, N));
-    const double r = CharacteristicSquared(Lowpass, ZolotarevCauer, N, InverseForm, 1.5, 1, 0,
+    const double r = CharacteristicSquared(Lowpass, ZolotarevCauer, N, CharacteristicForm::Inverse, 1.5, 1, 0,
                                            0, 0, 1.5);
     EXPECT_NEAR(r * k1 * k1, 1.0, 1e-9 * N) << "N = " << N;
   }
@@ -79,16 +80,16 @@ TEST(CharacteristicSquared, ZolotarevAtSelectivityIsInverseSquaredDegreeModulus)
 
 TEST(CharacteristicSquared, OverflowGivesSentinel) {
   // cosh²(500 acosh 10) is about e^2993.
-  EXPECT_EQ(CharacteristicSquared(Lowpass, Chebyshev, 500, DirectForm, 10.0, 1, 0, 0, 0, 2.0),
+  EXPECT_EQ(CharacteristicSquared(Lowpass, Chebyshev, 500, CharacteristicForm::Direct, 10.0, 1, 0, 0, 0, 2.0),
             OverflowSentinel);
   // Both cosh² of the inverse form overflow; their quotient must not come out as nan.
-  EXPECT_EQ(CharacteristicSquared(Lowpass, InverseChebyshev, 1000, InverseForm, 2.0, 1, 0, 0,
+  EXPECT_EQ(CharacteristicSquared(Lowpass, InverseChebyshev, 1000, CharacteristicForm::Inverse, 2.0, 1, 0, 0,
                                   0, 1e6),
             OverflowSentinel);
-  EXPECT_EQ(CharacteristicSquared(Lowpass, ZolotarevCauer, 300, InverseForm, 3.0, 1, 0, 0, 0,
+  EXPECT_EQ(CharacteristicSquared(Lowpass, ZolotarevCauer, 300, CharacteristicForm::Inverse, 3.0, 1, 0, 0, 0,
                                   1.5),
             OverflowSentinel);
-  EXPECT_NE(CharacteristicSquared(Lowpass, Chebyshev, 5, DirectForm, 10.0, 1, 0, 0, 0, 2.0),
+  EXPECT_NE(CharacteristicSquared(Lowpass, Chebyshev, 5, CharacteristicForm::Direct, 10.0, 1, 0, 0, 0, 2.0),
             OverflowSentinel);
 }
 
@@ -101,20 +102,18 @@ TEST(AttenuationMargins, AgreeWithPlainFormBelowOverflow) {
     for (int N : {1, 2, 5, 12, 31}) {
       for (double omegaX : {0.3, 0.99, 1.0, 1.3, 2.0, 7.5}) {
         for (double omegaSel : {1.05, 2.0, 9.0}) {
-          const double rInv = CharacteristicSquared(Lowpass, approximation, N, InverseForm,
+          const double rInv = CharacteristicSquared(Lowpass, approximation, N, CharacteristicForm::Inverse,
                                                     omegaX, 1, 0, 0, 0, omegaSel);
-          const double rDir = CharacteristicSquared(Lowpass, approximation, N, DirectForm,
+          const double rDir = CharacteristicSquared(Lowpass, approximation, N, CharacteristicForm::Direct,
                                                     omegaX, 1, 0, 0, 0, omegaSel);
           if (rInv != OverflowSentinel) {
             const double plain = 10.0 * std::log10(e2 * rInv + 1.0) - 40.0;
-            EXPECT_NEAR(AttenuationMarginInverse(Lowpass, approximation, N, omegaX, 1, 0, 0, 0,
-                                                 40.0, e2, omegaSel),
+            EXPECT_NEAR(AttenuationMarginInverse(TrialDesign{Lowpass, approximation, N, {1, 0, 0, 0}, omegaSel}, omegaX, 40.0, e2),
                         plain, 1e-12 * (1.0 + std::fabs(plain)));
           }
           if (rDir != OverflowSentinel) {
             const double plain = 10.0 * std::log10(e2 * rDir / (s * s) + 1.0) - 1.0;
-            EXPECT_NEAR(AttenuationMarginDirect(Lowpass, approximation, N, omegaX, 1, 0, 0, 0,
-                                                1.0, e2, omegaSel, s),
+            EXPECT_NEAR(AttenuationMarginDirectLog(TrialDesign{Lowpass, approximation, N, {1, 0, 0, 0}, omegaSel}, omegaX, 1.0, e2, std::log(static_cast<long double>(s))),
                         plain, 1e-12 * (1.0 + std::fabs(plain)));
           }
         }
@@ -127,32 +126,27 @@ TEST(AttenuationMargins, FiniteWithTrueSignBeyondOverflow) {
   const double e2 = EpsSquared(0.1);
   // Characteristic e^2993: the margin is the attenuation of a design that overflows in
   // linear form, about 10 log10(e2) + 10 log10(r) dB.
-  const double m = AttenuationMarginInverse(Lowpass, Chebyshev, 500, 10.0, 1, 0, 0, 0, 60.0,
-                                            e2, 12.0);
+  const double m = AttenuationMarginInverse(TrialDesign{Lowpass, Chebyshev, 500, {1, 0, 0, 0}, 12.0}, 10.0, 60.0, e2);
   EXPECT_TRUE(std::isfinite(m));
   EXPECT_GT(m, 1000.0);
   // Inverse form whose two cosh² each overflow while their quotient is modest: the
   // margin is that of cosh²(N acosh 1e6) / cosh²(N acosh 5e5), about N·20·log10(2).
-  const double q = AttenuationMarginInverse(Lowpass, InverseChebyshev, 1000, 2.0, 1, 0, 0, 0,
-                                            0.0, 1.0, 1e6);
+  const double q = AttenuationMarginInverse(TrialDesign{Lowpass, InverseChebyshev, 1000, {1, 0, 0, 0}, 1e6}, 2.0, 0.0, 1.0);
   EXPECT_NEAR(q, 1000.0 * 20.0 * std::log10(2.0), 1e-6);
   // A discrimination far past the double range, carried as its logarithm: at
   // Omega_x = cosh 3 and N = 1000 the characteristic is cosh²(3000) = s², so the direct
   // margin is 10 log10(e2 + 1) - dA = 0.
   const long double lnS = LogCosh(3000.0L);
-  const double d = AttenuationMarginDirectLog(Lowpass, Chebyshev, 1000, std::cosh(3.0), 1, 0,
-                                              0, 0, 0.1, e2, 3.0, lnS);
+  const double d = AttenuationMarginDirectLog(TrialDesign{Lowpass, Chebyshev, 1000, {1, 0, 0, 0}, 3.0}, std::cosh(3.0), 0.1, e2, lnS);
   EXPECT_NEAR(d, 0.0, 1e-9);
 }
 
 TEST(AttenuationMargins, SentinelOnlyForValuesThatAreNotNumbers) {
   // f at the bandstop centre maps to an infinite prototype frequency.
-  EXPECT_EQ(AttenuationMarginDirect(Bandstop, Chebyshev, 5, 2.0, 1.0, 0, 0, 4.0, 1.0,
-                                    EpsSquared(40.0), 2.0, 362.0),
+  EXPECT_EQ(AttenuationMarginDirectLog(TrialDesign{Bandstop, Chebyshev, 5, {1.0, 0, 0, 4.0}, 2.0}, 2.0, 1.0, EpsSquared(40.0), std::log(static_cast<long double>(362.0))),
             OverflowSentinel);
   // A discrimination that is not a number.
-  EXPECT_EQ(AttenuationMarginDirectLog(Lowpass, Chebyshev, 5, 2.0, 1, 0, 0, 0, 1.0, 1.0, 2.0,
-                                       std::nanl("")),
+  EXPECT_EQ(AttenuationMarginDirectLog(TrialDesign{Lowpass, Chebyshev, 5, {1, 0, 0, 0}, 2.0}, 2.0, 1.0, 1.0, std::nanl("")),
             OverflowSentinel);
 }
 
@@ -233,11 +227,8 @@ TEST(PassbandMargin, SameAsDirectMarginWithItsDiscrimination) {
     for (int N : {1, 2, 3, 8, 51, 400, 1000}) {
       for (double omegaX : {0.2, 1.0, 1.4, 3.0, 1e6}) {
         for (double omegaSel : {1.01, 1.6, 40.0}) {
-          const double fused = PassbandMargin(Lowpass, approximation, N, omegaX, 1, 0, 0, 0,
-                                              0.5, e2, omegaSel);
-          const double separate = AttenuationMarginDirectLog(
-              Lowpass, approximation, N, omegaX, 1, 0, 0, 0, 0.5, e2, omegaSel,
-              LogDiscrimination(approximation, N, omegaSel));
+          const double fused = PassbandMargin(TrialDesign{Lowpass, approximation, N, {1, 0, 0, 0}, omegaSel}, omegaX, 0.5, e2);
+          const double separate = AttenuationMarginDirectLog(TrialDesign{Lowpass, approximation, N, {1, 0, 0, 0}, omegaSel}, omegaX, 0.5, e2, LogDiscrimination(approximation, N, omegaSel));
           EXPECT_NEAR(fused, separate, 1e-12 * (1.0 + std::fabs(separate)))
               << approximation << " N " << N << " x " << omegaX << " sel " << omegaSel;
         }

@@ -1,0 +1,30 @@
+#pragma once
+
+// The order box: how a new-requirement run sets it up, and which prototype order its
+// value stands for. The order shown is N for lowpass and highpass and 2N for bandpass and
+// bandstop, whose box steps by 2.
+
+#include "engine/types.h"
+
+namespace kalvorin::core {
+
+// The order box's maximum unless the minimal order needs more.
+inline constexpr int OrderBoxMaximum = 1000;
+
+// How the order box is set up after a new-requirement run: increment and minimum first,
+// then the value. Value is the order as shown: N (lowpass, highpass) or 2N (bandpass,
+// bandstop), even when it exceeds 1000; Maximum is 1000 or Value when that is larger.
+struct OrderBoxSettings {
+  int Increment = 1;
+  int Minimum = 0;
+  int Value = 0;
+  int Maximum = OrderBoxMaximum;
+};
+
+OrderBoxSettings OrderBoxFor(int prototypeOrder, engine::FilterKind kind);
+
+// The prototype order for the order box's value: the value itself for lowpass and
+// highpass, value/2 truncated for bandpass and bandstop.
+int PrototypeOrderFromBox(int boxValue, engine::FilterKind kind);
+
+}  // namespace kalvorin::core
