@@ -179,16 +179,17 @@ ResponsePoint Evaluate(const Zpk& f, const Grouped& zeros, const Grouped& poles,
   Accumulate(poles, s, x, p);
 
   ResponsePoint out;
-  auto log10Abs = [](std::complex<double> m) { return 0.5 * std::log10(m.real() * m.real() + m.imag() * m.imag()); };
-  const long double log10H = f.Log10Gain + static_cast<long double>(log10Abs(z.mantissa)) -
-                             static_cast<long double>(log10Abs(p.mantissa)) +
+  // Both mantissas are normalized to [0.5, 1] in their larger part: one logarithm of the
+  // ratio of their squared magnitudes.
+  auto norm = [](std::complex<double> m) { return m.real() * m.real() + m.imag() * m.imag(); };
+  const long double log10H = f.Log10Gain + 0.5L * std::log10(norm(z.mantissa) / norm(p.mantissa)) +
                              static_cast<long double>(z.log2 - p.log2) * Log10Of2;
   out.Attenuation_dB = static_cast<double>(-20.0L * log10H);
   const std::complex<double> q(z.mantissa.real() * p.mantissa.real() + z.mantissa.imag() * p.mantissa.imag(),
                                z.mantissa.imag() * p.mantissa.real() - z.mantissa.real() * p.mantissa.imag());
   double phase = std::arg(q) + z.phase - p.phase;
   if (f.GainSign < 0) phase += std::numbers::pi;
-  phase = std::remainder(phase, 2.0 * std::numbers::pi);
+  if (std::fabs(phase) > std::numbers::pi) phase = std::remainder(phase, 2.0 * std::numbers::pi);
   if (phase <= -std::numbers::pi) phase += 2.0 * std::numbers::pi;
   out.Phase_rad = phase;
   // The pole sum minus the zero sum is −d(arg H)/dω (analog) or −d(arg H)/dθ in samples
