@@ -162,7 +162,7 @@ class TForm1 : public QWidget {
   // The choices of the last run that designed (the design the rows and the plot show).
   std::optional<core::Choices> DesignedChoices;
   // The offer the bandstop hint shows.
-  std::optional<core::BandstopOffer> BandstopOffer;
+  std::optional<core::BandstopOffer> ShownBandstopOffer;
   TForm4* Form4_ = nullptr;
   TForm5* Form5_ = nullptr;
 };
