@@ -134,6 +134,34 @@ void WriteStateJson(JsonWriter& w, const engine::DesignState& state) {
   w.EndObject();
 }
 
+void WriteVariantJson(JsonWriter& w, const VariantReport& variant, int kindIndex, bool withDescription, FilterForm form) {
+  w.BeginObject();
+  w.Key("number");
+  w.Integer(variant.Number);
+  w.Key("available");
+  w.Bool(variant.Available);
+  w.Key("cells");
+  w.BeginArray();
+  for (const std::string& cell : variant.Cells) w.String(cell);
+  w.EndArray();
+  w.Key("ripple_dB");
+  OptionalNumber(w, variant.Ripple_dB);
+  w.Key("attenuation_dB");
+  OptionalNumber(w, variant.Attenuation_dB);
+  w.Key("edges");
+  if (variant.Edges) {
+    NumberArray(w, *variant.Edges);
+  } else {
+    w.Null();
+  }
+  if (withDescription) {
+    w.Key("description");
+    w.Raw(EscapedDescription(variant.Number, kindIndex));
+  }
+  WriteFilterMembers(w, variant, form);
+  w.EndObject();
+}
+
 void WriteReportJson(JsonWriter& w, const DesignReport& report) {
   w.BeginObject();
   w.Key("minimalOrder");
@@ -155,31 +183,8 @@ void WriteReportJson(JsonWriter& w, const DesignReport& report) {
   }
   w.Key("variants");
   w.BeginArray();
-  for (const VariantReport& variant : report.Variants) {
-    w.BeginObject();
-    w.Key("number");
-    w.Integer(variant.Number);
-    w.Key("available");
-    w.Bool(variant.Available);
-    w.Key("cells");
-    w.BeginArray();
-    for (const std::string& cell : variant.Cells) w.String(cell);
-    w.EndArray();
-    w.Key("ripple_dB");
-    OptionalNumber(w, variant.Ripple_dB);
-    w.Key("attenuation_dB");
-    OptionalNumber(w, variant.Attenuation_dB);
-    w.Key("edges");
-    if (variant.Edges) {
-      NumberArray(w, *variant.Edges);
-    } else {
-      w.Null();
-    }
-    w.Key("description");
-    w.Raw(EscapedDescription(variant.Number, report.KindIndex));
-    WriteFilterMembers(w, variant, report.Form);
-    w.EndObject();
-  }
+  for (const VariantReport& variant : report.Variants)
+    WriteVariantJson(w, variant, report.KindIndex, true, report.Form);
   w.EndArray();
   w.Key("state");
   WriteStateJson(w, report.State);
@@ -197,13 +202,17 @@ void WriteTable(std::ostream& out, const DesignReport& report) {
 }
 
 void WriteDesignTable(std::ostream& out, const DesignReport& report) {
-  const auto rows = TableRows(report);
+  out << "N = " << report.Order << '\n';
+  WriteAlignedRows(out, TableRows(report));
+  if (report.BandstopOptimum) out << report.BandstopOptimum->Hint << '\n';
+}
+
+void WriteAlignedRows(std::ostream& out, const std::vector<std::vector<std::string>>& rows) {
   std::vector<std::size_t> widths;
   for (const auto& row : rows) {
     if (widths.size() < row.size()) widths.resize(row.size(), 0);
     for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], DisplayWidth(row[c]));
   }
-  out << "N = " << report.Order << '\n';
   for (const auto& row : rows) {
     std::string line;
     for (std::size_t c = 0; c < row.size(); ++c) {
@@ -212,7 +221,6 @@ void WriteDesignTable(std::ostream& out, const DesignReport& report) {
     }
     out << line << '\n';
   }
-  if (report.BandstopOptimum) out << report.BandstopOptimum->Hint << '\n';
 }
 
 std::string CsvField(const std::string& text) {
@@ -227,11 +235,11 @@ std::string CsvField(const std::string& text) {
 }
 
 void WriteCsv(std::ostream& out, const DesignReport& report) {
-  WriteCsvRecords(out, TableRows(report));
+  WriteCsvRows(out, TableRows(report));
   WriteFilterCsv(out, report);
 }
 
-void WriteCsvRecords(std::ostream& out, const std::vector<std::vector<std::string>>& rows) {
+void WriteCsvRows(std::ostream& out, const std::vector<std::vector<std::string>>& rows) {
   for (const auto& row : rows) {
     for (std::size_t c = 0; c < row.size(); ++c) {
       if (c > 0) out << ',';

@@ -144,6 +144,17 @@ inline constexpr std::string_view PlotViewPassband = "Полоса пропус�
 inline constexpr std::string_view PlotViewGroupDelay = "Групповое время задержки";
 inline constexpr std::string_view PlotLogScale = "Логарифмическая шкала";
 inline constexpr std::string_view PlotVariant = "Вариант ";  // + the variant's number
-inline constexpr std::string_view PlotNoFilter = ": фильтра нет";  // after "Вариант N"
+inline constexpr std::string_view PlotNoteSeparator = ": ";  // "Вариант N" + this + why it has no curve
+
+
+// The coefficients window.
+inline constexpr std::string_view CoefficientWindowTitle = "Коэффициенты";
+inline constexpr std::string_view CoefficientSection = "Звено";
+inline constexpr std::string_view CoefficientSectionColumns[6] = {"b0", "b1", "b2", "a0", "a1", "a2"};
+inline constexpr std::string_view CoefficientRoot = "Корень";
+inline constexpr std::string_view CoefficientZero = "нуль";
+inline constexpr std::string_view CoefficientPole = "полюс";
+inline constexpr std::string_view CoefficientGain = "k";
+inline constexpr std::string_view CoefficientLog10Gain = "log10 k";
 
 }  // namespace kalvorin::core::messages

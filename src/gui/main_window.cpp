@@ -340,8 +340,7 @@ void TForm1::ShowPlot() {
   const int count = core::HasFourEdges(DesignedChoices->FilterKind) ? VariantCount : 7;
   std::erase_if(PlottedVariants, [count](int v) { return v < 1 || v > count; });
   if (PlottedVariants.empty()) PlottedVariants.push_back(1);
-  Pane->ShowDesign(State, engine::ListIndex(DesignedChoices->FilterKind), engine::ListIndex(DesignedChoices->Approximation),
-                   PlottedVariants);
+  Pane->ShowDesign(State, *DesignedChoices, PlottedVariants);
   std::vector<std::pair<int, QColor>> marks;
   for (size_t i = 0; i < PlottedVariants.size(); ++i)
     marks.emplace_back(PlottedVariants[i], ResponsePane::SeriesColour(static_cast<int>(i)));
