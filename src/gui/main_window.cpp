@@ -24,6 +24,8 @@
 #include "gui/platform.h"
 #include "gui/requirement_file_commands.h"
 #include "gui/response_pane.h"
+#include "gui/coefficients_window.h"
+#include "core/variant_filter.h"
 #include "gui/requirements_dialog.h"
 #include "gui/sampling_dialog.h"
 #include "gui/widget_helpers.h"
@@ -126,6 +128,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   MenuBar = Named(new QMenuBar(this), "MenuBar");
   MenuFile = Named(MenuBar->addMenu(QStringLiteral("Файл")), "MenuFile");
   FileCommands = new RequirementFileCommands(*this, *MenuFile);
+  MenuFilter = Named(MenuBar->addMenu(QStringLiteral("Фильтр")), "MenuFilter");
+  ActionCoefficients = MenuFilter->addAction(QStringLiteral("Коэффициенты…"), this, &TForm1::ShowCoefficients);
+  ActionCoefficients->setObjectName(QStringLiteral("ActionCoefficients"));
+  ActionCoefficients->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+  Coefficients = new CoefficientsWindow(this);
 
   Pane = new ResponsePane(this);
 
@@ -272,6 +279,7 @@ void TForm1::DesignAndShow(int mode) {
   ShowBandstopOffer(outcome.BandstopOptimum);
   ShowAcceptedRun(core::IsNewRequirement(mode));
   DesignedChoices = inputs.Current;
+  if (core::IsNewRequirement(mode)) DesignedTexts = inputs.Texts;
   ShowPlot();
 }
 
@@ -331,7 +339,9 @@ void TForm1::UpdateSamplingFrequencyLabel() {
 }
 
 void TForm1::ShowPlot() {
+  if (ActionCoefficients) ActionCoefficients->setEnabled(DesignedChoices.has_value());
   if (!DesignedChoices) {
+    if (Coefficients) Coefficients->hide();
     Pane->ShowNoDesign();
     Table->SetVariantMarks({});
     return;
@@ -345,6 +355,26 @@ void TForm1::ShowPlot() {
   for (size_t i = 0; i < PlottedVariants.size(); ++i)
     marks.emplace_back(PlottedVariants[i], ResponsePane::SeriesColour(static_cast<int>(i)));
   Table->SetVariantMarks(marks);
+  if (Coefficients && Coefficients->isVisible()) RefreshCoefficients();
+}
+
+void TForm1::RefreshCoefficients() {
+  if (!DesignedChoices || PlottedVariants.empty()) return;
+  // The design as the command line would run it: the accepted texts and the order shown
+  // (left out at the minimal order, which the command line finds itself).
+  const int shown = core::HasFourEdges(DesignedChoices->FilterKind) ? 2 * State.Order : State.Order;
+  std::optional<int> order;
+  if (shown != CSpinEdit1->minimum()) order = shown;
+  Coefficients->ShowFilter(core::FilterOfVariant(State, *DesignedChoices, PlottedVariants.front()), *DesignedChoices,
+                           core::SaveRequirement(*DesignedChoices, DesignedTexts, DecimalSeparator(), order));
+}
+
+void TForm1::ShowCoefficients() {
+  if (!DesignedChoices) return;
+  RefreshCoefficients();
+  Coefficients->show();
+  Coefficients->raise();
+  Coefficients->activateWindow();
 }
 
 void TForm1::OnVariantValueClicked(int variant, bool add) {

@@ -12,6 +12,7 @@
 #include "engine/design_state.h"
 #include "gui/table_map.h"
 
+class QAction;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -27,6 +28,7 @@ namespace kalvorin::gui {
 class DesignTable;
 class RequirementFileCommands;
 class ResponsePane;
+class CoefficientsWindow;
 class TForm4;
 class TForm5;
 
@@ -94,6 +96,8 @@ class TForm1 : public QWidget {
   // Draws the plotted variants of the last design (or the empty grid before the first one)
   // and marks their rows.
   void ShowPlot();
+  // "Коэффициенты…" (Ctrl+K): the coefficients window for the selected variant.
+  void ShowCoefficients();
 
   engine::DesignState State;
 
@@ -129,6 +133,10 @@ class TForm1 : public QWidget {
   RequirementFileCommands* FileCommands = nullptr;
   // The response of the plotted variants beside the table.
   ResponsePane* Pane = nullptr;
+  // The "Фильтр" menu and the coefficients window it opens.
+  QMenu* MenuFilter = nullptr;
+  QAction* ActionCoefficients = nullptr;
+  CoefficientsWindow* Coefficients = nullptr;
   // The plotted variants, the selected one first.
   std::vector<int> PlottedVariants{1};
 
@@ -163,6 +171,9 @@ class TForm1 : public QWidget {
   std::optional<core::Choices> DesignedChoices;
   // The offer the bandstop hint shows.
   std::optional<core::BandstopOffer> ShownBandstopOffer;
+  // The requirement texts of the last accepted new requirement (the design on screen).
+  core::RequirementTexts DesignedTexts;
+  void RefreshCoefficients();
   TForm4* Form4_ = nullptr;
   TForm5* Form5_ = nullptr;
 };
