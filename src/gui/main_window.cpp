@@ -501,15 +501,15 @@ void TForm1::OnCelll3() {
 void TForm1::OnKeyPress() { RunGuarded(core::RunFromTable); }
 
 void TForm1::ShowBandstopOffer(const std::optional<core::BandstopOffer>& offer) {
-  BandstopOffer = offer;
+  ShownBandstopOffer = offer;
   BandstopHint->setText(offer ? FromCore(offer->Hint) : QString());
   BandstopHint->setVisible(offer.has_value());
   BandstopTakeEdges->setVisible(offer.has_value());
 }
 
 void TForm1::TakeBandstopEdges() {
-  if (!BandstopOffer) return;
-  const core::BandstopOffer offer = *BandstopOffer;
+  if (!ShownBandstopOffer) return;
+  const core::BandstopOffer offer = *ShownBandstopOffer;
   if (offer.Moves[0]) SetRequirementText(Field::F1, FromCore(offer.EdgeTexts[0]));
   if (offer.Moves[1]) SetRequirementText(Field::F4, FromCore(offer.EdgeTexts[1]));
   OnKeyPress();
