@@ -110,7 +110,7 @@ CoefficientsWindow::CoefficientsWindow(QWidget* parent) : QDialog(parent) {
   layout->addWidget(Title);
   layout->addWidget(Tabs, 1);
   layout->addLayout(buttons);
-  resize(720, 420);
+  resize(980, 400);
 
   connect(CopyButton, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(CopyText()); });
   connect(CsvButton, &QPushButton::clicked, this, [this] { AskAndSave(false); });

@@ -38,6 +38,9 @@ class ResponsePane : public QWidget {
   // The colour of the curve drawn at position i of the variants.
   static QColor SeriesColour(int position);
 
+  // Room for a readable plot when the window opens; the splitter may take it smaller.
+  QSize sizeHint() const override { return {640, 400}; }
+
   core::PlotView View() const;
   core::FrequencyScale Scale() const;
   const core::ResponsePicture& Picture() const { return Shown; }
