@@ -194,6 +194,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 }
 
 TForm1::~TForm1() {
+  // The controls die after this object's own part: one losing the focus then (the order
+  // box ends its editing) must not call a handler of a window that is gone.
+  for (QObject* control : findChildren<QObject*>()) control->disconnect(this);
   // The dialogs read this window's controls when they are activated; they go first,
   // while everything they could reach still exists.
   delete Form5_;
