@@ -13,6 +13,7 @@
 
 #include "cli/batch.h"
 #include "cli/design.h"
+#include "cli/ladder.h"
 #include "cli/names.h"
 #include "cli/report.h"
 #include "core/text_excerpt.h"
@@ -29,7 +30,7 @@ namespace {
 constexpr const char* UsageText =
     "usage: kalvorin-cli --kind KIND --approx APPROX [--system SYSTEM]\n"
     "                    --passband VALUE --stopband VALUE --edges F1,F2[,F3,F4]\n"
-    "                    [--fs FS] [--order N] [--format table|json|csv|scipy]\n"
+    "                    [--fs FS] [--order N | --ladder K] [--format table|json|csv|scipy]\n"
     "                    [--variant V] [--filter zpk|sos] [--response POINTS]\n"
     "       kalvorin-cli --batch [FILE] [--jobs N]\n"
     "       kalvorin-cli --help | --version\n";
@@ -41,8 +42,14 @@ constexpr const char* HelpFooter =
     "below the minimal order designs at the minimal order, as the order box does, and\n"
     "says so on standard error (exit status 0).\n"
     "\n"
+    "--ladder K designs the requirement at the minimal order and at each of the K\n"
+    "orders the order box offers above it (step 2 for bandpass and bandstop) and shows\n"
+    "per order what it buys: the balanced pair of variant 1, the least ripple of\n"
+    "variant 2, the greatest attenuation of variant 3 and the edges of variants 4 and\n"
+    "5. With --approx all, for all four approximations.\n"
+    "\n"
     "--batch reads one JSON object per line with the keys kind, approx, system,\n"
-    "passband, stopband, edges (an array) and optionally fs and order; values may be\n"
+    "passband, stopband, edges (an array) and optionally fs, order and ladder; values may be\n"
     "JSON numbers or strings. Each answer line is the design's JSON object, or\n"
     "{\"line\": n, \"error\": \"...\"} for a line that cannot be designed. A summary\n"
     "goes to standard error. --jobs N designs N lines at once (default: one per\n"
@@ -124,7 +131,28 @@ int RunBatchCommand(const std::string& file, int jobs, std::istream& in, std::os
   return (summary.InputFailed || summary.OutputFailed) ? ExitRejected : ExitSuccess;
 }
 
+// The exit status once the output is written: 1 when it could not be.
+int FinishOutput(std::ostream& out, std::ostream& err) {
+  out.flush();
+  if (!out) {
+    err << "kalvorin-cli: writing the output failed\n";
+    return ExitRejected;
+  }
+  return ExitSuccess;
+}
+
+int RunLadderCommand(const RequirementInput& requirement, OutputFormat format, std::ostream& out, std::ostream& err) {
+  const LadderOutcome outcome = DesignLadder(requirement);
+  if (!outcome.Report) {
+    err << outcome.Message << '\n';
+    return ExitRejected;
+  }
+  WriteLadder(out, *outcome.Report, format);
+  return FinishOutput(out, err);
+}
+
 int RunDesignCommand(const RequirementInput& requirement, OutputFormat format, std::ostream& out, std::ostream& err) {
+  if (requirement.Ladder) return RunLadderCommand(requirement, format, out, err);
   const DesignOutcome outcome = Design(requirement);
   if (!outcome.Report) {
     err << outcome.Message << '\n';
@@ -145,12 +173,7 @@ int RunDesignCommand(const RequirementInput& requirement, OutputFormat format, s
     err << "kalvorin-cli: order raised to the minimal order " << outcome.Report->MinimalOrder << '\n';
   }
   WriteReport(out, *outcome.Report, format);
-  out.flush();
-  if (!out) {
-    err << "kalvorin-cli: writing the output failed\n";
-    return ExitRejected;
-  }
-  return ExitSuccess;
+  return FinishOutput(out, err);
 }
 
 }  // namespace
@@ -166,9 +189,10 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
 
   std::string kind, approx, system = "dA,A0", format = "table", batchFile;
   std::string passband, stopband, edges, fs;
-  std::string order;
+  std::string order, ladder;
   auto* kindOption = app.add_option("--kind", kind, JoinNames(KindNames))->type_name("KIND");
-  auto* approxOption = app.add_option("--approx", approx, JoinNames(ApproximationNames))->type_name("APPROX");
+  auto* approxOption =
+      app.add_option("--approx", approx, JoinNames(ApproximationNames) + " (all: with --ladder)")->type_name("APPROX");
   auto* systemOption =
       app.add_option("--system", system, JoinNames(SystemNames) + ": system of the tolerances (dA,A0)")
           ->type_name("SYSTEM");
@@ -179,6 +203,9 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
   auto* fsOption = app.add_option("--fs", fs, "sampling frequency of a digital design (else analog)")->type_name("FS");
   auto* orderOption =
       app.add_option("--order", order, "order as shown: N, or 2N for the band kinds (<= 1000)")->type_name("N");
+  auto* ladderOption =
+      app.add_option("--ladder", ladder, "the order ladder: the minimal order and K box steps above it")
+          ->type_name("K");
   auto* formatOption = app.add_option("--format", format, "table (default), json or csv")->type_name("FORMAT");
   std::string variant, filter, response;
   auto* variantOption =
@@ -208,8 +235,8 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
 
   if (batchOption->count() > 0) {
     for (const CLI::Option* option : {kindOption, approxOption, systemOption, passbandOption, stopbandOption,
-                                      edgesOption, fsOption, orderOption, formatOption, variantOption,
-                                      filterOption, responseOption}) {
+                                      edgesOption, fsOption, orderOption, ladderOption, formatOption,
+                                      variantOption, filterOption, responseOption}) {
       if (option->count() > 0) return ReportUsageError(err, "--batch takes its requirements from the lines, not " + option->get_name());
     }
     return RunBatchCommand(batchFile, jobsOption->count() > 0 ? jobs : DefaultJobs(), in, out, err);
@@ -221,7 +248,12 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
     if (approxOption->count() == 0) throw UsageError("--approx is required");
     RequirementInput requirement;
     requirement.FilterKind = engine::FilterKindFromIndex(ChoiceIndex(KindNames, kind, "kind"));
-    requirement.Approximation = engine::ApproximationFromIndex(ChoiceIndex(ApproximationNames, approx, "approximation"));
+    if (IndexOfName({AllApproximationsName, "", "", ""}, approx) == 0) {
+      requirement.AllApproximations = true;
+    } else {
+      requirement.Approximation =
+          engine::ApproximationFromIndex(ChoiceIndex(ApproximationNames, approx, "approximation"));
+    }
     requirement.ToleranceSystem =
         engine::ToleranceSystemFromIndex(ChoiceIndex(SystemNames, system, "tolerance system"));
     const OutputFormat outputFormat = FormatOf(format);
@@ -233,6 +265,11 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
       const OrderReading reading = ReadOrderText(order);
       if (!reading.Order) throw UsageError(reading.Error);
       requirement.Order = reading.Order;
+    }
+    if (ladderOption->count() > 0) {
+      const LadderReading reading = ReadLadderText(ladder);
+      if (!reading.Steps) throw UsageError(reading.Error);
+      requirement.Ladder = reading.Steps;
     }
     if (variantOption->count() > 0) {
       const CountReading reading = ReadCountText(variant, "variant", 1, 11);
@@ -250,6 +287,8 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
       requirement.Filter.ResponsePoints = reading.Value;
     }
     requirement.Filter.Scipy = outputFormat == OutputFormat::Scipy;
+    if (requirement.Ladder && requirement.Filter.Any())
+      throw UsageError("--ladder takes none of --variant, --filter, --response, --format scipy");
     if (requirement.Filter.Variant && !requirement.Filter.Any())
       throw UsageError("--variant selects the variant of --filter, --response or --format scipy");
     if (auto shape = ShapeError(requirement)) throw UsageError(*shape);

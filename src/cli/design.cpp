@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "core/descriptions.h"
 #include "core/design_run.h"
@@ -17,7 +18,9 @@ namespace {
 // The command line reads and writes numbers with a point, whatever the locale.
 constexpr char Separator = '.';
 
-core::RunInputs InputsOf(const RequirementInput& requirement) {
+}  // namespace
+
+core::RunInputs RunInputsOf(const RequirementInput& requirement) {
   core::RunInputs inputs;
   inputs.Separator = Separator;
   inputs.Current.FilterKind = requirement.FilterKind;
@@ -36,6 +39,8 @@ core::RunInputs InputsOf(const RequirementInput& requirement) {
   return inputs;
 }
 
+namespace {
+
 // One run started by an event, as the desktop wraps it: the order box is disarmed while
 // the run sets it up, and armed again afterwards.
 core::RunOutcome GuardedRun(int mode, const core::RunInputs& inputs, engine::DesignState& state) {
@@ -45,19 +50,27 @@ core::RunOutcome GuardedRun(int mode, const core::RunInputs& inputs, engine::Des
   return outcome;
 }
 
+}  // namespace
+
 VariantReport VariantOf(const core::VariantRow& row, engine::FilterKind kind) {
+  return VariantOf(core::VariantRow(row), kind);
+}
+
+VariantReport VariantOf(core::VariantRow&& row, engine::FilterKind kind) {
   VariantReport variant;
   variant.Number = row.Number;
   variant.Available = row.Available;
-  variant.Cells = row.Cells;
+  variant.Cells = std::move(row.Cells);
   if (row.Available) {
     variant.Ripple_dB = row.Ripple_dB;
     variant.Attenuation_dB = row.Attenuation_dB;
-    variant.Edges = row.Edges;
+    variant.Edges = std::move(row.Edges);
   }
   variant.Description = core::VariantDescription(row.Number, kind);
   return variant;
 }
+
+namespace {
 
 std::vector<std::string> CaptionsOf(const RequirementInput& requirement) {
   const core::ToleranceCaptions tolerance = core::CaptionsFor(requirement.ToleranceSystem);
@@ -109,7 +122,7 @@ std::optional<std::string> AttachFilters(DesignReport& report, const Requirement
 }  // namespace
 
 DesignOutcome Design(const RequirementInput& requirement) {
-  const core::RunInputs inputs = InputsOf(requirement);
+  const core::RunInputs inputs = RunInputsOf(requirement);
   engine::DesignState state;
   core::RunOutcome run = GuardedRun(core::RunFromTable, inputs, state);
   if (!run.Designed || !run.OrderBox) return {std::nullopt, run.Message};
@@ -134,8 +147,10 @@ DesignOutcome Design(const RequirementInput& requirement) {
   report.Order = core::HasFourEdges(requirement.FilterKind) ? 2 * state.Order : state.Order;
   report.Captions = CaptionsOf(requirement);
   report.RequirementCells = RequirementCellsOf(requirement);
-  for (const core::VariantRow& row : run.Rows) report.Variants.push_back(VariantOf(row, requirement.FilterKind));
+  report.Variants.reserve(run.Rows.size());
+  for (core::VariantRow& row : run.Rows) report.Variants.push_back(VariantOf(std::move(row), requirement.FilterKind));
   report.State = state;
+  report.BandstopOptimum = std::move(run.BandstopOptimum);
   if (requirement.Filter.Any()) {
     if (auto fault = AttachFilters(report, requirement)) return {std::nullopt, *fault, false};
   }

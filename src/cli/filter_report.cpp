@@ -61,28 +61,6 @@ std::vector<std::vector<std::string>> FilterRows(const VariantReport& v, FilterF
   return rows;
 }
 
-std::size_t Width(const std::string& text) {
-  std::size_t n = 0;
-  for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return n;
-}
-
-void WritePadded(std::ostream& out, const std::vector<std::vector<std::string>>& rows) {
-  std::vector<std::size_t> widths;
-  for (const auto& row : rows) {
-    if (widths.size() < row.size()) widths.resize(row.size(), 0);
-    for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], Width(row[c]));
-  }
-  for (const auto& row : rows) {
-    std::string line;
-    for (std::size_t c = 0; c < row.size(); ++c) {
-      line += row[c];
-      if (c + 1 < row.size()) line.append(widths[c] - Width(row[c]) + 2, ' ');
-    }
-    out << line << '\n';
-  }
-}
-
 void WriteRoots(JsonWriter& w, const std::vector<std::complex<double>>& roots) {
   w.BeginArray();
   for (const std::complex<double>& r : roots) {
@@ -184,7 +162,7 @@ void WriteFilterTables(std::ostream& out, const DesignReport& report) {
   for (const VariantReport& v : report.Variants) {
     if (!v.Filter) continue;
     out << '\n';
-    WritePadded(out, FilterRows(v, report.Form));
+    WriteAlignedRows(out, FilterRows(v, report.Form));
   }
 }
 
@@ -193,7 +171,7 @@ void WriteFilterCsv(std::ostream& out, const DesignReport& report) {
   for (const VariantReport& v : report.Variants) {
     if (!v.Filter) continue;
     out << "\r\n";
-    WriteCsvRecords(out, FilterRows(v, report.Form));
+    WriteCsvRows(out, FilterRows(v, report.Form));
   }
 }
 

@@ -43,6 +43,15 @@ OrderReading ReadOrderText(std::string_view text) {
   return {value, std::string()};
 }
 
+LadderReading ReadLadderText(std::string_view text) {
+  const OrderReading reading = ReadOrderText(text);
+  if (!reading.Order) {
+    return {std::nullopt, "ladder must be a number of steps 0.." + std::to_string(MaxShownOrder) + ", not \"" +
+                              core::TextExcerpt(text) + "\""};
+  }
+  return {reading.Order, std::string()};
+}
+
 std::optional<std::string> ShapeError(const RequirementInput& requirement) {
   const int count = EdgeCount(requirement.FilterKind);
   if (requirement.Edges.size() > static_cast<std::size_t>(count)) {
@@ -52,6 +61,10 @@ std::optional<std::string> ShapeError(const RequirementInput& requirement) {
   }
   if (requirement.Order && (*requirement.Order < 0 || *requirement.Order > MaxShownOrder)) {
     return OrderRangeError(std::to_string(*requirement.Order));
+  }
+  if (requirement.Ladder && requirement.Order) return std::string("a ladder starts at the minimal order: no order with it");
+  if (requirement.AllApproximations && !requirement.Ladder) {
+    return std::string("approximation \"all\" is for the order ladder only");
   }
   return std::nullopt;
 }

@@ -64,7 +64,20 @@ struct RequirementInput {
   std::optional<std::string> SamplingFrequency;   // present: digital with this text
   std::optional<int> Order;                       // the order as the order box shows it
   FilterRequest Filter;                           // the filters to add to the design
+  std::optional<int> Ladder;                      // --ladder K: the order ladder, K steps
+  bool AllApproximations = false;                 // --approx all (only with a ladder)
 };
+
+// The word for every approximation at once, with --ladder.
+inline constexpr std::string_view AllApproximationsName = "all";
+
+// The ladder's steps a text states: decimal digits, 0..MaxShownOrder; otherwise the
+// reason, naming the text.
+struct LadderReading {
+  std::optional<int> Steps;
+  std::string Error;
+};
+LadderReading ReadLadderText(std::string_view text);
 
 // The text of the edge cell i (0 for F1): the given text, or empty when fewer were given.
 std::string EdgeText(const RequirementInput& requirement, int i);

@@ -13,6 +13,7 @@
 #include "cli/json_writer.h"
 #include "cli/names.h"
 #include "core/variant_filter.h"
+#include "core/bandstop_hint.h"
 #include "engine/design_state.h"
 
 namespace kalvorin::cli {
@@ -42,12 +43,21 @@ struct DesignReport {
   engine::DesignState State;
   FilterForm Form = FilterForm::None;        // what --filter asked for
   std::vector<std::string> ScipyLines;       // --format scipy: one statement (or note) a variant
+  // Bandstop only, and only when passband edges moved inward give a lower order than the
+  // minimal one: that order and the edges (core's offer).
+  std::optional<core::BandstopOffer> BandstopOptimum;
 };
 
 enum class OutputFormat { Table, Csv, Json, Scipy };
 
 // Every field of DesignState by its name, as one JSON object.
 void WriteStateJson(JsonWriter& writer, const engine::DesignState& state);
+
+// One variant row as a JSON object; the description (of this kind's variant) only when
+// asked for.
+// With the filter members of a variant whose filter or response was asked for.
+void WriteVariantJson(JsonWriter& writer, const VariantReport& variant, int kindIndex, bool withDescription,
+                      FilterForm form = FilterForm::None);
 
 // The JSON object of one design (the --format json object and one --batch answer).
 void WriteReportJson(JsonWriter& writer, const DesignReport& report);
@@ -56,9 +66,16 @@ void WriteReportJson(JsonWriter& writer, const DesignReport& report);
 void AppendReportJson(std::string& text, const DesignReport& report);
 
 // The order line, then the caption row, the requirement row and the variant rows,
-// each column padded to its widest cell (counted in characters, not bytes).
+// each column padded to its widest cell (counted in characters, not bytes); then, when
+// there is a lower-order bandstop offer, its hint line.
 void WriteTable(std::ostream& out, const DesignReport& report);
 void WriteDesignTable(std::ostream& out, const DesignReport& report);  // without the filter blocks
+
+// Rows of cells, each column padded to its widest cell (counted in characters).
+void WriteAlignedRows(std::ostream& out, const std::vector<std::vector<std::string>>& rows);
+
+// Rows of cells as RFC 4180 records.
+void WriteCsvRows(std::ostream& out, const std::vector<std::vector<std::string>>& rows);
 
 // The caption row, the requirement row and the variant rows as RFC 4180 records.
 void WriteCsv(std::ostream& out, const DesignReport& report);
@@ -68,9 +85,8 @@ void WriteJson(std::ostream& out, const DesignReport& report);
 
 void WriteReport(std::ostream& out, const DesignReport& report, OutputFormat format);
 
-// The pieces of the writers: the CSV records of a table, and the filter blocks that
+// The pieces of the writers: the filter blocks that
 // follow the design in table and CSV form, and the scipy lines (filter_report.cpp).
-void WriteCsvRecords(std::ostream& out, const std::vector<std::vector<std::string>>& rows);
 void WriteFilterTables(std::ostream& out, const DesignReport& report);
 void WriteFilterCsv(std::ostream& out, const DesignReport& report);
 // "filter", "response" and "filterReason" of a variant whose filter was asked for.

@@ -137,6 +137,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   Table = Named(new DesignTable(this), "DesignTable");
   StatusBar = Named(new QStatusBar(this), "StatusBar");
   StatusBar->setSizeGripEnabled(false);
+  // Permanent widgets, so that the other hints' messages do not cover the offer.
+  BandstopHint = Named(new QLabel(StatusBar), "BandstopHint");
+  BandstopTakeEdges =
+      Named(new QPushButton(FromCore(core::messages::BandstopTakeEdges), StatusBar), "BandstopTakeEdges");
+  StatusBar->addPermanentWidget(BandstopHint);
+  StatusBar->addPermanentWidget(BandstopTakeEdges);
+  ShowBandstopOffer(std::nullopt);
 
   MenuBar = Named(new QMenuBar(this), "MenuBar");
   MenuFile = Named(MenuBar->addMenu(QStringLiteral("Файл")), "MenuFile");
@@ -180,6 +187,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   connect(CSpinEdit1, &QSpinBox::editingFinished, this, [this] { OrderTextChanged(CSpinEdit1->text()); });
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
   connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+  connect(BandstopTakeEdges, &QPushButton::clicked, this, &TForm1::TakeBandstopEdges);
   connect(Table, &DesignTable::EnterPressed, this, &TForm1::OnKeyPress);
   connect(Table, &DesignTable::SelectingCell, this, &TForm1::OnSelectCell);
   connect(Table, &DesignTable::VariantValueClicked, this, &TForm1::OnVariantValueClicked);
@@ -278,6 +286,8 @@ void TForm1::DesignAndShow(int mode) {
   }
   const core::RunOutcome outcome = core::RunDesign(mode, inputs, State);
   if (!outcome.Designed) {
+    // The offer belonged to the requirement before; the row now holds another.
+    if (core::IsNewRequirement(mode)) ShowBandstopOffer(std::nullopt);
     if (core::IsNewRequirement(mode)) ShowRejectedRun();
     if (!outcome.Message.empty()) ShowMessage(fromDialog ? static_cast<QWidget*>(Form4_) : this, FromCore(outcome.Message));
     return;
@@ -290,6 +300,7 @@ void TForm1::DesignAndShow(int mode) {
     LastDigitalSamplingText = FromCore(inputs.Texts.SamplingFrequency);
   if (outcome.OrderBox) SetUpOrderBox(*outcome.OrderBox);
   WriteRows(outcome.Rows);
+  ShowBandstopOffer(outcome.BandstopOptimum);
   ShowAcceptedRun(core::IsNewRequirement(mode));
   DesignedChoices = inputs.Current;
   if (core::IsNewRequirement(mode)) DesignedTexts = inputs.Texts;
@@ -512,6 +523,21 @@ void TForm1::OnCelll3() {
 }
 
 void TForm1::OnKeyPress() { RunGuarded(core::RunFromTable); }
+
+void TForm1::ShowBandstopOffer(const std::optional<core::BandstopOffer>& offer) {
+  BandstopOffer = offer;
+  BandstopHint->setText(offer ? FromCore(offer->Hint) : QString());
+  BandstopHint->setVisible(offer.has_value());
+  BandstopTakeEdges->setVisible(offer.has_value());
+}
+
+void TForm1::TakeBandstopEdges() {
+  if (!BandstopOffer) return;
+  const core::BandstopOffer offer = *BandstopOffer;
+  if (offer.Moves[0]) SetRequirementText(Field::F1, FromCore(offer.EdgeTexts[0]));
+  if (offer.Moves[1]) SetRequirementText(Field::F4, FromCore(offer.EdgeTexts[1]));
+  OnKeyPress();
+}
 
 void TForm1::OrderTextChanged(const QString& text) {
   if (text == LastOrderText) return;
