@@ -144,6 +144,10 @@ inline constexpr std::string_view PlotViewPassband = "Полоса пропус�
 inline constexpr std::string_view PlotViewGroupDelay = "Групповое время задержки";
 inline constexpr std::string_view PlotLogScale = "Логарифмическая шкала";
 inline constexpr std::string_view PlotVariant = "Вариант ";  // + the variant's number
-inline constexpr std::string_view PlotNoFilter = ": фильтра нет";  // after "Вариант N"
+inline constexpr std::string_view PlotNoteSeparator = ": ";  // "Вариант N" + this + why it has no curve
+
+
+// The coefficients window.
+inline constexpr std::string_view CoefficientWindowTitle = "Коэффициенты";
 
 }  // namespace kalvorin::core::messages

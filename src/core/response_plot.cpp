@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <limits>
+#include <thread>
 
 #include "core/messages.h"
 #include "core/requirement.h"
+#include "core/variant_filter.h"
 #include "core/variant_rows.h"
 
 namespace kalvorin::core {
@@ -25,13 +28,16 @@ std::vector<Band> BandsOf(const PlotRequirement& r) {
   const std::vector<double>& e = r.Edges;
   if (e.size() < 2) return {};
   switch (r.FilterKind) {
-    case 0: return {{MaskBand::Passband, -Infinity, e[0]}, {MaskBand::Stopband, e[1], Infinity}};
-    case 1: return {{MaskBand::Stopband, -Infinity, e[0]}, {MaskBand::Passband, e[1], Infinity}};
-    default: break;
+    case engine::FilterKind::Lowpass: return {{MaskBand::Passband, -Infinity, e[0]}, {MaskBand::Stopband, e[1], Infinity}};
+    case engine::FilterKind::Highpass:
+      return {{MaskBand::Stopband, -Infinity, e[0]}, {MaskBand::Passband, e[1], Infinity}};
+    case engine::FilterKind::Bandpass:
+    case engine::FilterKind::Bandstop: break;
   }
   if (e.size() < 4) return {};
-  const MaskBand outer = r.FilterKind == 2 ? MaskBand::Stopband : MaskBand::Passband;
-  const MaskBand inner = r.FilterKind == 2 ? MaskBand::Passband : MaskBand::Stopband;
+  const bool bandpass = r.FilterKind == engine::FilterKind::Bandpass;
+  const MaskBand outer = bandpass ? MaskBand::Stopband : MaskBand::Passband;
+  const MaskBand inner = bandpass ? MaskBand::Passband : MaskBand::Stopband;
   return {{outer, -Infinity, e[0]}, {inner, e[1], e[2]}, {outer, e[3], Infinity}};
 }
 
@@ -51,16 +57,48 @@ Range Widened(double low, double high, FrequencyScale scale, Range full) {
   return {std::max(r.Min, full.Min), std::min(r.Max, full.Max)};
 }
 
+// The response of a filter on a grid, split over the processor's cores when the work is
+// large: an order-1000 filter on 1000 frequencies sums two million root factors, several
+// times the 50 ms an order change may take on one core. The evaluation is a pure function
+// of its inputs, so the parts are independent; each thread evaluates one contiguous slice
+// of the grid and the slices are joined in order, so the result is the same as one call.
+FilterResponse ResponseOnGrid(const VariantFilter& filter, const std::vector<double>& grid) {
+  // Below this many root evaluations one thread is faster than starting others.
+  constexpr std::size_t ParallelWork = 200000;
+  const std::size_t roots = filter.Exact.Zeros.Count() + filter.Exact.Poles.Count();
+  const std::size_t threads = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), 8);
+  if (roots * grid.size() < ParallelWork || threads < 2 || grid.size() < 2 * threads) return ResponseOf(filter, grid);
+
+  const std::size_t slice = (grid.size() + threads - 1) / threads;
+  std::vector<std::future<FilterResponse>> parts;
+  for (std::size_t begin = 0; begin < grid.size(); begin += slice) {
+    const std::size_t end = std::min(grid.size(), begin + slice);
+    parts.push_back(std::async(std::launch::async, [&filter, &grid, begin, end] {
+      return ResponseOf(filter, std::vector<double>(grid.begin() + static_cast<std::ptrdiff_t>(begin),
+                                                    grid.begin() + static_cast<std::ptrdiff_t>(end)));
+    }));
+  }
+  FilterResponse all;
+  for (auto& part : parts) {
+    FilterResponse r = part.get();
+    all.Frequency.insert(all.Frequency.end(), r.Frequency.begin(), r.Frequency.end());
+    all.Attenuation_dB.insert(all.Attenuation_dB.end(), r.Attenuation_dB.begin(), r.Attenuation_dB.end());
+    all.Phase_rad.insert(all.Phase_rad.end(), r.Phase_rad.begin(), r.Phase_rad.end());
+    all.GroupDelay.insert(all.GroupDelay.end(), r.GroupDelay.begin(), r.GroupDelay.end());
+  }
+  return all;
+}
+
 }  // namespace
 
-PlotRequirement PlotRequirementOf(const engine::DesignState& s, int filterKindIndex) {
+PlotRequirement PlotRequirementOf(const engine::DesignState& s, engine::FilterKind kind) {
   PlotRequirement r;
-  r.FilterKind = filterKindIndex;
+  r.FilterKind = kind;
   r.dA = s.dA;
   r.A0 = s.A0;
   r.SamplingFrequency = s.SamplingFrequency;
   r.Edges = {UnWarp(s.F1, s.SamplingFrequency), UnWarp(s.F2, s.SamplingFrequency)};
-  if (HasFourEdges(engine::FilterKindFromIndex(filterKindIndex))) {
+  if (HasFourEdges(kind)) {
     r.Edges.push_back(UnWarp(s.F3, s.SamplingFrequency));
     r.Edges.push_back(UnWarp(s.F4, s.SamplingFrequency));
   }
@@ -81,11 +119,12 @@ Range FrequencyRange(const PlotRequirement& r, FrequencyScale scale, PlotView vi
 
   const std::vector<double>& e = r.Edges;
   switch (r.FilterKind) {
-    case 0: return Widened(full.Min, e[1], scale, full);
-    case 1: return Widened(e[0], full.Max, scale, full);
-    case 2: return e.size() == 4 ? Widened(e[0], e[3], scale, full) : full;
-    default: return full;
+    case engine::FilterKind::Lowpass: return Widened(full.Min, e[1], scale, full);
+    case engine::FilterKind::Highpass: return Widened(e[0], full.Max, scale, full);
+    case engine::FilterKind::Bandpass: return e.size() == 4 ? Widened(e[0], e[3], scale, full) : full;
+    case engine::FilterKind::Bandstop: return full;
   }
+  return full;
 }
 
 Range AttenuationRange(const PlotRequirement& r, PlotView view) {
@@ -167,22 +206,48 @@ ResponsePicture EmptyPicture(PlotView view, FrequencyScale scale) {
   return p;
 }
 
-ResponsePicture BuildResponsePicture(const engine::DesignState& state, int kindIndex, int /*approximationIndex*/,
+ResponsePicture BuildResponsePicture(const engine::DesignState& state, const Choices& choices,
                                      const std::vector<int>& variants, PlotView view, FrequencyScale scale) {
   ResponsePicture p = EmptyPicture(view, scale);
   p.Empty = false;
-  const PlotRequirement requirement = PlotRequirementOf(state, kindIndex);
+  const PlotRequirement requirement = PlotRequirementOf(state, choices.FilterKind);
   p.X = FrequencyRange(requirement, scale, view);
   if (view != PlotView::GroupDelay) {
     p.Y = AttenuationRange(requirement, view);
     p.Mask = ToleranceMask(requirement, p.X, p.Y);
   }
+
+  const RowContext context{choices.FilterKind, choices.Approximation, choices.ToleranceSystem, '.'};
+  const std::vector<VariantRow> rows = ShowVariants(state, context);
+  std::vector<double> passbandF, passbandDelay;
   for (int number : variants) {
+    const std::string name = std::string(messages::PlotVariant) + std::to_string(number);
+    const auto row = std::find_if(rows.begin(), rows.end(), [number](const VariantRow& r) { return r.Number == number; });
+    if (row == rows.end()) continue;
+    const VariantFilter filter = FilterOfRow(state, choices, *row);
+    if (!filter.Available) {
+      p.Notes.push_back(name + std::string(messages::PlotNoteSeparator) + filter.Reason);
+      continue;
+    }
+    std::vector<double> include = requirement.Edges;
+    include.insert(include.end(), row->Edges.begin(), row->Edges.end());
     PlotSeries series;
     series.Variant = number;
-    series.Name = std::string(messages::PlotVariant) + std::to_string(number);
+    series.Name = name;
+    series.F = FrequencyGrid(p.X, scale, PlotPoints, include);
+    const FilterResponse response = ResponseOnGrid(filter, series.F);
+    if (view == PlotView::GroupDelay) {
+      series.Value = response.GroupDelay;
+      passbandF.insert(passbandF.end(), series.F.begin(), series.F.end());
+      passbandDelay.insert(passbandDelay.end(), series.Value.begin(), series.Value.end());
+    } else {
+      series.Value = response.Attenuation_dB;
+      series.MarkF = row->Edges;
+      series.MarkValue = ResponseOf(filter, row->Edges).Attenuation_dB;
+    }
     p.Series.push_back(std::move(series));
   }
+  if (view == PlotView::GroupDelay) p.Y = GroupDelayRange(requirement, passbandF, passbandDelay);
   return p;
 }
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "core/requirement.h"
 #include "engine/design_state.h"
 
 namespace kalvorin::core {
@@ -31,7 +32,7 @@ enum class PlotView { Attenuation, PassbandDetail, GroupDelay };
 
 // The requirement a plot is drawn against.
 struct PlotRequirement {
-  int FilterKind = 2;              // list index 0..3
+  engine::FilterKind FilterKind = engine::FilterKind::Bandpass;
   double dA = 0.0;                 // dB
   double A0 = 0.0;                 // dB
   std::vector<double> Edges;       // F1, F2[, F3, F4], un-warped
@@ -39,7 +40,7 @@ struct PlotRequirement {
 };
 
 // The stored requirement of the last accepted design (dA, A0 in dB, edges un-warped).
-PlotRequirement PlotRequirementOf(const engine::DesignState& state, int filterKindIndex);
+PlotRequirement PlotRequirementOf(const engine::DesignState& state, engine::FilterKind kind);
 
 struct Range {
   double Min = 0.0;
@@ -115,8 +116,12 @@ inline constexpr int PlotPoints = 1000;
 ResponsePicture EmptyPicture(PlotView view, FrequencyScale scale);
 
 // The picture of the variants (numbers 1..11, in the order they are to be drawn) of the
-// design in state, for the current choices.
-ResponsePicture BuildResponsePicture(const engine::DesignState& state, int filterKindIndex, int approximationIndex,
+// design in state, made with the given choices: each variant's filter (variant_filter.h)
+// evaluated on PlotPoints frequencies of the view's range plus the requirement's and the
+// variant's edges, so every curve passes exactly through its row's values there. The
+// attenuation views mark the variant's edges; a variant without a filter gets a note
+// with the reason instead of a curve.
+ResponsePicture BuildResponsePicture(const engine::DesignState& state, const Choices& choices,
                                      const std::vector<int>& variants, PlotView view, FrequencyScale scale);
 
 // A step of 1, 2 or 5 times a power of ten that divides the range into about `count`

@@ -102,9 +102,9 @@ core::FrequencyScale ResponsePane::Scale() const {
   return LogScale->isChecked() ? core::FrequencyScale::Logarithmic : core::FrequencyScale::Linear;
 }
 
-void ResponsePane::ShowDesign(const engine::DesignState& state, int filterKindIndex, int approximationIndex,
+void ResponsePane::ShowDesign(const engine::DesignState& state, const core::Choices& choices,
                               const std::vector<int>& variants) {
-  Current = Design{state, filterKindIndex, approximationIndex, variants};
+  Current = Design{state, choices, variants};
   Redraw();
 }
 
@@ -118,8 +118,7 @@ void ResponsePane::Redraw() {
     Draw(core::EmptyPicture(View(), Scale()));
     return;
   }
-  Draw(core::BuildResponsePicture(Current->State, Current->FilterKind, Current->Approximation, Current->Variants,
-                                  View(), Scale()));
+  Draw(core::BuildResponsePicture(Current->State, Current->Made, Current->Variants, View(), Scale()));
 }
 
 void ResponsePane::Draw(const core::ResponsePicture& picture) {

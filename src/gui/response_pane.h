@@ -31,8 +31,7 @@ class ResponsePane : public QWidget {
 
   // The design to draw (a copy of its record and the choices it was made with) and the
   // variants to draw, in order; the first is the selected one.
-  void ShowDesign(const engine::DesignState& state, int filterKindIndex, int approximationIndex,
-                  const std::vector<int>& variants);
+  void ShowDesign(const engine::DesignState& state, const core::Choices& choices, const std::vector<int>& variants);
   // No design: the empty grid and the hint.
   void ShowNoDesign();
 
@@ -57,8 +56,7 @@ class ResponsePane : public QWidget {
 
   struct Design {
     engine::DesignState State;
-    int FilterKind = 0;
-    int Approximation = 0;
+    core::Choices Made;
     std::vector<int> Variants;
   };
   std::optional<Design> Current;

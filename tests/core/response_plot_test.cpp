@@ -6,13 +6,21 @@
 #include <string>
 
 #include "core/design_run.h"
+#include "core/variant_rows.h"
+
+#include <algorithm>
 
 namespace {
 
 using namespace kalvorin::core;
+using kalvorin::engine::FilterKind;
+constexpr FilterKind LP = FilterKind::Lowpass;
+constexpr FilterKind HP = FilterKind::Highpass;
+constexpr FilterKind BP = FilterKind::Bandpass;
+constexpr FilterKind BS = FilterKind::Bandstop;
 
 // The worked digital bandpass requirement: 1 / 40 dB, 800 / 1000 / 2000 / 2500 Hz, Fs 8000.
-PlotRequirement WorkedBandpass() { return {2, 1.0, 40.0, {800, 1000, 2000, 2500}, 8000}; }
+PlotRequirement WorkedBandpass() { return {BP, 1.0, 40.0, {800, 1000, 2000, 2500}, 8000}; }
 
 struct Rect {
   MaskBand band;
@@ -44,7 +52,7 @@ TEST(ResponsePlot, StoredRequirementIsUnwarpedBackToTheTypedEdges) {
   in.Texts.SamplingFrequency = "8000";
   kalvorin::engine::DesignState state;
   ASSERT_TRUE(RunDesign(RunFromTable, in, state).Designed);
-  const PlotRequirement r = PlotRequirementOf(state, 2);
+  const PlotRequirement r = PlotRequirementOf(state, BP);
   EXPECT_EQ(r.dA, 1.0);
   EXPECT_EQ(r.A0, 40.0);
   EXPECT_EQ(r.SamplingFrequency, 8000.0);
@@ -65,7 +73,7 @@ TEST(ResponsePlot, DigitalAxisEndsAtHalfTheSamplingFrequency) {
 }
 
 TEST(ResponsePlot, AnalogAxisReachesADecadePastTheEdges) {
-  const PlotRequirement r{0, 1.0, 40.0, {1000, 2000}, 0.0};
+  const PlotRequirement r{LP, 1.0, 40.0, {1000, 2000}, 0.0};
   const Range log = FrequencyRange(r, FrequencyScale::Logarithmic, PlotView::Attenuation);
   EXPECT_EQ(log.Min, 100.0);
   EXPECT_EQ(log.Max, 20000.0);
@@ -76,15 +84,15 @@ TEST(ResponsePlot, MaskOfEachKindForbidsWhatTheRequirementForbids) {
   // The bands of each kind, by the edges' roles (F1 < F2 < F3 < F4); ranges of the view given.
   const Range f{100, 10000};
   const Range v{-2, 100};
-  ExpectMask(ToleranceMask({0, 1, 40, {1000, 2000}, 0}, f, v),
+  ExpectMask(ToleranceMask({LP, 1, 40, {1000, 2000}, 0}, f, v),
              {{MaskBand::Passband, 100, 1000, 1, 100}, {MaskBand::Stopband, 2000, 10000, -2, 40}});
-  ExpectMask(ToleranceMask({1, 1, 40, {1000, 2000}, 0}, f, v),
+  ExpectMask(ToleranceMask({HP, 1, 40, {1000, 2000}, 0}, f, v),
              {{MaskBand::Stopband, 100, 1000, -2, 40}, {MaskBand::Passband, 2000, 10000, 1, 100}});
-  ExpectMask(ToleranceMask({2, 0.5, 60, {800, 1000, 2000, 2500}, 0}, f, v),
+  ExpectMask(ToleranceMask({BP, 0.5, 60, {800, 1000, 2000, 2500}, 0}, f, v),
              {{MaskBand::Stopband, 100, 800, -2, 60},
               {MaskBand::Passband, 1000, 2000, 0.5, 100},
               {MaskBand::Stopband, 2500, 10000, -2, 60}});
-  ExpectMask(ToleranceMask({3, 0.5, 60, {800, 1000, 2000, 2500}, 0}, f, v),
+  ExpectMask(ToleranceMask({BS, 0.5, 60, {800, 1000, 2000, 2500}, 0}, f, v),
              {{MaskBand::Passband, 100, 800, 0.5, 100},
               {MaskBand::Stopband, 1000, 2000, -2, 60},
               {MaskBand::Passband, 2500, 10000, 0.5, 100}});
@@ -112,7 +120,7 @@ TEST(ResponsePlot, AttenuationViewShowsRoomAboveA0) {
   const Range v = AttenuationRange(WorkedBandpass(), PlotView::Attenuation);
   EXPECT_EQ(v.Max, 60.0);
   EXPECT_LT(v.Min, 0.0);
-  EXPECT_EQ(AttenuationRange({2, 1, 150, {1, 2, 3, 4}, 0}, PlotView::Attenuation).Max, 230.0);
+  EXPECT_EQ(AttenuationRange({BP, 1, 150, {1, 2, 3, 4}, 0}, PlotView::Attenuation).Max, 230.0);
 }
 
 TEST(ResponsePlot, GridPassesThroughTheEdgesAndEndsAtTheRange) {
@@ -157,6 +165,120 @@ TEST(ResponsePlot, ValuesTheViewCannotHoldAreClamped) {
   EXPECT_EQ(ClampForPlot(-INFINITY, 500), -500);
   EXPECT_EQ(ClampForPlot(NAN, 500), 500);
   EXPECT_EQ(ClampForPlot(12.5, 500), 12.5);
+}
+
+}  // namespace
+
+namespace {
+
+using kalvorin::engine::DesignState;
+
+// The worked digital bandpass designed as the table's Enter does, at its minimal order.
+DesignState DesignedWorkedBandpass(Choices& choices) {
+  choices = Choices{BP, kalvorin::engine::Approximation::ZolotarevCauer, kalvorin::engine::Realization::Digital,
+                    kalvorin::engine::ToleranceSystem::Decibels};
+  RunInputs in;
+  in.Current = choices;
+  in.Separator = '.';
+  in.Texts.First.Text = "1";
+  in.Texts.Second.Text = "40";
+  in.Texts.F1 = "800";
+  in.Texts.F2 = "1000";
+  in.Texts.F3 = "2000";
+  in.Texts.F4 = "2500";
+  in.Texts.SamplingFrequency = "8000";
+  DesignState state;
+  EXPECT_TRUE(RunDesign(RunFromTable, in, state).Designed);
+  return state;
+}
+
+double ValueAt(const PlotSeries& s, double f) {
+  const auto at = std::find(s.F.begin(), s.F.end(), f);
+  EXPECT_NE(at, s.F.end()) << "no point at " << f;
+  return at == s.F.end() ? NAN : s.Value[static_cast<std::size_t>(at - s.F.begin())];
+}
+
+TEST(ResponsePicture, EveryVariantCurvePassesThroughItsRowAtItsEdges) {
+  Choices choices;
+  const DesignState state = DesignedWorkedBandpass(choices);
+  const std::vector<VariantRow> rows =
+      ShowVariants(state, RowContext{choices.FilterKind, choices.Approximation, choices.ToleranceSystem, '.'});
+  std::vector<int> all;
+  for (const VariantRow& r : rows) all.push_back(r.Number);
+  const ResponsePicture p =
+      BuildResponsePicture(state, choices, all, PlotView::Attenuation, FrequencyScale::Logarithmic);
+  EXPECT_FALSE(p.Empty);
+  EXPECT_EQ(p.X.Max, 4000.0);
+  ASSERT_EQ(p.Series.size() + p.Notes.size(), rows.size());
+  for (const PlotSeries& s : p.Series) {
+    SCOPED_TRACE(s.Name);
+    const VariantRow& row = rows[static_cast<std::size_t>(s.Variant - 1)];
+    ASSERT_TRUE(row.Available);
+    ASSERT_EQ(row.Edges.size(), 4u);
+    EXPECT_EQ(s.Name, "Вариант " + std::to_string(s.Variant));
+    // Bandpass: the passband edges F2, F3 at the row's ripple; the stopband edges at least
+    // at its attenuation, the binding one exactly.
+    EXPECT_NEAR(ValueAt(s, row.Edges[1]), row.Ripple_dB, 1e-6);
+    EXPECT_NEAR(ValueAt(s, row.Edges[2]), row.Ripple_dB, 1e-6);
+    const double a1 = ValueAt(s, row.Edges[0]);
+    const double a4 = ValueAt(s, row.Edges[3]);
+    EXPECT_GE(std::min(a1, a4), row.Attenuation_dB - 1e-6);
+    EXPECT_NEAR(std::min(a1, a4), row.Attenuation_dB, 1e-6);
+    // The marks sit on the curve at the row's edges.
+    EXPECT_EQ(s.MarkF, row.Edges);
+    for (std::size_t i = 0; i < s.MarkF.size(); ++i) EXPECT_EQ(s.MarkValue[i], ValueAt(s, s.MarkF[i]));
+    // And the variant meets the requirement (to the 1e-6 dB the curves are drawn to):
+    // within dA over the passband, at least A0 over the stopbands.
+    for (std::size_t i = 0; i < s.F.size(); ++i) {
+      if (s.F[i] >= 1000 && s.F[i] <= 2000) {
+        EXPECT_LE(s.Value[i], 1.0 + 1e-6) << s.F[i];
+      }
+      if (s.F[i] <= 800 || s.F[i] >= 2500) {
+        EXPECT_GE(s.Value[i], 40.0 - 1e-6) << s.F[i];
+      }
+    }
+  }
+}
+
+TEST(ResponsePicture, GroupDelayViewHasNoMaskAndAPositiveScale) {
+  Choices choices;
+  const DesignState state = DesignedWorkedBandpass(choices);
+  const ResponsePicture p = BuildResponsePicture(state, choices, {1, 3}, PlotView::GroupDelay, FrequencyScale::Linear);
+  EXPECT_TRUE(p.Mask.empty());
+  ASSERT_EQ(p.Series.size(), 2u);
+  EXPECT_TRUE(p.Series[0].MarkF.empty());
+  EXPECT_EQ(p.Y.Min, 0.0);
+  EXPECT_GT(p.Y.Max, 0.0);
+  EXPECT_LT(p.Y.Max, 1.0);  // seconds: a few milliseconds for this filter
+  EXPECT_EQ(p.X.Min, 0.0);
+  EXPECT_EQ(p.YTitle, "Групповое время задержки");
+}
+
+TEST(ResponsePicture, VariantWithoutFilterGetsANoteInsteadOfACurve) {
+  // Butterworth has no part-of-band variants: rows 4.. show "*******".
+  RunInputs in;
+  in.Current = Choices{LP, kalvorin::engine::Approximation::Butterworth, kalvorin::engine::Realization::Analog,
+                       kalvorin::engine::ToleranceSystem::Decibels};
+  in.Separator = '.';
+  in.Texts.First.Text = "1";
+  in.Texts.Second.Text = "40";
+  in.Texts.F1 = "1000";
+  in.Texts.F2 = "2000";
+  in.Texts.SamplingFrequency = "0";
+  DesignState state;
+  ASSERT_TRUE(RunDesign(RunFromTable, in, state).Designed);
+  const std::vector<VariantRow> rows = ShowVariants(state, RowContext{LP, kalvorin::engine::Approximation::Butterworth,
+                                                                         kalvorin::engine::ToleranceSystem::Decibels, '.'});
+  int missing = 0;
+  for (const VariantRow& r : rows)
+    if (!r.Available) missing = r.Number;
+  ASSERT_NE(missing, 0);
+  const ResponsePicture p =
+      BuildResponsePicture(state, in.Current, {1, missing}, PlotView::Attenuation, FrequencyScale::Logarithmic);
+  ASSERT_EQ(p.Series.size(), 1u);
+  ASSERT_EQ(p.Notes.size(), 1u);
+  EXPECT_EQ(p.Notes[0].rfind("Вариант " + std::to_string(missing) + ": ", 0), 0u);
+  EXPECT_EQ(p.X.Max, 20000.0);
 }
 
 }  // namespace

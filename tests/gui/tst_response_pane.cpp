@@ -12,7 +12,9 @@
 #include <QValueAxis>
 #include <QtTest>
 
+#include "core/format_number.h"
 #include "core/messages.h"
+#include "core/variant_rows.h"
 #include "design_file_support.h"
 #include "gui/response_pane.h"
 
@@ -53,6 +55,20 @@ QPair<double, double> AxisRange(QChart* chart, Qt::Orientation orientation) {
   return {value->min(), value->max()};
 }
 
+// The value of a chart series at the point whose frequency is f (the curves hold the
+// edges as points of their own).
+double SeriesValueAt(QAbstractSeries* series, double f) {
+  const QList<QPointF> points = qobject_cast<QXYSeries*>(series)->points();
+  double best = qInf(), value = qQNaN();
+  for (const QPointF& p : points) {
+    if (qAbs(p.x() - f) < best) {
+      best = qAbs(p.x() - f);
+      value = p.y();
+    }
+  }
+  return best <= 1e-9 * f ? value : qQNaN();
+}
+
 void ClickVariant(Windows& w, int variant, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   QTest::mouseClick(w.Table().viewport(), Qt::LeftButton, modifiers,
                     w.Table().CellRect(VariantCell(variant, Field::F1)).center());
@@ -66,6 +82,8 @@ class TestResponsePane : public QObject {
  private slots:
   void emptyGridWithHintBeforeTheFirstDesign();
   void workedBandpassShowsItsMaskUpToHalfTheSamplingFrequency();
+  void selectedCurvePassesThroughItsRowAtItsEdges();
+  void raisingTheOrderRedrawsTheCurve();
   void linearAxisStartsAtZero();
   void passbandDetailScalesToTheRipple();
   void clickSelectsAndCtrlClickOverlays();
@@ -128,6 +146,49 @@ void TestResponsePane::workedBandpassShowsItsMaskUpToHalfTheSamplingFrequency() 
   QCOMPARE(w.Table().item(1, NameColumn)->background().color(), ResponsePane::SeriesColour(0));
   QVERIFY(w.Table().item(1, ColumnOf(Field::F1))->font().bold());
   QVERIFY(!w.Table().item(2, ColumnOf(Field::F1))->font().bold());
+}
+
+void TestResponsePane::selectedCurvePassesThroughItsRowAtItsEdges() {
+  Windows w;
+  QVERIFY(OpenDesign(w, dir, WorkedBandpass));
+  ClickVariant(w, 7);
+  TForm1& m = w.Main();
+  // The row as core computes it for the design on screen.
+  const auto rows = kalvorin::core::ShowVariants(m.State, kalvorin::core::RowContext{
+      kalvorin::engine::FilterKind::Bandpass, kalvorin::engine::Approximation::ZolotarevCauer,
+      kalvorin::engine::ToleranceSystem::Decibels, '.'});
+  const kalvorin::core::VariantRow& row = rows[6];
+  QVERIFY(row.Available);
+  QCOMPARE(w.Table().Text(VariantCell(7, Field::First)), FromCore(kalvorin::core::FormatNumber(row.Ripple_dB, DecimalSeparator())));
+  const QList<QAbstractSeries*> curve = SeriesNamed(m.Pane->Chart, QStringLiteral("Variant7"));
+  QCOMPARE(curve.size(), 1);
+  QVERIFY(qAbs(SeriesValueAt(curve[0], row.Edges[1]) - row.Ripple_dB) < 1e-6);
+  QVERIFY(qAbs(SeriesValueAt(curve[0], row.Edges[2]) - row.Ripple_dB) < 1e-6);
+  const double stop = qMin(SeriesValueAt(curve[0], row.Edges[0]), SeriesValueAt(curve[0], row.Edges[3]));
+  QVERIFY(qAbs(stop - row.Attenuation_dB) < 1e-6);
+  // The row's own edges are marked on the curve.
+  const QList<QAbstractSeries*> marks = SeriesNamed(m.Pane->Chart, QStringLiteral("Edges7"));
+  QCOMPARE(marks.size(), 1);
+  QCOMPARE(qobject_cast<QXYSeries*>(marks[0])->count(), 4);
+  QCOMPARE(qobject_cast<QXYSeries*>(marks[0])->at(0).x(), row.Edges[0]);
+}
+
+void TestResponsePane::raisingTheOrderRedrawsTheCurve() {
+  Windows w;
+  QVERIFY(OpenDesign(w, dir, WorkedBandpass));
+  TForm1& m = w.Main();
+  auto curve = [&] { return SeriesNamed(m.Pane->Chart, QStringLiteral("Variant1")).value(0); };
+  QVERIFY(curve());
+  const double before = SeriesValueAt(curve(), 2500.0);
+  const auto maskBefore = BoundsOf(SeriesNamed(m.Pane->Chart, QStringLiteral("MaskPassband"))[0]);
+  m.CSpinEdit1->stepUp();
+  QCOMPARE(m.State.Order, 5);
+  const double after = SeriesValueAt(curve(), 2500.0);
+  // One more prototype order buys attenuation at the stopband edge; the mask stays.
+  QVERIFY2(after > before + 1.0, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(after)));
+  const auto maskAfter = BoundsOf(SeriesNamed(m.Pane->Chart, QStringLiteral("MaskPassband"))[0]);
+  QCOMPARE(maskAfter.f0, maskBefore.f0);
+  QCOMPARE(maskAfter.v0, maskBefore.v0);
 }
 
 void TestResponsePane::linearAxisStartsAtZero() {
