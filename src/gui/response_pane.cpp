@@ -174,6 +174,9 @@ void ResponsePane::Draw(const core::ResponsePicture& picture) {
     upper->append(region.F[3], region.Value[3]);
     upper->append(region.F[2], region.Value[2]);
     auto* area = new QAreaSeries(upper, lower);
+    // The area does not own its edge lines; the chart deletes the area, and with it them.
+    upper->setParent(area);
+    lower->setParent(area);
     area->setObjectName(region.Band == core::MaskBand::Passband ? QStringLiteral("MaskPassband")
                                                                 : QStringLiteral("MaskStopband"));
     area->setColor(QColor(220, 60, 60, 45));
