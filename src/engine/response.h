@@ -30,6 +30,12 @@ struct ResponsePoint {
 
 ResponsePoint EvaluateResponse(const Zpk& filter, double frequency);
 
+// The same at the filter's own variable: the angular frequency ω (analog) or the angle
+// θ = 2π·f/Fs (digital), in long double, so that a point such as a band edge is met
+// exactly and not through the double rounding of f. The group delay is then per unit of
+// ω (analog) or in seconds (digital), as above.
+ResponsePoint EvaluateResponseAt(const Zpk& filter, long double x);
+
 struct Response {
   std::vector<double> Attenuation_dB;
   std::vector<double> Phase_rad;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <map>
 
 namespace kalvorin::engine {
 namespace {
@@ -16,9 +18,10 @@ struct Unit {
 
 // Nearness to the jω axis (analog) or the unit circle (digital): the higher, the sharper.
 long double Closeness(const Root& p, bool digital) {
-  if (digital) return std::abs(p);
+  const long double magnitude = std::sqrt(p.real() * p.real() + p.imag() * p.imag());
+  if (digital) return magnitude;
   const long double re = std::fabs(p.real());
-  return re == 0.0L ? std::numeric_limits<long double>::infinity() : std::abs(p) / (2.0L * re);
+  return re == 0.0L ? std::numeric_limits<long double>::infinity() : magnitude / (2.0L * re);
 }
 
 std::vector<Unit> PoleUnits(const Zpk& f) {
@@ -43,32 +46,117 @@ std::vector<Unit> PoleUnits(const Zpk& f) {
   return units;
 }
 
-// Index of the candidate nearest to p; candidates.size() when there is none.
-template <class T>
-std::size_t Nearest(const std::vector<T>& candidates, const Root& p, const std::vector<bool>& used) {
-  std::size_t best = candidates.size();
-  long double bestDistance = std::numeric_limits<long double>::infinity();
-  for (std::size_t i = 0; i < candidates.size(); ++i) {
-    if (used[i]) continue;
-    const long double d = std::abs(Root(candidates[i]) - p);
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = i;
+long double SquaredDistance(const Root& a, const Root& b) {
+  const long double dr = a.real() - b.real();
+  const long double di = a.imag() - b.imag();
+  return dr * dr + di * di;
+}
+
+// The zero pairs not yet given to a section, found by nearness to a pole. When every pair
+// lies on the jω axis (analog) or the unit circle (digital), as the synthesis builds them,
+// the distance to a pole grows with the difference of imaginary part or angle, so an
+// ordered index by that key finds the nearest among its two neighbours; otherwise every
+// remaining pair is compared.
+class ZeroPairs {
+ public:
+  ZeroPairs(const std::vector<Root>& pairs, bool digital) : pairs_(pairs), digital_(digital) {
+    for (const Root& z : pairs) {
+      const bool onAxis = digital ? std::fabs(z.real() * z.real() + z.imag() * z.imag() - 1.0L) < 1e-12L
+                                  : z.real() == 0.0L;
+      if (!onAxis) ordered_ = false;
+    }
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      if (ordered_) {
+        index_.emplace(Key(pairs[i]), i);
+      } else {
+        rest_.push_back(i);
+      }
     }
   }
-  return best;
-}
+  std::size_t Left() const { return ordered_ ? index_.size() : rest_.size(); }
+
+  // Removes the pair nearest to p and returns it.
+  Root TakeNearest(const Root& p) {
+    if (ordered_) {
+      auto best = index_.end();
+      const auto at = index_.lower_bound(Key(p));
+      for (auto it : {at, at == index_.begin() ? index_.end() : std::prev(at)}) {
+        if (it == index_.end()) continue;
+        if (best == index_.end() || SquaredDistance(pairs_[it->second], p) < SquaredDistance(pairs_[best->second], p))
+          best = it;
+      }
+      const Root z = pairs_[best->second];
+      index_.erase(best);
+      return z;
+    }
+    std::size_t best = 0;
+    for (std::size_t j = 1; j < rest_.size(); ++j) {
+      if (SquaredDistance(pairs_[rest_[j]], p) < SquaredDistance(pairs_[rest_[best]], p)) best = j;
+    }
+    const Root z = pairs_[rest_[best]];
+    rest_.erase(rest_.begin() + static_cast<std::ptrdiff_t>(best));
+    return z;
+  }
+
+ private:
+  long double Key(const Root& z) const { return digital_ ? std::atan2(z.imag(), z.real()) : z.imag(); }
+
+  const std::vector<Root>& pairs_;
+  bool digital_;
+  bool ordered_ = true;
+  std::multimap<long double, std::size_t> index_;
+  std::vector<std::size_t> rest_;
+};
+
+// The real zeros not yet given to a section, by value with their multiplicity (the
+// transformations repeat 0 and ±1 many times).
+class RealZeros {
+ public:
+  explicit RealZeros(const std::vector<long double>& reals) : left_(reals.size()) {
+    for (long double r : reals) ++count_[r];
+  }
+  std::size_t Left() const { return left_; }
+
+  // Removes the real zero nearest to p; with `other`, the nearest of another value than
+  // *other when there is one.
+  long double TakeNearest(const Root& p, const long double* other) {
+    auto best = count_.end();
+    auto consider = [&](std::map<long double, std::size_t>::iterator it) {
+      if (other && it->first == *other) return;
+      if (best == count_.end() ||
+          SquaredDistance(Root(it->first, 0.0L), p) < SquaredDistance(Root(best->first, 0.0L), p))
+        best = it;
+    };
+    // The nearest value at or above p's real part and the nearest below it, stepping over
+    // `other` (one step: the values are distinct keys).
+    const auto at = count_.lower_bound(p.real());
+    for (auto it = at; it != count_.end() && best == count_.end(); ++it) consider(it);
+    auto below = count_.end();
+    for (auto it = at; it != count_.begin();) {
+      --it;
+      if (other && it->first == *other) continue;
+      below = it;
+      break;
+    }
+    if (below != count_.end()) consider(below);
+    if (best == count_.end()) return TakeNearest(p, nullptr);  // only `other` is left
+    const long double value = best->first;
+    if (--best->second == 0) count_.erase(best);
+    --left_;
+    return value;
+  }
+
+ private:
+  std::map<long double, std::size_t> count_;
+  std::size_t left_ = 0;
+};
 
 // Gives every unit its zeros. A two-pole unit takes the nearest zero pair while the real
 // zeros still fit into the units after it; otherwise a unit takes real zeros, as many as
 // its fair share or as the units after it could not hold, at most one per pole.
 void AssignZeros(const Zpk& f, std::vector<Unit>& units) {
-  const std::vector<Root>& pairs = f.Zeros.Pairs;
-  const std::vector<long double>& reals = f.Zeros.Reals;
-  std::vector<bool> pairUsed(pairs.size(), false);
-  std::vector<bool> realUsed(reals.size(), false);
-  std::size_t pairsLeft = pairs.size();
-  std::size_t realsLeft = reals.size();
+  ZeroPairs pairs(f.Zeros.Pairs, f.Digital());
+  RealZeros reals(f.Zeros.Reals);
   std::size_t slotsLater = 0;
   for (const Unit& u : units) slotsLater += u.poles.size();
   for (std::size_t n = 0; n < units.size(); ++n) {
@@ -76,11 +164,11 @@ void AssignZeros(const Zpk& f, std::vector<Unit>& units) {
     const std::size_t cap = u.poles.size();
     slotsLater -= cap;
     const Root& p = u.poles.front();
+    const std::size_t pairsLeft = pairs.Left();
+    const std::size_t realsLeft = reals.Left();
     if (cap == 2 && pairsLeft > 0 && realsLeft + 2 * (pairsLeft - 1) <= slotsLater) {
-      const std::size_t i = Nearest(pairs, p, pairUsed);
-      pairUsed[i] = true;
-      --pairsLeft;
-      u.zeros = {pairs[i], std::conj(pairs[i])};
+      const Root z = pairs.TakeNearest(p);
+      u.zeros = {z, std::conj(z)};
       continue;
     }
     const std::size_t unitsLeft = units.size() - n;
@@ -89,20 +177,9 @@ void AssignZeros(const Zpk& f, std::vector<Unit>& units) {
     const std::size_t must = realsLeft > room ? realsLeft - room : 0;
     const std::size_t take = std::min({cap, realsLeft, std::max(share, must)});
     for (std::size_t t = 0; t < take; ++t) {
-      std::size_t i = Nearest(reals, p, realUsed);
-      if (t == 1) {
-        // A second real zero of another value where there is one.
-        const long double first = u.zeros.front().real();
-        for (std::size_t j = 0; j < reals.size(); ++j) {
-          if (!realUsed[j] && reals[j] != first) {
-            i = j;
-            break;
-          }
-        }
-      }
-      realUsed[i] = true;
-      --realsLeft;
-      u.zeros.emplace_back(reals[i], 0.0L);
+      // A second real zero of another value where there is one.
+      const long double first = t == 1 ? u.zeros.front().real() : 0.0L;
+      u.zeros.emplace_back(reals.TakeNearest(p, t == 1 ? &first : nullptr), 0.0L);
     }
   }
 }
@@ -140,10 +217,10 @@ std::array<long double, 3> Coefficients(const std::vector<Root>& roots, bool dig
 long double UnitMagnitude(const Unit& u, bool digital, long double reference) {
   if (!digital && std::isinf(reference)) return u.zeros.size() == u.poles.size() ? 1.0L : 0.0L;
   const Root x = digital ? std::polar(1.0L, reference) : Root(0.0L, reference);
-  long double m = 1.0L;
-  for (const Root& z : u.zeros) m *= std::abs(x - z);
-  for (const Root& p : u.poles) m /= std::abs(x - p);
-  return m;
+  long double m2 = 1.0L;
+  for (const Root& z : u.zeros) m2 *= SquaredDistance(x, z);
+  for (const Root& p : u.poles) m2 /= SquaredDistance(x, p);
+  return std::sqrt(m2);
 }
 
 }  // namespace

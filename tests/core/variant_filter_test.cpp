@@ -192,7 +192,7 @@ TEST_P(VariantFilterMeetsRow, AtItsEdgesOnADenseGridAndWithStablePoles) {
     // The largest passband gain is 0 dB: no gain above it, and the grid comes close to it
     // (the exact peaks are checked on the prototypes).
     EXPECT_GE(passMin, -Tolerance(0.0));
-    EXPECT_LE(passMin, 0.01 * R + 1e-15);
+    EXPECT_LE(passMin, 0.01 * R + 1e-12);  // the response carries ~1e-14 dB of rounding
 
     for (const std::complex<double>& p : f.Poles) {
       if (f.Digital)
