@@ -352,11 +352,12 @@ void TForm1::UpdateOrderBoxState() {
 }
 
 void TForm1::UpdateSamplingFrequencyLabel() {
-  const bool digital = ComboBox3->currentIndex() != 0;
-  SamplingFrequencyLabel->setVisible(digital);
+  SamplingFrequencyLabel->setVisible(CurrentChoices().Realization == engine::Realization::Digital);
   // The sampling frequency of the digital design on screen, otherwise the one the next
   // design from the table reads.
-  const QString value = RowsShown && State.LastRealization != 0
+  const bool digitalRows =
+      RowsShown && engine::RealizationFromIndex(State.LastRealization) == engine::Realization::Digital;
+  const QString value = digitalRows
                             ? FromCore(core::FormatNumber(State.SamplingFrequency, DecimalSeparator()))
                             : Edit1->text();
   SamplingFrequencyLabel->setText(FromCore(core::messages::ShownSamplingFrequency) + value);
