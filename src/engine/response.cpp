@@ -1,7 +1,10 @@
 #include "engine/response.h"
 
+#include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <numbers>
 #include <utility>
@@ -38,10 +41,13 @@ struct SplitRoot {
 };
 SplitRoot SplitOf(const Root& r) { return {SplitOf(r.real()), SplitOf(r.imag())}; }
 
+// The distinct pairs are also kept as four flat arrays (real and imaginary part, high and
+// low), the layout the pair loop streams through.
 struct Grouped {
   std::vector<SplitRoot> pairs;                          // multiplicity 1 (upper members)
   std::vector<std::pair<SplitRoot, int>> repeatedPairs;  // upper member, multiplicity
   std::vector<std::pair<SplitRoot, int>> reals;          // value, multiplicity
+  std::vector<double> reHi, reLo, imHi, imLo;            // the pairs, flat
 };
 
 Grouped Group(const RootSet& roots) {
@@ -60,6 +66,12 @@ Grouped Group(const RootSet& roots) {
   std::map<long double, int> realCount;
   for (long double r : roots.Reals) ++realCount[r];
   for (const auto& [value, count] : realCount) g.reals.emplace_back(SplitOf(Root(value, 0.0L)), count);
+  for (const SplitRoot& r : g.pairs) {
+    g.reHi.push_back(r.re.hi);
+    g.reLo.push_back(r.re.lo);
+    g.imHi.push_back(r.im.hi);
+    g.imLo.push_back(r.im.lo);
+  }
   return g;
 }
 
@@ -103,7 +115,67 @@ void Rescale(Accumulated& a) {
   a.log2 += e;
 }
 
-void Accumulate(const Grouped& g, const SplitRoot& s, std::complex<double> x, Accumulated& a) {
+// The same scaling read off the bits: for a normal m = f·2^e, f in [0.5, 1), the exponent
+// field is e + 1022, and multiplying by 2^−e (a double built from its exponent field) is
+// exact. Values near the ends of the range (zero, subnormal, infinite, |e| > 1000) take
+// the library route above, which leaves them as they are or scales them the same way.
+void FastRescale(Accumulated& a) {
+  const double m = std::fmax(std::fabs(a.mantissa.real()), std::fabs(a.mantissa.imag()));
+  const int e = static_cast<int>((std::bit_cast<std::uint64_t>(m) >> 52) & 0x7ff) - 1022;
+  if (e < -1000 || e > 1000) {
+    Rescale(a);
+    return;
+  }
+  const double scale = std::bit_cast<double>(static_cast<std::uint64_t>(1023 - e) << 52);
+  a.mantissa = {a.mantissa.real() * scale, a.mantissa.imag() * scale};
+  a.log2 += e;
+}
+
+// The distinct pairs without a branch per root: the same arithmetic as Difference and
+// DelayTerm for a point on no root, in the same order, so the product and the sums are
+// the same doubles. A point on a root (a zero distance) is reported, and the caller
+// takes the careful route for it.
+bool AccumulatePairs(const Grouped& g, const SplitRoot& s, std::complex<double> x, Accumulated& a) {
+  const std::size_t n = g.reHi.size();
+  const double* reHi = g.reHi.data();
+  const double* reLo = g.reLo.data();
+  const double* imHi = g.imHi.data();
+  const double* imLo = g.imLo.data();
+  double mr = a.mantissa.real(), mi = a.mantissa.imag(), delay = a.delay;
+  bool onRoot = false;
+  std::size_t i = 0;
+  while (i < n) {
+    const std::size_t end = std::min(n, i + RescaleEvery);
+    for (; i < end; ++i) {
+      const double re = (s.re.hi - reHi[i]) + (s.re.lo - reLo[i]);
+      const double im1 = (s.im.hi - imHi[i]) + (s.im.lo - imLo[i]);
+      const double im2 = (s.im.hi + imHi[i]) + (s.im.lo + imLo[i]);
+      onRoot |= (re == 0.0) & ((im1 == 0.0) | (im2 == 0.0));
+      const double pr = re * re - im1 * im2;
+      const double pi = re * im2 + im1 * re;
+      const double nr = mr * pr - mi * pi;
+      mi = mr * pi + mi * pr;
+      mr = nr;
+      const double n1 = re * re + im1 * im1;
+      const double n2 = re * re + im2 * im2;
+      const double t1 = x.real() * re + x.imag() * im1;
+      const double t2 = x.real() * re + x.imag() * im2;
+      delay += (t1 * n2 + t2 * n1) / (n1 * n2);
+    }
+    // Every RescaleEvery factors and after the last one (a block of RescaleEvery that
+    // ends the list is scaled again by the final pass, which leaves it as it is).
+    a.mantissa = {mr, mi};
+    FastRescale(a);
+    mr = a.mantissa.real();
+    mi = a.mantissa.imag();
+  }
+  if (n == 0) FastRescale(a);
+  a.delay = delay;
+  return !onRoot;
+}
+
+// The distinct pairs root by root, a point on a root given its resolution floor.
+void AccumulateCarefully(const Grouped& g, const SplitRoot& s, std::complex<double> x, Accumulated& a) {
   int pending = 0;
   bool on1 = false, on2 = false;
   for (const SplitRoot& r : g.pairs) {
@@ -129,6 +201,10 @@ void Accumulate(const Grouped& g, const SplitRoot& s, std::complex<double> x, Ac
     }
   }
   Rescale(a);
+}
+
+// The repeated roots, each once through its logarithm and argument times its multiplicity.
+void AccumulateRepeated(const Grouped& g, const SplitRoot& s, std::complex<double> x, Accumulated& a) {
   auto repeated = [&](const SplitRoot& r, bool conjugate, int m) {
     bool on = false;
     const std::complex<double> d = Difference(s, r, conjugate, on);
@@ -141,6 +217,15 @@ void Accumulate(const Grouped& g, const SplitRoot& s, std::complex<double> x, Ac
     repeated(r, true, m);
   }
   for (const auto& [r, m] : g.reals) repeated(r, false, m);
+}
+
+void Accumulate(const Grouped& g, const SplitRoot& s, std::complex<double> x, Accumulated& a) {
+  const Accumulated start = a;
+  if (!AccumulatePairs(g, s, x, a)) {
+    a = start;
+    AccumulateCarefully(g, s, x, a);
+  }
+  AccumulateRepeated(g, s, x, a);
 }
 
 // The point of evaluation: s = jω (analog) or z = e^(jθ) (digital), split.
