@@ -9,6 +9,10 @@
 #include <numbers>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kalvorin::engine {
 namespace {
 
@@ -133,37 +137,70 @@ void FastRescale(Accumulated& a) {
 
 // The distinct pairs without a branch per root: the same arithmetic as Difference and
 // DelayTerm for a point on no root, in the same order, so the product and the sums are
-// the same doubles. A point on a root (a zero distance) is reported, and the caller
-// takes the careful route for it.
+// the same doubles. Each block of RescaleEvery pairs is taken in two passes: first every
+// pair's factor d·d̄' and delay term, independent of one another (the compiler runs
+// them several at a time), then the running product and sum over them in order. A point
+// on a root (a zero distance) is reported, and the caller takes the careful route for it.
 bool AccumulatePairs(const Grouped& g, const SplitRoot& s, std::complex<double> x, Accumulated& a) {
   const std::size_t n = g.reHi.size();
   const double* reHi = g.reHi.data();
   const double* reLo = g.reLo.data();
   const double* imHi = g.imHi.data();
   const double* imLo = g.imLo.data();
+  const double srh = s.re.hi, srl = s.re.lo, sih = s.im.hi, sil = s.im.lo;
+  const double xr = x.real(), xi = x.imag();
   double mr = a.mantissa.real(), mi = a.mantissa.imag(), delay = a.delay;
-  bool onRoot = false;
+  int onRoot = 0;
+  double factorRe[RescaleEvery], factorIm[RescaleEvery], term[RescaleEvery];
   std::size_t i = 0;
   while (i < n) {
-    const std::size_t end = std::min(n, i + RescaleEvery);
-    for (; i < end; ++i) {
-      const double re = (s.re.hi - reHi[i]) + (s.re.lo - reLo[i]);
-      const double im1 = (s.im.hi - imHi[i]) + (s.im.lo - imLo[i]);
-      const double im2 = (s.im.hi + imHi[i]) + (s.im.lo + imLo[i]);
+    const std::size_t count = std::min<std::size_t>(n - i, RescaleEvery);
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    // Two pairs at a time: element-wise operations, each element rounded as the scalar.
+    const __m128d vsrh = _mm_set1_pd(srh), vsrl = _mm_set1_pd(srl), vsih = _mm_set1_pd(sih),
+                  vsil = _mm_set1_pd(sil), vxr = _mm_set1_pd(xr), vxi = _mm_set1_pd(xi), vzero = _mm_setzero_pd();
+    for (; k + 2 <= count; k += 2) {
+      const __m128d rh = _mm_loadu_pd(reHi + i + k), rl = _mm_loadu_pd(reLo + i + k);
+      const __m128d ih = _mm_loadu_pd(imHi + i + k), il = _mm_loadu_pd(imLo + i + k);
+      const __m128d re = _mm_add_pd(_mm_sub_pd(vsrh, rh), _mm_sub_pd(vsrl, rl));
+      const __m128d im1 = _mm_add_pd(_mm_sub_pd(vsih, ih), _mm_sub_pd(vsil, il));
+      const __m128d im2 = _mm_add_pd(_mm_add_pd(vsih, ih), _mm_add_pd(vsil, il));
+      const __m128d on = _mm_and_pd(_mm_cmpeq_pd(re, vzero), _mm_or_pd(_mm_cmpeq_pd(im1, vzero), _mm_cmpeq_pd(im2, vzero)));
+      onRoot |= _mm_movemask_pd(on);
+      const __m128d rr = _mm_mul_pd(re, re);
+      _mm_storeu_pd(factorRe + k, _mm_sub_pd(rr, _mm_mul_pd(im1, im2)));
+      _mm_storeu_pd(factorIm + k, _mm_add_pd(_mm_mul_pd(re, im2), _mm_mul_pd(im1, re)));
+      const __m128d n1 = _mm_add_pd(rr, _mm_mul_pd(im1, im1));
+      const __m128d n2 = _mm_add_pd(rr, _mm_mul_pd(im2, im2));
+      const __m128d xre = _mm_mul_pd(vxr, re);
+      const __m128d t1 = _mm_add_pd(xre, _mm_mul_pd(vxi, im1));
+      const __m128d t2 = _mm_add_pd(xre, _mm_mul_pd(vxi, im2));
+      _mm_storeu_pd(term + k, _mm_div_pd(_mm_add_pd(_mm_mul_pd(t1, n2), _mm_mul_pd(t2, n1)), _mm_mul_pd(n1, n2)));
+    }
+#endif
+    for (; k < count; ++k) {
+      const double re = (srh - reHi[i + k]) + (srl - reLo[i + k]);
+      const double im1 = (sih - imHi[i + k]) + (sil - imLo[i + k]);
+      const double im2 = (sih + imHi[i + k]) + (sil + imLo[i + k]);
       onRoot |= (re == 0.0) & ((im1 == 0.0) | (im2 == 0.0));
-      const double pr = re * re - im1 * im2;
-      const double pi = re * im2 + im1 * re;
-      const double nr = mr * pr - mi * pi;
-      mi = mr * pi + mi * pr;
-      mr = nr;
+      factorRe[k] = re * re - im1 * im2;
+      factorIm[k] = re * im2 + im1 * re;
       const double n1 = re * re + im1 * im1;
       const double n2 = re * re + im2 * im2;
-      const double t1 = x.real() * re + x.imag() * im1;
-      const double t2 = x.real() * re + x.imag() * im2;
-      delay += (t1 * n2 + t2 * n1) / (n1 * n2);
+      const double t1 = xr * re + xi * im1;
+      const double t2 = xr * re + xi * im2;
+      term[k] = (t1 * n2 + t2 * n1) / (n1 * n2);
     }
-    // Every RescaleEvery factors and after the last one (a block of RescaleEvery that
-    // ends the list is scaled again by the final pass, which leaves it as it is).
+    for (std::size_t k = 0; k < count; ++k) {
+      const double nr = mr * factorRe[k] - mi * factorIm[k];
+      mi = mr * factorIm[k] + mi * factorRe[k];
+      mr = nr;
+      delay += term[k];
+    }
+    i += count;
+    // Every RescaleEvery factors and after the last one (a full block that ends the list
+    // is scaled again by the final pass, which leaves it as it is).
     a.mantissa = {mr, mi};
     FastRescale(a);
     mr = a.mantissa.real();
@@ -171,7 +208,7 @@ bool AccumulatePairs(const Grouped& g, const SplitRoot& s, std::complex<double> 
   }
   if (n == 0) FastRescale(a);
   a.delay = delay;
-  return !onRoot;
+  return onRoot == 0;
 }
 
 // The distinct pairs root by root, a point on a root given its resolution floor.
