@@ -1,7 +1,8 @@
 // Speed of the filters of a design: the filter of every variant (zeros, poles, gain and
 // second-order sections), then the 1000-point response of one variant on the default grid,
 // as the desktop plot asks for them after each design run. Digital designs (the bilinear
-// transform included), every kind and approximation, at prototype orders 10 and 1000.
+// transform included), every kind and approximation, at prototype orders 10, 500 and 1000
+// (500 is the highest the order box admits for bandpass and bandstop: it shows 2N).
 
 #include <benchmark/benchmark.h>
 
@@ -65,7 +66,7 @@ void BM_VariantFiltersAndResponse(benchmark::State& state) {
 }
 
 BENCHMARK(BM_VariantFiltersAndResponse)
-    ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2, 3}, {10, 1000}})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2, 3}, {10, 500, 1000}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
