@@ -11,7 +11,9 @@
 
 #include "cli/design.h"
 #include "cli/json_writer.h"
+#include "cli/ladder.h"
 #include "core/text_excerpt.h"
+#include "core/variant_filter.h"
 
 namespace kalvorin::cli {
 
@@ -21,8 +23,25 @@ namespace {
 // more ready.
 constexpr std::size_t FlushBytes = 64 * 1024;
 
-const std::set<std::string, std::less<>> KnownKeys = {"kind", "approx", "system", "passband", "stopband",
-                                                      "edges", "fs",   "order"};
+const std::set<std::string, std::less<>> KnownKeys = {"kind",  "approx", "system",  "passband", "stopband", "edges",
+                                                      "fs",    "order",  "variant", "filter",   "response", "ladder"};
+
+// A count of a batch key (variant, response): a JSON integer, or a text read as the
+// option's value is.
+std::variant<int, std::string> CountOf(const Json& value, const char* what, int lo, int hi) {
+  std::string text;
+  if (value.is_number_integer() || value.is_number_unsigned()) {
+    text = value.dump();
+  } else if (value.is_string()) {
+    text = value.get<std::string>();
+  } else {
+    text = value.dump();
+    if (text.size() > 40) text = text.substr(0, 40);
+  }
+  const CountReading reading = ReadCountText(text, what, lo, hi);
+  if (!reading.Value) return reading.Error;
+  return *reading.Value;
+}
 
 // The cell text a JSON value stands for, or nothing when it is neither a number nor a string.
 std::optional<std::string> CellText(const Json& value) {
@@ -112,8 +131,13 @@ std::variant<RequirementInput, std::string> RequirementFromJson(const Json& obje
     const std::array<std::string_view, 4>& names;
     int index;
   };
+  if (const Json& approx = object.at("approx");
+      approx.is_string() && IndexOfName({AllApproximationsName, "", "", ""}, approx.get_ref<const std::string&>()) == 0) {
+    requirement.AllApproximations = true;
+  }
   Choice choices[] = {{"kind", KindNames, 0}, {"approx", ApproximationNames, 0}, {"system", SystemNames, 0}};
   for (Choice& choice : choices) {
+    if (requirement.AllApproximations && &choice == &choices[1]) continue;
     const Json& value = object.at(choice.key);
     const auto index = value.is_string() ? IndexOfName(choice.names, value.get<std::string>()) : std::nullopt;
     if (!index) return std::string(choice.key) + " must be one of " + JoinNames(choice.names);
@@ -149,6 +173,32 @@ std::variant<RequirementInput, std::string> RequirementFromJson(const Json& obje
     requirement.Order = static_cast<int>(std::get<double>(value));
   }
 
+  if (const auto v = object.find("variant"); v != object.end() && !v->is_null()) {
+    const auto count = CountOf(*v, "variant", 1, 11);
+    if (const auto* reason = std::get_if<std::string>(&count)) return *reason;
+    requirement.Filter.Variant = std::get<int>(count);
+  }
+  if (const auto f = object.find("filter"); f != object.end() && !f->is_null()) {
+    const auto form = f->is_string() ? FilterFormOf(f->get_ref<const std::string&>()) : std::nullopt;
+    if (!form) return std::string("filter must be \"zpk\" or \"sos\"");
+    requirement.Filter.Form = *form;
+  }
+  if (const auto r = object.find("response"); r != object.end() && !r->is_null()) {
+    const auto count = CountOf(*r, "response points", 1, core::MaxResponsePoints);
+    if (const auto* reason = std::get_if<std::string>(&count)) return *reason;
+    requirement.Filter.ResponsePoints = std::get<int>(count);
+  }
+  if (requirement.Filter.Variant && !requirement.Filter.Any())
+    return std::string("variant selects the variant of filter or response");
+
+  if (const auto ladder = object.find("ladder"); ladder != object.end() && !ladder->is_null()) {
+    const auto value = OrderNumber(*ladder);
+    if (std::holds_alternative<std::string>(value)) {
+      return ReadLadderText(ladder->is_string() ? ladder->get_ref<const std::string&>() : ladder->dump()).Error;
+    }
+    requirement.Ladder = static_cast<int>(std::get<double>(value));
+  }
+  if (requirement.Ladder && requirement.Filter.Any()) return std::string("ladder takes none of variant, filter, response");
   if (auto shape = ShapeError(requirement)) return *shape;
   return requirement;
 }
@@ -166,7 +216,15 @@ void AppendAnswer(std::string& out, std::string_view line, long lineNumber, bool
   auto requirement = RequirementFromJson(object);
   if (auto* reason = std::get_if<std::string>(&requirement)) return AppendError(out, lineNumber, *reason);
 
-  DesignOutcome outcome = Design(std::get<RequirementInput>(requirement));
+  const auto& input = std::get<RequirementInput>(requirement);
+  if (input.Ladder) {
+    const LadderOutcome ladder = DesignLadder(input);
+    if (!ladder.Report) return AppendError(out, lineNumber, ladder.Message);
+    designed = true;
+    JsonWriter w(out);
+    return WriteLadderJson(w, *ladder.Report);
+  }
+  DesignOutcome outcome = Design(input);
   if (!outcome.Report) return AppendError(out, lineNumber, outcome.Message);
   designed = true;
   AppendReportJson(out, *outcome.Report);

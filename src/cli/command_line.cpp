@@ -13,9 +13,11 @@
 
 #include "cli/batch.h"
 #include "cli/design.h"
+#include "cli/ladder.h"
 #include "cli/names.h"
 #include "cli/report.h"
 #include "core/text_excerpt.h"
+#include "core/variant_filter.h"
 
 #ifndef KALVORIN_VERSION
 #define KALVORIN_VERSION "unknown"
@@ -28,7 +30,8 @@ namespace {
 constexpr const char* UsageText =
     "usage: kalvorin-cli --kind KIND --approx APPROX [--system SYSTEM]\n"
     "                    --passband VALUE --stopband VALUE --edges F1,F2[,F3,F4]\n"
-    "                    [--fs FS] [--order N] [--format table|json|csv]\n"
+    "                    [--fs FS] [--order N | --ladder K] [--format table|json|csv|scipy]\n"
+    "                    [--variant V] [--filter zpk|sos] [--response POINTS]\n"
     "       kalvorin-cli --batch [FILE] [--jobs N]\n"
     "       kalvorin-cli --help | --version\n";
 
@@ -39,12 +42,28 @@ constexpr const char* HelpFooter =
     "below the minimal order designs at the minimal order, as the order box does, and\n"
     "says so on standard error (exit status 0).\n"
     "\n"
+    "--ladder K designs the requirement at the minimal order and at each of the K\n"
+    "orders the order box offers above it (step 2 for bandpass and bandstop) and shows\n"
+    "per order what it buys: the balanced pair of variant 1, the least ripple of\n"
+    "variant 2, the greatest attenuation of variant 3 and the edges of variants 4 and\n"
+    "5. With --approx all, for all four approximations.\n"
+    "\n"
     "--batch reads one JSON object per line with the keys kind, approx, system,\n"
-    "passband, stopband, edges (an array) and optionally fs and order; values may be\n"
+    "passband, stopband, edges (an array) and optionally fs, order and ladder; values may be\n"
     "JSON numbers or strings. Each answer line is the design's JSON object, or\n"
     "{\"line\": n, \"error\": \"...\"} for a line that cannot be designed. A summary\n"
     "goes to standard error. --jobs N designs N lines at once (default: one per\n"
-    "hardware thread); the answers stay in input order.\n"
+    "hardware thread); the answers stay in input order. The keys variant, filter and\n"
+    "response mean what the options of the same names do.\n"
+    "\n"
+    "--filter zpk|sos adds the filter of every variant (or of --variant V) to the JSON\n"
+    "object of that variant (domain, fs, zeros, poles, gain, log10Gain, sos), or prints\n"
+    "its zeros and poles or its second-order sections after the table. --response\n"
+    "POINTS adds the attenuation (dB), phase (rad) and group delay (s) at POINTS\n"
+    "frequencies, logarithmic from a decade below the lowest edge to a decade above the\n"
+    "highest or to fs/2. --format scipy prints a scipy.signal statement that builds the\n"
+    "same filter. A variant shown as ******* has no filter: \"filter\": null with its\n"
+    "\"filterReason\", or, for --variant V, its reason on standard error and status 1.\n"
     "\n"
     "Exit status: 0 success; 1 a rejected requirement or a text that is not a number\n"
     "(its message on standard error); 2 a usage error.\n";
@@ -78,7 +97,8 @@ OutputFormat FormatOf(const std::string& text) {
   if (text == "table") return OutputFormat::Table;
   if (text == "json") return OutputFormat::Json;
   if (text == "csv") return OutputFormat::Csv;
-  throw UsageError("unknown format \"" + core::TextExcerpt(text) + "\" (expected table|json|csv)");
+  if (text == "scipy") return OutputFormat::Scipy;
+  throw UsageError("unknown format \"" + core::TextExcerpt(text) + "\" (expected table|json|csv|scipy)");
 }
 
 // "1000,2000,,4000" -> {"1000", "2000", "", "4000"}: each piece is one edge cell.
@@ -111,11 +131,41 @@ int RunBatchCommand(const std::string& file, int jobs, std::istream& in, std::os
   return (summary.InputFailed || summary.OutputFailed) ? ExitRejected : ExitSuccess;
 }
 
+// The exit status once the output is written: 1 when it could not be.
+int FinishOutput(std::ostream& out, std::ostream& err) {
+  out.flush();
+  if (!out) {
+    err << "kalvorin-cli: writing the output failed\n";
+    return ExitRejected;
+  }
+  return ExitSuccess;
+}
+
+int RunLadderCommand(const RequirementInput& requirement, OutputFormat format, std::ostream& out, std::ostream& err) {
+  const LadderOutcome outcome = DesignLadder(requirement);
+  if (!outcome.Report) {
+    err << outcome.Message << '\n';
+    return ExitRejected;
+  }
+  WriteLadder(out, *outcome.Report, format);
+  return FinishOutput(out, err);
+}
+
 int RunDesignCommand(const RequirementInput& requirement, OutputFormat format, std::ostream& out, std::ostream& err) {
+  if (requirement.Ladder) return RunLadderCommand(requirement, format, out, err);
   const DesignOutcome outcome = Design(requirement);
   if (!outcome.Report) {
     err << outcome.Message << '\n';
     return ExitRejected;
+  }
+  // The one variant asked for by number has no filter: its reason, nothing else.
+  if (const auto& v = requirement.Filter.Variant) {
+    for (const VariantReport& variant : outcome.Report->Variants) {
+      if (variant.Number == *v && variant.Filter && !variant.Filter->Available) {
+        err << "kalvorin-cli: variant " << *v << ": " << variant.Filter->Reason << '\n';
+        return ExitRejected;
+      }
+    }
   }
   // As the order box does, an order below the minimal one designs at the minimal order;
   // the command line says so, since nothing else shows it.
@@ -123,12 +173,7 @@ int RunDesignCommand(const RequirementInput& requirement, OutputFormat format, s
     err << "kalvorin-cli: order raised to the minimal order " << outcome.Report->MinimalOrder << '\n';
   }
   WriteReport(out, *outcome.Report, format);
-  out.flush();
-  if (!out) {
-    err << "kalvorin-cli: writing the output failed\n";
-    return ExitRejected;
-  }
-  return ExitSuccess;
+  return FinishOutput(out, err);
 }
 
 }  // namespace
@@ -144,9 +189,10 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
 
   std::string kind, approx, system = "dA,A0", format = "table", batchFile;
   std::string passband, stopband, edges, fs;
-  std::string order;
+  std::string order, ladder;
   auto* kindOption = app.add_option("--kind", kind, JoinNames(KindNames))->type_name("KIND");
-  auto* approxOption = app.add_option("--approx", approx, JoinNames(ApproximationNames))->type_name("APPROX");
+  auto* approxOption =
+      app.add_option("--approx", approx, JoinNames(ApproximationNames) + " (all: with --ladder)")->type_name("APPROX");
   auto* systemOption =
       app.add_option("--system", system, JoinNames(SystemNames) + ": system of the tolerances (dA,A0)")
           ->type_name("SYSTEM");
@@ -157,7 +203,17 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
   auto* fsOption = app.add_option("--fs", fs, "sampling frequency of a digital design (else analog)")->type_name("FS");
   auto* orderOption =
       app.add_option("--order", order, "order as shown: N, or 2N for the band kinds (<= 1000)")->type_name("N");
+  auto* ladderOption =
+      app.add_option("--ladder", ladder, "the order ladder: the minimal order and K box steps above it")
+          ->type_name("K");
   auto* formatOption = app.add_option("--format", format, "table (default), json or csv")->type_name("FORMAT");
+  std::string variant, filter, response;
+  auto* variantOption =
+      app.add_option("--variant", variant, "the variant (1..11) of --filter, --response, --format scipy")
+          ->type_name("V");
+  auto* filterOption = app.add_option("--filter", filter, "zpk or sos: the filter of the variant(s)")->type_name("FORM");
+  auto* responseOption =
+      app.add_option("--response", response, "the response at POINTS frequencies")->type_name("POINTS");
   int jobs = 0;
   auto* jobsOption = app.add_option("--jobs", jobs, "--batch: lines designed at once (default: hardware threads)")
                          ->type_name("N")
@@ -179,7 +235,8 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
 
   if (batchOption->count() > 0) {
     for (const CLI::Option* option : {kindOption, approxOption, systemOption, passbandOption, stopbandOption,
-                                      edgesOption, fsOption, orderOption, formatOption}) {
+                                      edgesOption, fsOption, orderOption, ladderOption, formatOption,
+                                      variantOption, filterOption, responseOption}) {
       if (option->count() > 0) return ReportUsageError(err, "--batch takes its requirements from the lines, not " + option->get_name());
     }
     return RunBatchCommand(batchFile, jobsOption->count() > 0 ? jobs : DefaultJobs(), in, out, err);
@@ -191,7 +248,12 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
     if (approxOption->count() == 0) throw UsageError("--approx is required");
     RequirementInput requirement;
     requirement.FilterKind = engine::FilterKindFromIndex(ChoiceIndex(KindNames, kind, "kind"));
-    requirement.Approximation = engine::ApproximationFromIndex(ChoiceIndex(ApproximationNames, approx, "approximation"));
+    if (IndexOfName({AllApproximationsName, "", "", ""}, approx) == 0) {
+      requirement.AllApproximations = true;
+    } else {
+      requirement.Approximation =
+          engine::ApproximationFromIndex(ChoiceIndex(ApproximationNames, approx, "approximation"));
+    }
     requirement.ToleranceSystem =
         engine::ToleranceSystemFromIndex(ChoiceIndex(SystemNames, system, "tolerance system"));
     const OutputFormat outputFormat = FormatOf(format);
@@ -204,6 +266,31 @@ int RunCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
       if (!reading.Order) throw UsageError(reading.Error);
       requirement.Order = reading.Order;
     }
+    if (ladderOption->count() > 0) {
+      const LadderReading reading = ReadLadderText(ladder);
+      if (!reading.Steps) throw UsageError(reading.Error);
+      requirement.Ladder = reading.Steps;
+    }
+    if (variantOption->count() > 0) {
+      const CountReading reading = ReadCountText(variant, "variant", 1, 11);
+      if (!reading.Value) throw UsageError(reading.Error);
+      requirement.Filter.Variant = reading.Value;
+    }
+    if (filterOption->count() > 0) {
+      const auto form = FilterFormOf(filter);
+      if (!form) throw UsageError("unknown filter \"" + core::TextExcerpt(filter) + "\" (expected zpk|sos)");
+      requirement.Filter.Form = *form;
+    }
+    if (responseOption->count() > 0) {
+      const CountReading reading = ReadCountText(response, "response points", 1, core::MaxResponsePoints);
+      if (!reading.Value) throw UsageError(reading.Error);
+      requirement.Filter.ResponsePoints = reading.Value;
+    }
+    requirement.Filter.Scipy = outputFormat == OutputFormat::Scipy;
+    if (requirement.Ladder && requirement.Filter.Any())
+      throw UsageError("--ladder takes none of --variant, --filter, --response, --format scipy");
+    if (requirement.Filter.Variant && !requirement.Filter.Any())
+      throw UsageError("--variant selects the variant of --filter, --response or --format scipy");
     if (auto shape = ShapeError(requirement)) throw UsageError(*shape);
     return RunDesignCommand(requirement, outputFormat, out, err);
   } catch (const UsageError& e) {

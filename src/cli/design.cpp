@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "core/descriptions.h"
 #include "core/design_run.h"
 #include "core/messages.h"
+#include "core/scipy_statement.h"
+#include "core/variant_filter.h"
 #include "core/tolerance.h"
 
 namespace kalvorin::cli {
@@ -15,7 +18,9 @@ namespace {
 // The command line reads and writes numbers with a point, whatever the locale.
 constexpr char Separator = '.';
 
-core::RunInputs InputsOf(const RequirementInput& requirement) {
+}  // namespace
+
+core::RunInputs RunInputsOf(const RequirementInput& requirement) {
   core::RunInputs inputs;
   inputs.Separator = Separator;
   inputs.Current.FilterKind = requirement.FilterKind;
@@ -34,6 +39,8 @@ core::RunInputs InputsOf(const RequirementInput& requirement) {
   return inputs;
 }
 
+namespace {
+
 // One run started by an event, as the desktop wraps it: the order box is disarmed while
 // the run sets it up, and armed again afterwards.
 core::RunOutcome GuardedRun(int mode, const core::RunInputs& inputs, engine::DesignState& state) {
@@ -43,19 +50,27 @@ core::RunOutcome GuardedRun(int mode, const core::RunInputs& inputs, engine::Des
   return outcome;
 }
 
+}  // namespace
+
 VariantReport VariantOf(const core::VariantRow& row, engine::FilterKind kind) {
+  return VariantOf(core::VariantRow(row), kind);
+}
+
+VariantReport VariantOf(core::VariantRow&& row, engine::FilterKind kind) {
   VariantReport variant;
   variant.Number = row.Number;
   variant.Available = row.Available;
-  variant.Cells = row.Cells;
+  variant.Cells = std::move(row.Cells);
   if (row.Available) {
     variant.Ripple_dB = row.Ripple_dB;
     variant.Attenuation_dB = row.Attenuation_dB;
-    variant.Edges = row.Edges;
+    variant.Edges = std::move(row.Edges);
   }
   variant.Description = core::VariantDescription(row.Number, kind);
   return variant;
 }
+
+namespace {
 
 std::vector<std::string> CaptionsOf(const RequirementInput& requirement) {
   const core::ToleranceCaptions tolerance = core::CaptionsFor(requirement.ToleranceSystem);
@@ -75,10 +90,39 @@ std::vector<std::string> RequirementCellsOf(const RequirementInput& requirement)
   return cells;
 }
 
+// The filters of the selected variants (all, or the one of --variant), with their
+// response and scipy statement when asked for. A variant number the kind does not have
+// (8..11 of a lowpass or highpass) is the reason the design is not answered.
+std::optional<std::string> AttachFilters(DesignReport& report, const RequirementInput& requirement) {
+  const FilterRequest& request = requirement.Filter;
+  core::Choices choices;
+  choices.FilterKind = requirement.FilterKind;
+  choices.Approximation = requirement.Approximation;
+  choices.Realization = requirement.SamplingFrequency ? engine::Realization::Digital : engine::Realization::Analog;
+  choices.ToleranceSystem = requirement.ToleranceSystem;
+  if (request.Variant && *request.Variant > static_cast<int>(report.Variants.size())) {
+    return "variant " + std::to_string(*request.Variant) + ": " + std::string(core::messages::FilterNoSuchVariant);
+  }
+  std::vector<double> grid;
+  if (request.ResponsePoints) grid = core::DefaultResponseGrid(report.State, choices, *request.ResponsePoints);
+  report.Form = request.Form;
+  for (VariantReport& v : report.Variants) {
+    if (request.Variant && v.Number != *request.Variant) continue;
+    core::VariantFilter f = core::FilterOfVariant(report.State, choices, v.Number);
+    if (request.ResponsePoints) v.Response = core::ResponseOf(f, grid);
+    if (request.Scipy) {
+      report.ScipyLines.push_back(f.Available ? core::ScipyStatement(f, choices)
+                                              : "# variant " + std::to_string(v.Number) + ": " + f.Reason);
+    }
+    v.Filter = std::move(f);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 DesignOutcome Design(const RequirementInput& requirement) {
-  const core::RunInputs inputs = InputsOf(requirement);
+  const core::RunInputs inputs = RunInputsOf(requirement);
   engine::DesignState state;
   core::RunOutcome run = GuardedRun(core::RunFromTable, inputs, state);
   if (!run.Designed || !run.OrderBox) return {std::nullopt, run.Message};
@@ -103,8 +147,13 @@ DesignOutcome Design(const RequirementInput& requirement) {
   report.Order = core::HasFourEdges(requirement.FilterKind) ? 2 * state.Order : state.Order;
   report.Captions = CaptionsOf(requirement);
   report.RequirementCells = RequirementCellsOf(requirement);
-  for (const core::VariantRow& row : run.Rows) report.Variants.push_back(VariantOf(row, requirement.FilterKind));
+  report.Variants.reserve(run.Rows.size());
+  for (core::VariantRow& row : run.Rows) report.Variants.push_back(VariantOf(std::move(row), requirement.FilterKind));
   report.State = state;
+  report.BandstopOptimum = std::move(run.BandstopOptimum);
+  if (requirement.Filter.Any()) {
+    if (auto fault = AttachFilters(report, requirement)) return {std::nullopt, *fault, false};
+  }
   return {std::move(report), std::string(), orderRaised};
 }
 

@@ -9,6 +9,7 @@
 
 #include "cli/names.h"
 #include "cli/report.h"
+#include "core/design_run.h"
 
 namespace kalvorin::cli {
 
@@ -19,5 +20,12 @@ struct DesignOutcome {
 };
 
 DesignOutcome Design(const RequirementInput& requirement);
+
+// The run inputs of a requirement as the desktop would hold them after it was typed in.
+core::RunInputs RunInputsOf(const RequirementInput& requirement);
+
+// A variant row as the reports carry it.
+VariantReport VariantOf(const core::VariantRow& row, engine::FilterKind kind);
+VariantReport VariantOf(core::VariantRow&& row, engine::FilterKind kind);
 
 }  // namespace kalvorin::cli

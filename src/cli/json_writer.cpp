@@ -135,20 +135,49 @@ void JsonWriter::Close(char bracket) {
   if (depth_ > 0) --depth_;
 }
 
+namespace {
+
+// Whether text needs no escaping: printable ASCII without '"' and '\'. Names and most
+// cells are, and go out in one piece.
+bool IsPlain(std::string_view text) {
+  for (char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b >= 0x80 || b == '"' || b == '\\') return false;
+  }
+  return true;
+}
+
+// "text" followed by suffix (":" after a name, nothing after a value), appended at once
+// when it is short and plain.
+void AppendQuoted(std::string& out, std::string_view text, std::string_view suffix) {
+  constexpr std::size_t Short = 64;
+  if (text.size() <= Short && IsPlain(text)) {
+    char buffer[Short + 4];
+    std::size_t n = 0;
+    buffer[n++] = '"';
+    for (char c : text) buffer[n++] = c;
+    buffer[n++] = '"';
+    for (char c : suffix) buffer[n++] = c;
+    out.append(buffer, n);
+    return;
+  }
+  out += '"';
+  AppendEscaped(out, text);
+  out += '"';
+  out += suffix;
+}
+
+}  // namespace
+
 void JsonWriter::Key(std::string_view name) {
   BeforeValue();
-  out_ += '"';
-  AppendEscaped(out_, name);
-  out_ += '"';
-  out_ += ':';
+  AppendQuoted(out_, name, ":");
   afterKey_ = true;
 }
 
 void JsonWriter::String(std::string_view text) {
   BeforeValue();
-  out_ += '"';
-  AppendEscaped(out_, text);
-  out_ += '"';
+  AppendQuoted(out_, text, "");
 }
 
 void JsonWriter::Number(double x) {
@@ -170,9 +199,13 @@ void JsonWriter::Number(double x) {
   }
   char buffer[ShortestBufferSize + 2];
   char* end = ShortestDigits(x, buffer);
-  const std::string_view digits(buffer, static_cast<std::size_t>(end - buffer));
-  out_ += digits;
-  if (digits.find_first_of(".e") == std::string_view::npos) out_ += ".0";
+  bool floating = false;
+  for (const char* c = buffer; c != end; ++c) floating = floating || *c == '.' || *c == 'e';
+  if (!floating) {
+    *end++ = '.';
+    *end++ = '0';
+  }
+  out_.append(buffer, end);
 }
 
 void JsonWriter::Integer(std::int64_t n) {

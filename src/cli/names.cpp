@@ -43,6 +43,15 @@ OrderReading ReadOrderText(std::string_view text) {
   return {value, std::string()};
 }
 
+LadderReading ReadLadderText(std::string_view text) {
+  const OrderReading reading = ReadOrderText(text);
+  if (!reading.Order) {
+    return {std::nullopt, "ladder must be a number of steps 0.." + std::to_string(MaxShownOrder) + ", not \"" +
+                              core::TextExcerpt(text) + "\""};
+  }
+  return {reading.Order, std::string()};
+}
+
 std::optional<std::string> ShapeError(const RequirementInput& requirement) {
   const int count = EdgeCount(requirement.FilterKind);
   if (requirement.Edges.size() > static_cast<std::size_t>(count)) {
@@ -53,7 +62,29 @@ std::optional<std::string> ShapeError(const RequirementInput& requirement) {
   if (requirement.Order && (*requirement.Order < 0 || *requirement.Order > MaxShownOrder)) {
     return OrderRangeError(std::to_string(*requirement.Order));
   }
+  if (requirement.Ladder && requirement.Order) return std::string("a ladder starts at the minimal order: no order with it");
+  if (requirement.AllApproximations && !requirement.Ladder) {
+    return std::string("approximation \"all\" is for the order ladder only");
+  }
   return std::nullopt;
+}
+
+std::optional<FilterForm> FilterFormOf(std::string_view text) {
+  if (text == "zpk") return FilterForm::Zpk;
+  if (text == "sos") return FilterForm::Sos;
+  return std::nullopt;
+}
+
+CountReading ReadCountText(std::string_view text, const char* what, int lo, int hi) {
+  const std::string range = std::string(what) + " must be a whole number from " + std::to_string(lo) + " to " +
+                            std::to_string(hi) + ", not \"" + core::TextExcerpt(text) + "\"";
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return {std::nullopt, range};
+  const std::string_view significant = text.substr(std::min(text.find_first_not_of('0'), text.size()));
+  if (significant.size() > 9) return {std::nullopt, range};
+  int value = 0;
+  for (char c : significant) value = 10 * value + (c - '0');
+  if (value < lo || value > hi) return {std::nullopt, range};
+  return {value, std::string()};
 }
 
 }  // namespace kalvorin::cli

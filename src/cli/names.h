@@ -32,6 +32,28 @@ int EdgeCount(engine::FilterKind kind);
 // The largest order the desktop's order box holds (as shown: N, or 2N for the band kinds).
 inline constexpr int MaxShownOrder = core::OrderBoxMaximum;
 
+// What the command line adds to a design for the filter of its variants: --variant,
+// --filter, --response (and the batch keys "variant", "filter", "response").
+enum class FilterForm { None, Zpk, Sos };
+struct FilterRequest {
+  std::optional<int> Variant;         // 1..11; empty: every variant
+  FilterForm Form = FilterForm::None;
+  std::optional<int> ResponsePoints;  // 1..core::MaxResponsePoints
+  bool Scipy = false;                 // --format scipy
+  bool Any() const { return Form != FilterForm::None || ResponsePoints.has_value() || Scipy; }
+};
+
+// "zpk" or "sos"; otherwise the reason, naming the text.
+std::optional<FilterForm> FilterFormOf(std::string_view text);
+
+// A whole number in decimal digits within [lo, hi], for --variant and --response (and
+// their batch keys): the number, or the reason naming `what` and the text.
+struct CountReading {
+  std::optional<int> Value;
+  std::string Error;
+};
+CountReading ReadCountText(std::string_view text, const char* what, int lo, int hi);
+
 struct RequirementInput {
   engine::FilterKind FilterKind = engine::FilterKind::Lowpass;
   engine::Approximation Approximation = engine::Approximation::Butterworth;
@@ -41,7 +63,21 @@ struct RequirementInput {
   std::vector<std::string> Edges;                 // F1, F2[, F3, F4]; missing ones are empty cells
   std::optional<std::string> SamplingFrequency;   // present: digital with this text
   std::optional<int> Order;                       // the order as the order box shows it
+  FilterRequest Filter;                           // the filters to add to the design
+  std::optional<int> Ladder;                      // --ladder K: the order ladder, K steps
+  bool AllApproximations = false;                 // --approx all (only with a ladder)
 };
+
+// The word for every approximation at once, with --ladder.
+inline constexpr std::string_view AllApproximationsName = "all";
+
+// The ladder's steps a text states: decimal digits, 0..MaxShownOrder; otherwise the
+// reason, naming the text.
+struct LadderReading {
+  std::optional<int> Steps;
+  std::string Error;
+};
+LadderReading ReadLadderText(std::string_view text);
 
 // The text of the edge cell i (0 for F1): the given text, or empty when fewer were given.
 std::string EdgeText(const RequirementInput& requirement, int i);

@@ -119,14 +119,10 @@ BatchSummary RunParallelBatch(ByteSource& in, ByteSink& out, int jobs) {
   // Serial, in order: the answers written, the counts added up.
   auto write = [&](Chunk* raw) {
     std::unique_ptr<Chunk> chunk(raw);
-    if (!outputFailed.load()) {
-      if (out.Write(chunk->Answers)) {
-        summary.Designed += chunk->Designed;
-        summary.Errors += chunk->Errors;
-      } else {
-        outputFailed.store(true);
-      }
-    }
+    // Every line read was answered, written or not: the counts add up to the lines.
+    summary.Designed += chunk->Designed;
+    summary.Errors += chunk->Errors;
+    if (!outputFailed.load() && !out.Write(chunk->Answers)) outputFailed.store(true);
     pool.Give(std::move(chunk));
   };
 

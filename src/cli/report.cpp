@@ -76,6 +76,36 @@ void WriteStateJson(JsonWriter& w, const engine::DesignState& state) {
   w.EndObject();
 }
 
+void WriteVariantJson(JsonWriter& w, const VariantReport& variant, int kindIndex, bool withDescription, FilterForm form) {
+  w.BeginObject();
+  w.Key("number");
+  w.Integer(variant.Number);
+  w.Key("available");
+  w.Bool(variant.Available);
+  w.Key("cells");
+  w.BeginArray();
+  for (const std::string& cell : variant.Cells) w.String(cell);
+  w.EndArray();
+  w.Key("ripple_dB");
+  OptionalNumber(w, variant.Ripple_dB);
+  w.Key("attenuation_dB");
+  OptionalNumber(w, variant.Attenuation_dB);
+  w.Key("edges");
+  if (variant.Edges) {
+    w.BeginArray();
+    for (double edge : *variant.Edges) w.Number(edge);
+    w.EndArray();
+  } else {
+    w.Null();
+  }
+  if (withDescription) {
+    w.Key("description");
+    w.Raw(EscapedDescription(variant.Number, kindIndex));
+  }
+  WriteFilterMembers(w, variant, form);
+  w.EndObject();
+}
+
 void WriteReportJson(JsonWriter& w, const DesignReport& report) {
   w.BeginObject();
   w.Key("minimalOrder");
@@ -84,34 +114,24 @@ void WriteReportJson(JsonWriter& w, const DesignReport& report) {
   w.Integer(report.Order);
   w.Key("prototypeOrder");
   w.Integer(report.PrototypeOrder);
-  w.Key("variants");
-  w.BeginArray();
-  for (const VariantReport& variant : report.Variants) {
+  if (report.BandstopOptimum) {
+    const core::BandstopOffer& offer = *report.BandstopOptimum;
+    w.Key("bandstopOptimum");
     w.BeginObject();
-    w.Key("number");
-    w.Integer(variant.Number);
-    w.Key("available");
-    w.Bool(variant.Available);
-    w.Key("cells");
-    w.BeginArray();
-    for (const std::string& cell : variant.Cells) w.String(cell);
-    w.EndArray();
-    w.Key("ripple_dB");
-    OptionalNumber(w, variant.Ripple_dB);
-    w.Key("attenuation_dB");
-    OptionalNumber(w, variant.Attenuation_dB);
+    w.Key("prototypeOrder");
+    w.Integer(offer.PrototypeOrder);
+    w.Key("order");
+    w.Integer(offer.Order);
     w.Key("edges");
-    if (variant.Edges) {
-      w.BeginArray();
-      for (double edge : *variant.Edges) w.Number(edge);
-      w.EndArray();
-    } else {
-      w.Null();
-    }
-    w.Key("description");
-    w.Raw(EscapedDescription(variant.Number, report.KindIndex));
+    w.BeginArray();
+    for (double edge : offer.Edges) w.Number(edge);
+    w.EndArray();
     w.EndObject();
   }
+  w.Key("variants");
+  w.BeginArray();
+  for (const VariantReport& variant : report.Variants)
+    WriteVariantJson(w, variant, report.KindIndex, true, report.Form);
   w.EndArray();
   w.Key("state");
   WriteStateJson(w, report.State);
@@ -124,13 +144,22 @@ void AppendReportJson(std::string& text, const DesignReport& report) {
 }
 
 void WriteTable(std::ostream& out, const DesignReport& report) {
-  const auto rows = TableRows(report);
+  WriteDesignTable(out, report);
+  WriteFilterTables(out, report);
+}
+
+void WriteDesignTable(std::ostream& out, const DesignReport& report) {
+  out << "N = " << report.Order << '\n';
+  WriteAlignedRows(out, TableRows(report));
+  if (report.BandstopOptimum) out << report.BandstopOptimum->Hint << '\n';
+}
+
+void WriteAlignedRows(std::ostream& out, const std::vector<std::vector<std::string>>& rows) {
   std::vector<std::size_t> widths;
   for (const auto& row : rows) {
     if (widths.size() < row.size()) widths.resize(row.size(), 0);
     for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], DisplayWidth(row[c]));
   }
-  out << "N = " << report.Order << '\n';
   for (const auto& row : rows) {
     std::string line;
     for (std::size_t c = 0; c < row.size(); ++c) {
@@ -153,7 +182,12 @@ std::string CsvField(const std::string& text) {
 }
 
 void WriteCsv(std::ostream& out, const DesignReport& report) {
-  for (const auto& row : TableRows(report)) {
+  WriteCsvRows(out, TableRows(report));
+  WriteFilterCsv(out, report);
+}
+
+void WriteCsvRows(std::ostream& out, const std::vector<std::vector<std::string>>& rows) {
+  for (const auto& row : rows) {
     for (std::size_t c = 0; c < row.size(); ++c) {
       if (c > 0) out << ',';
       out << CsvField(row[c]);
@@ -174,6 +208,7 @@ void WriteReport(std::ostream& out, const DesignReport& report, OutputFormat for
     case OutputFormat::Table: WriteTable(out, report); return;
     case OutputFormat::Csv: WriteCsv(out, report); return;
     case OutputFormat::Json: WriteJson(out, report); return;
+    case OutputFormat::Scipy: WriteScipy(out, report); return;
   }
 }
 

@@ -2,7 +2,8 @@
 
 // What one design gives the command line to print: the order, the table's captions and
 // cells as the desktop shows them, the numbers behind each variant row, and the whole
-// design record. The writers print it in one of three formats; they compute nothing.
+// design record, and the filters of the variants when they were asked for. The writers
+// print it in one of four formats; they compute nothing.
 
 #include <iosfwd>
 #include <optional>
@@ -10,6 +11,9 @@
 #include <vector>
 
 #include "cli/json_writer.h"
+#include "cli/names.h"
+#include "core/variant_filter.h"
+#include "core/bandstop_hint.h"
 #include "engine/design_state.h"
 
 namespace kalvorin::cli {
@@ -22,6 +26,10 @@ struct VariantReport {
   std::optional<double> Attenuation_dB;
   std::optional<std::vector<double>> Edges;  // the row's edges in the user's frequency unit
   std::string_view Description;             // one of core's fixed texts
+  // The filter of the variant, set for the variants --variant selects when --filter,
+  // --response or --format scipy asked for it: available, or not with its reason.
+  std::optional<core::VariantFilter> Filter;
+  std::optional<core::FilterResponse> Response;
 };
 
 struct DesignReport {
@@ -33,12 +41,23 @@ struct DesignReport {
   std::vector<std::string> RequirementCells; // "Исходный", then the requirement's own texts
   std::vector<VariantReport> Variants;       // 7 for lowpass and highpass, 11 for the band kinds
   engine::DesignState State;
+  FilterForm Form = FilterForm::None;        // what --filter asked for
+  std::vector<std::string> ScipyLines;       // --format scipy: one statement (or note) a variant
+  // Bandstop only, and only when passband edges moved inward give a lower order than the
+  // minimal one: that order and the edges (core's offer).
+  std::optional<core::BandstopOffer> BandstopOptimum;
 };
 
-enum class OutputFormat { Table, Csv, Json };
+enum class OutputFormat { Table, Csv, Json, Scipy };
 
 // Every field of DesignState by its name, as one JSON object.
 void WriteStateJson(JsonWriter& writer, const engine::DesignState& state);
+
+// One variant row as a JSON object; the description (of this kind's variant) only when
+// asked for.
+// With the filter members of a variant whose filter or response was asked for.
+void WriteVariantJson(JsonWriter& writer, const VariantReport& variant, int kindIndex, bool withDescription,
+                      FilterForm form = FilterForm::None);
 
 // The JSON object of one design (the --format json object and one --batch answer).
 void WriteReportJson(JsonWriter& writer, const DesignReport& report);
@@ -47,8 +66,16 @@ void WriteReportJson(JsonWriter& writer, const DesignReport& report);
 void AppendReportJson(std::string& text, const DesignReport& report);
 
 // The order line, then the caption row, the requirement row and the variant rows,
-// each column padded to its widest cell (counted in characters, not bytes).
+// each column padded to its widest cell (counted in characters, not bytes); then, when
+// there is a lower-order bandstop offer, its hint line.
 void WriteTable(std::ostream& out, const DesignReport& report);
+void WriteDesignTable(std::ostream& out, const DesignReport& report);  // without the filter blocks
+
+// Rows of cells, each column padded to its widest cell (counted in characters).
+void WriteAlignedRows(std::ostream& out, const std::vector<std::vector<std::string>>& rows);
+
+// Rows of cells as RFC 4180 records.
+void WriteCsvRows(std::ostream& out, const std::vector<std::vector<std::string>>& rows);
 
 // The caption row, the requirement row and the variant rows as RFC 4180 records.
 void WriteCsv(std::ostream& out, const DesignReport& report);
@@ -57,6 +84,15 @@ void WriteCsv(std::ostream& out, const DesignReport& report);
 void WriteJson(std::ostream& out, const DesignReport& report);
 
 void WriteReport(std::ostream& out, const DesignReport& report, OutputFormat format);
+
+// The pieces of the writers: the filter blocks that
+// follow the design in table and CSV form, and the scipy lines (filter_report.cpp).
+void WriteFilterTables(std::ostream& out, const DesignReport& report);
+void WriteFilterCsv(std::ostream& out, const DesignReport& report);
+// "filter", "response" and "filterReason" of a variant whose filter was asked for.
+void WriteFilterMembers(JsonWriter& writer, const VariantReport& variant, FilterForm form);
+// --format scipy: the report's ScipyLines, one a line.
+void WriteScipy(std::ostream& out, const DesignReport& report);
 
 // One RFC 4180 field: quoted when it holds a comma, a double quote, CR or LF, with
 // every double quote doubled.

@@ -104,4 +104,10 @@ std::string FormatNumber(double x, char separator) {
   return mantissa.substr(0, TinyMantissaLength) + exponent;
 }
 
+std::string ShortestNumberText(double value) {
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  return std::string(buffer, end);
+}
+
 }  // namespace kalvorin::core

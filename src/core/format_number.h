@@ -24,4 +24,8 @@ namespace kalvorin::core {
 
 std::string FormatNumber(double x, char separator);
 
+// The shortest text with the point that reads back as exactly this double ("1000", "0.1",
+// "1e-07"): for files and copies that scripts read, never for the table.
+std::string ShortestNumberText(double value);
+
 }  // namespace kalvorin::core

@@ -52,6 +52,29 @@ inline constexpr std::string_view OutOfRangeSuffix = "\" — число вне �
 // and of a value that cannot be shown (not finite).
 inline constexpr std::string_view Unavailable = "*******";
 
+// Why a variant has no filter (the filter of a variant, its sections and its response).
+inline constexpr std::string_view FilterVariantUnavailable = "Вариант недоступен: в таблице \"*******\"";
+inline constexpr std::string_view FilterNoSuchVariant = "У ФНЧ и ФВЧ только варианты 1–7";
+inline constexpr std::string_view FilterDegenerateTransition =
+    "Переходная полоса варианта уже точности его частот: фильтр не определён";
+inline constexpr std::string_view FilterToleranceOutOfRange = "Допуски варианта не задают фильтр";
+inline constexpr std::string_view FilterOrderTooHigh = "Порядок варианта слишком велик для построения фильтра";
+inline constexpr std::string_view FilterSectionsOutOfRange =
+    "Коэффициенты звеньев выходят за пределы чисел двойной точности";
+
+// Captions of the filter's tables (coefficients, zeros and poles, response).
+inline constexpr std::string_view CaptionSection = "Звено";
+inline constexpr std::string_view CaptionSectionColumns[6] = {"b0", "b1", "b2", "a0", "a1", "a2"};
+inline constexpr std::string_view CaptionRoot = "Корень";
+inline constexpr std::string_view CaptionZero = "нуль";
+inline constexpr std::string_view CaptionPole = "полюс";
+inline constexpr std::string_view CaptionGain = "k";
+inline constexpr std::string_view CaptionLog10Gain = "log10 k";
+inline constexpr std::string_view CaptionFrequency = "f";
+inline constexpr std::string_view CaptionAttenuation = "A, дБ";
+inline constexpr std::string_view CaptionPhase = "φ, рад";
+inline constexpr std::string_view CaptionGroupDelay = "τ, с";
+
 // The offer of lower-order bandstop passband edges. The hint is
 //   BandstopHintOrder + order + BandstopHintF1 + F1 text + BandstopHintF4 + F4 text,
 // e.g. "Порядок можно снизить до 40, если принять границы полос пропускания
@@ -60,6 +83,16 @@ inline constexpr std::string_view BandstopHintOrder = "Порядок можно
 inline constexpr std::string_view BandstopHintF1 = ", если принять границы полос пропускания F1 = ";
 inline constexpr std::string_view BandstopHintF4 = ", F4 = ";
 inline constexpr std::string_view BandstopTakeEdges = "Принять эти границы";
+
+// The help button: the document's file name, and what the button says when it finds no
+// document (the directories it searched follow, one a line) or the desktop cannot open
+// the one it found (its path follows).
+inline constexpr std::string_view HelpDocumentName = "Kalvorin2_Help.pdf";
+inline constexpr std::string_view HelpNotFound =
+    "Справочный документ Kalvorin2_Help.pdf не найден. Он искался в папках:";
+inline constexpr std::string_view HelpNotOpened =
+    "Справочный документ не удалось открыть: не найдена программа просмотра PDF "
+    "(xdg-open или другая, связанная с этим типом файлов). Документ:";
 
 // Fixed captions of the table.
 inline constexpr std::string_view CaptionVariant = "Вариант";
@@ -98,5 +131,23 @@ inline constexpr std::string_view RowsOfOtherChoicesCleared =
 // The table's context menu.
 inline constexpr std::string_view CopySelection = "Копировать";
 inline constexpr std::string_view CopyWholeTable = "Копировать всю таблицу";
+
+// The response pane of the desktop program.
+inline constexpr std::string_view PlotHint =
+    "Расчёта нет. Задайте требования («Исходные параметры» или Ctrl+O), и здесь появится "
+    "характеристика выбранного варианта.";
+inline constexpr std::string_view PlotAxisFrequency = "Частота";
+inline constexpr std::string_view PlotAxisAttenuation = "Затухание, дБ";
+inline constexpr std::string_view PlotAxisGroupDelay = "Групповое время задержки";
+inline constexpr std::string_view PlotViewAttenuation = "Затухание";
+inline constexpr std::string_view PlotViewPassband = "Полоса пропускания";
+inline constexpr std::string_view PlotViewGroupDelay = "Групповое время задержки";
+inline constexpr std::string_view PlotLogScale = "Логарифмическая шкала";
+inline constexpr std::string_view PlotVariant = "Вариант ";  // + the variant's number
+inline constexpr std::string_view PlotNoteSeparator = ": ";  // "Вариант N" + this + why it has no curve
+
+
+// The coefficients window.
+inline constexpr std::string_view CoefficientWindowTitle = "Коэффициенты";
 
 }  // namespace kalvorin::core::messages

@@ -1,7 +1,6 @@
 #include "core/requirement_file.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -37,13 +36,6 @@ std::string SwapSeparator(std::string_view text, char from, char to) {
   return out;
 }
 
-// The shortest text that reads back as exactly this double ("1000", "0.1", "1e-07").
-std::string ShortestText(double value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
-
 std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
 
 // A cell's text from a JSON string or number (a number stands for its shortest text).
@@ -51,7 +43,7 @@ std::optional<std::string> CellText(const Json& value) {
   if (value.is_string()) return value.get<std::string>();
   if (value.is_number_integer()) return std::to_string(value.get<std::int64_t>());
   if (value.is_number_unsigned()) return std::to_string(value.get<std::uint64_t>());
-  if (value.is_number_float()) return ShortestText(value.get<double>());
+  if (value.is_number_float()) return ShortestNumberText(value.get<double>());
   return std::nullopt;
 }
 
@@ -66,7 +58,7 @@ std::optional<int> WholeNumber(const Json& value) {
 std::optional<ToleranceCell> ToleranceOf(const Json& value) {
   if (value.is_number() && std::isfinite(value.get<double>())) {
     const double x = value.get<double>();
-    return ToleranceCell{ShortestText(x), x};
+    return ToleranceCell{ShortestNumberText(x), x};
   }
   if (value.is_string()) return ToleranceCell{value.get<std::string>(), std::nullopt};
   return std::nullopt;

@@ -46,6 +46,7 @@ VariantRow MakeRow(int number, double R, double A, std::vector<double> edges, co
   if (!std::isfinite(R) || !std::isfinite(A) || !(R >= DBL_MIN) || A == OverflowSentinel ||
       !std::isfinite(first) || !std::isfinite(second))
     return Unavailable(number, ctx);
+  std::vector<double> stored = edges;
   for (double& f : edges) {
     if (!(f > 0.0)) return Unavailable(number, ctx);
     f = UnWarp(f, state.SamplingFrequency);
@@ -62,6 +63,7 @@ VariantRow MakeRow(int number, double R, double A, std::vector<double> edges, co
   row.Cells.push_back(FormatNumber(second, ctx.Separator));
   for (double f : edges) row.Cells.push_back(FormatNumber(f, ctx.Separator));
   row.Edges = std::move(edges);
+  row.StoredEdges = std::move(stored);
   return row;
 }
 

@@ -46,6 +46,9 @@ struct VariantRow {
   double Ripple_dB = 0.0;
   double Attenuation_dB = 0.0;
   std::vector<double> Edges;
+  // The same edges as the design record stores them (pre-warped for a digital design),
+  // the edges the filter of the variant is built on; set only when Available.
+  std::vector<double> StoredEdges;
 };
 
 // The rows one by one. ShowVariant8 .. ShowVariant11 give nothing for lowpass and

@@ -40,13 +40,13 @@ struct BandstopOptimumEdges {
   int PrototypeOrder = 0;    // the order that meets the requirement with these edges
 };
 
-// The optimum above for a bandstop requirement (edges ascending, dA and A0 in dB,
-// approximation 1..4). PrototypeOrder is the largest minimal order at the returned edges
-// and at the moved edge shifted by BandstopEdgeMargin either way (kept inside its
-// bounds), so it never claims an order that a rounding of that edge could miss. It is never above the
-// minimal order of the requirement's own edges: where the moved edges give no lower
-// order (a symmetric requirement, or one whose gain the margin eats), the requirement's
-// own edges F1, F4 and their minimal order are returned. Closed form: no iteration.
+// The optimum above for a bandstop requirement (edges ascending, dA and A0 in dB).
+// PrototypeOrder is the largest minimal order at the returned edges and at the moved
+// edge shifted by BandstopEdgeMargin either way (kept inside its bounds), so it never
+// claims an order that a rounding of that edge could miss. It is never above the minimal
+// order of the requirement's own edges: where the moved edges give no lower order (a
+// symmetric requirement, or one whose gain the margin eats), the requirement's own edges
+// F1, F4 and their minimal order are returned. Closed form: no iteration.
 BandstopOptimumEdges BandstopOptimum(Approximation approximation, double F1, double F2, double F3, double F4,
                                      double dA, double A0);
 

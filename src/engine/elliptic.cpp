@@ -171,4 +171,14 @@ ModulusPair SolveDegreeEquation(long double k1, long double k1c, int N) {
   return {conjugate.kc, conjugate.k};
 }
 
+// τ1 = N·K'(k)/K(k); the nome e^(−πτ1) when τ1 >= 1, else the conjugate nome e^(−π/τ1)
+// with the roles of k1 and k1' exchanged, so that both series have q <= e^−π.
+ModulusPair DegreeModulusByNome(long double k, long double kc, int N) {
+  const long double tau1 = EllipticPeriodRatio(k, kc) * static_cast<long double>(N);
+  if (std::isinf(tau1)) return {0.0L, 1.0L};
+  if (tau1 >= 1.0L) return ModulusOfNome(-std::numbers::pi_v<long double> * tau1);
+  const ModulusPair conjugate = ModulusOfNome(-std::numbers::pi_v<long double> / tau1);
+  return {conjugate.kc, conjugate.k};
+}
+
 }  // namespace kalvorin::engine

@@ -54,4 +54,12 @@ struct ModulusPair {
 };
 ModulusPair SolveDegreeEquation(long double k1, long double k1c, int N);
 
+// The forward direction of the same equation: k1 (with k1') of the elliptic rational
+// function of order N whose selectivity modulus is k (with k' given separately), from
+// K'(k1)/K(k1) = N·K'(k)/K(k) through the nome q1 = q^N. Full long double precision
+// (the π of the nome is the true π), so that a filter built on k meets its stopband
+// attenuation 10·log10(1 + εp²/k1²) to the last digits; k1 = 0 where it leaves the long
+// double range.
+ModulusPair DegreeModulusByNome(long double k, long double kc, int N);
+
 }  // namespace kalvorin::engine

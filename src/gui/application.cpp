@@ -12,6 +12,8 @@ namespace kalvorin::gui {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QString::fromUtf8(ApplicationTitle));
+  // Where QSettings keeps the window's geometry: ~/.config/Kalvorin/Kalvorin.conf.
+  setOrganizationName(QString::fromUtf8(ApplicationTitle));
   setDesktopFileName(QStringLiteral("kalvorin"));
 }
 

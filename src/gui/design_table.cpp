@@ -89,8 +89,7 @@ DesignTable::DesignTable(QWidget* parent) : QTableWidget(TableRows, TableColumns
   setCornerButtonEnabled(false);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
   Delegate = new RequirementCellDelegate(this);
   setItemDelegate(Delegate);
@@ -120,10 +119,40 @@ DesignTable::DesignTable(QWidget* parent) : QTableWidget(TableRows, TableColumns
   const int padding = metrics.horizontalAdvance(QLatin1Char('0'));
   const int valueWidth = metrics.horizontalAdvance(QStringLiteral("0000,0000000")) + 2 * padding;
   const int nameWidth = metrics.horizontalAdvance(QStringLiteral("Исходный")) + 2 * padding;
-  setColumnWidth(NameColumn, nameWidth);
-  for (int column = 1; column < TableColumns; ++column) setColumnWidth(column, valueWidth);
-  const int rowHeight = metrics.height() + metrics.height() / 2;
-  for (int row = 0; row < TableRows; ++row) setRowHeight(row, rowHeight);
+  NeededWidth[NameColumn] = nameWidth;
+  for (int column = 1; column < TableColumns; ++column) NeededWidth[column] = valueWidth;
+  NeededHeight = metrics.height() + metrics.height() / 2;
+  StretchCells();
+}
+
+QSize DesignTable::sizeHint() const {
+  int width = 0;
+  for (const int w : NeededWidth) width += w;
+  const int height = horizontalHeader()->sizeHint().height() + TableRows * NeededHeight;
+  return QSize(width, height) + QSize(2 * frameWidth(), 2 * frameWidth());
+}
+
+QSize DesignTable::minimumSizeHint() const { return sizeHint(); }
+
+void DesignTable::resizeEvent(QResizeEvent* event) {
+  QTableWidget::resizeEvent(event);
+  StretchCells();
+}
+
+void DesignTable::StretchCells() {
+  int needed = 0;
+  for (const int w : NeededWidth) needed += w;
+  const int valueColumns = TableColumns - 1;
+  const int extraWidth = std::max(0, viewport()->width() - needed);
+  setColumnWidth(NameColumn, NeededWidth[NameColumn]);
+  for (int column = 1; column < TableColumns; ++column) {
+    // The last value column takes what the equal parts leave, so the columns fill the row.
+    const int share = extraWidth / valueColumns + (column == TableColumns - 1 ? extraWidth % valueColumns : 0);
+    setColumnWidth(column, NeededWidth[column] + share);
+  }
+  const int extraHeight = std::max(0, viewport()->height() - TableRows * NeededHeight);
+  for (int row = 0; row < TableRows; ++row)
+    setRowHeight(row, NeededHeight + extraHeight / TableRows + (row == TableRows - 1 ? extraHeight % TableRows : 0));
 }
 
 QString DesignTable::Text(TableCell cell) const {
@@ -289,13 +318,41 @@ void DesignTable::CopyWholeTable() const {
 void DesignTable::FitColumns() {
   const QFontMetrics metrics(font());
   const int padding = 2 * metrics.horizontalAdvance(QLatin1Char('0'));
+  bool widened = false;
   for (int column = 1; column < TableColumns; ++column) {
-    int needed = columnWidth(column);
+    int needed = NeededWidth[column];
     for (int row = 0; row < TableRows; ++row)
       needed = std::max(needed, metrics.horizontalAdvance(Text({row, column})) + padding);
-    if (needed > columnWidth(column)) setColumnWidth(column, needed);
+    widened = widened || needed > NeededWidth[column];
+    NeededWidth[column] = needed;
   }
+  if (!widened) return;
   updateGeometry();
+  StretchCells();
+}
+
+void DesignTable::SetVariantMarks(const std::vector<std::pair<int, QColor>>& marks) {
+  for (int variant = 1; variant <= VariantCount; ++variant) {
+    const auto mark = std::find_if(marks.begin(), marks.end(), [variant](const auto& m) { return m.first == variant; });
+    QTableWidgetItem* number = Item(VariantNumberCell(variant));
+    if (!number) continue;
+    const bool enabled = number->flags() & Qt::ItemIsEnabled;
+    const bool marked = mark != marks.end() && enabled;
+    if (marked) {
+      number->setBackground(mark->second);
+      number->setForeground(QBrush(Qt::white));
+    } else {
+      number->setBackground(palette().brush(enabled ? QPalette::Button : QPalette::Window));
+      number->setForeground(palette().brush(QPalette::Text));
+    }
+    for (int column = 0; column < TableColumns; ++column) {
+      if (QTableWidgetItem* i = Item({variant, column})) {
+        QFont f = i->font();
+        f.setBold(marked);
+        i->setFont(f);
+      }
+    }
+  }
 }
 
 void DesignTable::keyPressEvent(QKeyEvent* event) {
@@ -374,6 +431,11 @@ void DesignTable::mouseReleaseEvent(QMouseEvent* event) {
   // The variant is the one whose number cell is under the pointer; a disabled row (8..11
   // of lowpass and highpass) explains nothing.
   if (!released.isValid() || released != pressed) return;
+  if (IsVariantValueCell(CellOf(released)) && event->button() == Qt::LeftButton &&
+      (released.flags() & Qt::ItemIsEnabled)) {
+    emit VariantValueClicked(released.row(), event->modifiers().testFlag(Qt::ControlModifier));
+    return;
+  }
   const int variant = VariantOfNumberCell(CellOf(released));
   if (variant == 0 || !(released.flags() & Qt::ItemIsEnabled)) return;
   emit VariantNumberClicked(variant);

@@ -12,6 +12,8 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "gui/table_map.h"
 
@@ -82,6 +84,14 @@ class DesignTable : public QTableWidget {
   CellRange SelectionRegionAt(TableCell cell) const;
   // Widens the columns that their texts no longer fit.
   void FitColumns();
+  // The room all cells need; the table never gets less, and room beyond it goes to the
+  // value columns and the rows in equal parts.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+  // Marks the rows of the plotted variants: each number cell in its curve's colour and the
+  // row's texts in bold; every other row as usual.
+  void SetVariantMarks(const std::vector<std::pair<int, QColor>>& marks);
 
   TableCell CellOf(const QModelIndex& index) const { return {index.row(), index.column()}; }
   QModelIndex IndexOf(TableCell cell) const { return model()->index(cell.Row, cell.Column); }
@@ -95,10 +105,13 @@ class DesignTable : public QTableWidget {
   void SelectingCell(kalvorin::gui::Grid grid);
   // A click (any mouse button) on the number cell of an enabled variant row.
   void VariantNumberClicked(int variant);
+  // A left click on a value cell of an enabled variant row; add: with Ctrl held.
+  void VariantValueClicked(int variant, bool add);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
@@ -117,7 +130,13 @@ class DesignTable : public QTableWidget {
   int LastColumnInUse() const;
   int LastRowInUse() const;
 
+  // Shares the viewport's room beyond what the cells need.
+  void StretchCells();
+
   RequirementCellDelegate* Delegate = nullptr;
+  // What each column and row needs (its texts); the shown sizes are at least these.
+  int NeededWidth[TableColumns] = {};
+  int NeededHeight = 0;
   QAction* CopySelectionAction = nullptr;
   QAction* CopyWholeTableAction = nullptr;
   QModelIndex PressedIndex;

@@ -1,17 +1,24 @@
 // kalvorin: the desktop program. One main window and two dialogs, all created at start;
-// the program ends when the main window closes.
+// the program ends when the main window closes. The main window's size and position are
+// the one thing kept between runs (in the user's settings).
 
+#include <QSettings>
 #include <exception>
 
 #include "gui/application.h"
 #include "gui/main_window.h"
+#include "gui/window_geometry.h"
 
 int main(int argc, char** argv) {
   kalvorin::gui::Application app(argc, argv);
   try {
     kalvorin::gui::WindowSet windows = kalvorin::gui::CreateWindowSet();
+    // The main window comes back with the size and place it had when it was closed.
+    QSettings settings;
+    kalvorin::gui::RestoreWindowGeometry(*windows.Form1, settings);
     windows.Form1->show();
     app.exec();
+    kalvorin::gui::SaveWindowGeometry(*windows.Form1, settings);
   } catch (const std::exception& error) {
     kalvorin::gui::ShowError(error);
   } catch (...) {

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -22,6 +23,9 @@
 #include "gui/message_sink.h"
 #include "gui/platform.h"
 #include "gui/requirement_file_commands.h"
+#include "gui/response_pane.h"
+#include "gui/coefficients_window.h"
+#include "core/variant_filter.h"
 #include "gui/requirements_dialog.h"
 #include "gui/sampling_dialog.h"
 #include "gui/widget_helpers.h"
@@ -113,19 +117,42 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   Table = Named(new DesignTable(this), "DesignTable");
   StatusBar = Named(new QStatusBar(this), "StatusBar");
   StatusBar->setSizeGripEnabled(false);
+  // Permanent widgets, so that the other hints' messages do not cover the offer.
+  BandstopHint = Named(new QLabel(StatusBar), "BandstopHint");
+  BandstopTakeEdges =
+      Named(new QPushButton(FromCore(core::messages::BandstopTakeEdges), StatusBar), "BandstopTakeEdges");
+  StatusBar->addPermanentWidget(BandstopHint);
+  StatusBar->addPermanentWidget(BandstopTakeEdges);
+  ShowBandstopOffer(std::nullopt);
 
   MenuBar = Named(new QMenuBar(this), "MenuBar");
   MenuFile = Named(MenuBar->addMenu(QStringLiteral("Файл")), "MenuFile");
   FileCommands = new RequirementFileCommands(*this, *MenuFile);
+  MenuFilter = Named(MenuBar->addMenu(QStringLiteral("Фильтр")), "MenuFilter");
+  ActionCoefficients = MenuFilter->addAction(QStringLiteral("Коэффициенты…"), this, &TForm1::ShowCoefficients);
+  ActionCoefficients->setObjectName(QStringLiteral("ActionCoefficients"));
+  ActionCoefficients->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+  Coefficients = new CoefficientsWindow(this);
+
+  Pane = new ResponsePane(this);
 
   auto* layout = new QVBoxLayout(this);
   layout->setMenuBar(MenuBar);
   layout->addWidget(Bevel1);
   layout->addWidget(Bevel2);
-  layout->addWidget(Table);
+  // The table above the response, in a splitter the user can move: the window then fits
+  // the width of a small screen, and the table keeps the width of its columns.
+  auto* work = Named(new QSplitter(Qt::Vertical, this), "WorkSplitter");
+  work->setChildrenCollapsible(false);
+  work->addWidget(Table);
+  work->addWidget(Pane);
+  work->setStretchFactor(0, 0);
+  work->setStretchFactor(1, 1);
+  layout->addWidget(work, 1);
   layout->addWidget(StatusBar);
-  // The window is as large as its contents, like the table it shows.
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+  // The window can be made larger than its contents (the table takes the room), never
+  // smaller.
+  layout->setSizeConstraint(QLayout::SetMinimumSize);
 
   connect(ComboBox1, &QComboBox::activated, this, [this](int) { FTOnSelect(); });
   connect(ComboBox2, &QComboBox::activated, this, [this](int) { FTOnSelect(); });
@@ -139,8 +166,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   connect(CSpinEdit1, &QSpinBox::editingFinished, this, [this] { OrderTextChanged(CSpinEdit1->text()); });
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
   connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+  connect(BandstopTakeEdges, &QPushButton::clicked, this, &TForm1::TakeBandstopEdges);
   connect(Table, &DesignTable::EnterPressed, this, &TForm1::OnKeyPress);
   connect(Table, &DesignTable::SelectingCell, this, &TForm1::OnSelectCell);
+  connect(Table, &DesignTable::VariantValueClicked, this, &TForm1::OnVariantValueClicked);
   connect(Table, &DesignTable::VariantNumberClicked, this, [this](int variant) {
     if (variant <= 7)
       OnMouseUp1(variant);
@@ -197,6 +226,8 @@ void TForm1::ApplyLayout() {
   Edit1->setEnabled(digital);
   if (!digital) Edit1->setText(QStringLiteral("0"));
   UpdateSamplingFrequencyLabel();
+  // The layout restyles the rows; the plotted ones keep their marks.
+  if (Pane) ShowPlot();
 }
 
 void TForm1::ClearSelections(int which) {
@@ -231,6 +262,8 @@ void TForm1::DesignAndShow(int mode) {
   }
   const core::RunOutcome outcome = core::RunDesign(mode, inputs, State);
   if (!outcome.Designed) {
+    // The offer belonged to the requirement before; the row now holds another.
+    if (core::IsNewRequirement(mode)) ShowBandstopOffer(std::nullopt);
     if (core::IsNewRequirement(mode)) ShowRejectedRun();
     if (!outcome.Message.empty()) ShowMessage(fromDialog ? static_cast<QWidget*>(Form4_) : this, FromCore(outcome.Message));
     return;
@@ -243,7 +276,11 @@ void TForm1::DesignAndShow(int mode) {
     LastDigitalSamplingText = FromCore(inputs.Texts.SamplingFrequency);
   if (outcome.OrderBox) SetUpOrderBox(*outcome.OrderBox);
   WriteRows(outcome.Rows);
+  ShowBandstopOffer(outcome.BandstopOptimum);
   ShowAcceptedRun(core::IsNewRequirement(mode));
+  DesignedChoices = inputs.Current;
+  if (core::IsNewRequirement(mode)) DesignedTexts = inputs.Texts;
+  ShowPlot();
 }
 
 void TForm1::ShowRejectedRun() {
@@ -256,6 +293,8 @@ void TForm1::ShowRejectedRun() {
     OrderLockedForNewChoice = true;
     UpdateOrderBoxState();
     UpdateSamplingFrequencyLabel();
+    DesignedChoices.reset();
+    ShowPlot();
     return;
   }
   if (!RowsShown) return;
@@ -297,6 +336,58 @@ void TForm1::UpdateSamplingFrequencyLabel() {
                             ? FromCore(core::FormatNumber(State.SamplingFrequency, DecimalSeparator()))
                             : Edit1->text();
   SamplingFrequencyLabel->setText(FromCore(core::messages::ShownSamplingFrequency) + value);
+}
+
+void TForm1::ShowPlot() {
+  if (ActionCoefficients) ActionCoefficients->setEnabled(DesignedChoices.has_value());
+  if (!DesignedChoices) {
+    if (Coefficients) Coefficients->hide();
+    Pane->ShowNoDesign();
+    Table->SetVariantMarks({});
+    return;
+  }
+  // Lowpass and highpass have seven variants.
+  const int count = core::HasFourEdges(DesignedChoices->FilterKind) ? VariantCount : 7;
+  std::erase_if(PlottedVariants, [count](int v) { return v < 1 || v > count; });
+  if (PlottedVariants.empty()) PlottedVariants.push_back(1);
+  Pane->ShowDesign(State, *DesignedChoices, PlottedVariants);
+  std::vector<std::pair<int, QColor>> marks;
+  for (size_t i = 0; i < PlottedVariants.size(); ++i)
+    marks.emplace_back(PlottedVariants[i], ResponsePane::SeriesColour(static_cast<int>(i)));
+  Table->SetVariantMarks(marks);
+  if (Coefficients && Coefficients->isVisible()) RefreshCoefficients();
+}
+
+void TForm1::RefreshCoefficients() {
+  if (!DesignedChoices || PlottedVariants.empty()) return;
+  // The design as the command line would run it: the accepted texts and the order shown
+  // (left out at the minimal order, which the command line finds itself).
+  const int shown = core::HasFourEdges(DesignedChoices->FilterKind) ? 2 * State.Order : State.Order;
+  std::optional<int> order;
+  if (shown != CSpinEdit1->minimum()) order = shown;
+  Coefficients->ShowFilter(core::FilterOfVariant(State, *DesignedChoices, PlottedVariants.front()), *DesignedChoices,
+                           core::SaveRequirement(*DesignedChoices, DesignedTexts, DecimalSeparator(), order));
+}
+
+void TForm1::ShowCoefficients() {
+  if (!DesignedChoices) return;
+  RefreshCoefficients();
+  Coefficients->show();
+  Coefficients->raise();
+  Coefficients->activateWindow();
+}
+
+void TForm1::OnVariantValueClicked(int variant, bool add) {
+  if (!DesignedChoices) return;
+  const auto at = std::find(PlottedVariants.begin(), PlottedVariants.end(), variant);
+  if (!add) {
+    PlottedVariants = {variant};
+  } else if (at == PlottedVariants.end()) {
+    PlottedVariants.push_back(variant);
+  } else if (PlottedVariants.size() > 1) {
+    PlottedVariants.erase(at);
+  }
+  ShowPlot();
 }
 
 void TForm1::SetUpOrderBox(const core::OrderBoxSettings& box) {
@@ -409,6 +500,21 @@ void TForm1::OnCelll3() {
 
 void TForm1::OnKeyPress() { RunGuarded(core::RunFromTable); }
 
+void TForm1::ShowBandstopOffer(const std::optional<core::BandstopOffer>& offer) {
+  BandstopOffer = offer;
+  BandstopHint->setText(offer ? FromCore(offer->Hint) : QString());
+  BandstopHint->setVisible(offer.has_value());
+  BandstopTakeEdges->setVisible(offer.has_value());
+}
+
+void TForm1::TakeBandstopEdges() {
+  if (!BandstopOffer) return;
+  const core::BandstopOffer offer = *BandstopOffer;
+  if (offer.Moves[0]) SetRequirementText(Field::F1, FromCore(offer.EdgeTexts[0]));
+  if (offer.Moves[1]) SetRequirementText(Field::F4, FromCore(offer.EdgeTexts[1]));
+  OnKeyPress();
+}
+
 void TForm1::OrderTextChanged(const QString& text) {
   if (text == LastOrderText) return;
   LastOrderText = text;
@@ -461,6 +567,7 @@ void TForm1::OnChange14(int index) {
     if (!ReexpressTableRow(false, code, variant, error) && firstError.isEmpty()) firstError = error;
   }
   State.ShownToleranceSystem = engine::SystemNumber(system);
+  if (Pane) ShowPlot();
   if (!firstError.isEmpty()) ShowMessage(this, firstError);
 }
 
@@ -474,7 +581,7 @@ void TForm1::Button2Click() {
   Form4_->show();
 }
 
-void TForm1::BitBtn1Click() { OpenHelpDocument(); }
+void TForm1::BitBtn1Click() { OpenHelpDocument(this); }
 
 void TForm1::OnSelectCell(Grid grid) {
   switch (grid) {

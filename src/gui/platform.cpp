@@ -1,10 +1,14 @@
 #include "gui/platform.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <utility>
+
+#include "core/messages.h"
+#include "gui/message_sink.h"
 
 namespace kalvorin::gui {
 
@@ -27,27 +31,45 @@ DocumentOpener InstallDocumentOpener(DocumentOpener opener) {
   return std::exchange(CurrentOpener(), std::move(opener));
 }
 
-void OpenDocument(const QUrl& url) {
+bool OpenDocument(const QUrl& url) {
   const DocumentOpener opener = CurrentOpener();
-  if (opener) {
-    opener(url);
+  if (opener) return opener(url);
+  // The desktop starts its viewer as a separate process and does not wait for it; false
+  // means it found nothing to start.
+  return QDesktopServices::openUrl(url);
+}
+
+QStringList HelpSearchDirectories() {
+  QStringList candidates{QDir::currentPath(), QCoreApplication::applicationDirPath(),
+                         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(KALVORIN_HELP_DIR_FROM_BINARY)),
+                         QStringLiteral(KALVORIN_HELP_DIR)};
+  QStringList directories;
+  for (const QString& c : candidates) {
+    const QString d = QDir::cleanPath(QDir(c).absolutePath());
+    if (!directories.contains(d)) directories << d;
+  }
+  return directories;
+}
+
+QString FindHelpDocument(const QStringList& directories) {
+  const QString name = FromCore(core::messages::HelpDocumentName);
+  for (const QString& d : directories) {
+    const QFileInfo document(QDir(d).filePath(name));
+    if (document.isFile()) return document.absoluteFilePath();
+  }
+  return {};
+}
+
+void OpenHelpDocument(QWidget* parent, const QStringList& directories) {
+  const QString document = FindHelpDocument(directories);
+  if (document.isEmpty()) {
+    QStringList places;
+    for (const QString& d : directories) places << QDir::toNativeSeparators(d);
+    ShowMessage(parent, FromCore(core::messages::HelpNotFound) + QLatin1Char('\n') + places.join(QLatin1Char('\n')));
     return;
   }
-  // The desktop starts its viewer as a separate process and does not wait for it; the
-  // result is not examined, so a missing viewer is silent.
-  QDesktopServices::openUrl(url);
-}
-
-QUrl HelpDocumentUrl() {
-  return QUrl::fromLocalFile(QDir::current().absoluteFilePath(QString::fromUtf8(HelpDocumentName)));
-}
-
-void OpenHelpDocument() {
-  const QUrl url = HelpDocumentUrl();
-  // Without the document there is nothing to show, and some desktops would report the
-  // missing file in a box of their own.
-  if (!QFileInfo::exists(url.toLocalFile())) return;
-  OpenDocument(url);
+  if (!OpenDocument(QUrl::fromLocalFile(document)))
+    ShowMessage(parent, FromCore(core::messages::HelpNotOpened) + QLatin1Char('\n') + QDir::toNativeSeparators(document));
 }
 
 }  // namespace kalvorin::gui

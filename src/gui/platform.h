@@ -3,13 +3,17 @@
 // The small layer through which the windows reach what the desktop provides: the user's
 // decimal separator (which core's number texts take as a parameter), and opening a
 // document with the desktop's associated viewer. The opener is injectable so that tests
-// can see the address it was given instead of starting a viewer.
+// can see the address it was given, and say whether a viewer took it, instead of
+// starting a viewer.
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 #include <string>
 #include <string_view>
+
+class QWidget;
 
 namespace kalvorin::gui {
 
@@ -21,16 +25,27 @@ char DecimalSeparator();
 inline std::string ToCore(const QString& s) { return s.toStdString(); }
 inline QString FromCore(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-// Hands a document to the desktop's viewer and returns at once; a failure is silent.
-using DocumentOpener = std::function<void(const QUrl& url)>;
+// Hands a document to the desktop's viewer and returns at once, without waiting for the
+// viewer; true when the desktop took the request, false when it has no way to open the
+// document (no viewer, e.g. no xdg-open).
+using DocumentOpener = std::function<bool(const QUrl& url)>;
 DocumentOpener InstallDocumentOpener(DocumentOpener opener);
-void OpenDocument(const QUrl& url);
+bool OpenDocument(const QUrl& url);
 
-// The help document: "Kalvorin2_Help.pdf" of the current working directory.
-inline constexpr const char* HelpDocumentName = "Kalvorin2_Help.pdf";
-QUrl HelpDocumentUrl();
+// Where "Помощь" looks for the help document, in this order: the current directory (a
+// program started from its build or unpacked directory), the directory of the executable,
+// and the installed data directory (share/doc/kalvorin beside the executable's bin/,
+// then the one the program was configured for). Absolute paths, each once.
+QStringList HelpSearchDirectories();
 
-// Opens the help document when it is there; a missing document does nothing.
-void OpenHelpDocument();
+// The path of the help document in the first of `directories` that has it; empty when
+// none has it.
+QString FindHelpDocument(const QStringList& directories);
+
+// "Помощь": hands the first help document found in `directories` to the viewer. When
+// none is found, or the desktop cannot open it, a message box (titled "Kalvorin") says
+// so and names where the document was looked for, or which file could not be opened.
+void OpenHelpDocument(QWidget* parent, const QStringList& directories);
+inline void OpenHelpDocument(QWidget* parent) { OpenHelpDocument(parent, HelpSearchDirectories()); }
 
 }  // namespace kalvorin::gui

@@ -1,6 +1,7 @@
 // --batch: one answer line per input line, in order, whatever the lines hold; the
 // answer to a good line is the same object --format json gives for the same options.
 
+#include <cstdio>
 #include <sstream>
 #include <ostream>
 #include <string>
@@ -132,6 +133,23 @@ TEST_P(BatchJobsTest, AnswersAreTheSequentialOnes) {
   EXPECT_EQ(parallel.Err, sequential.Err);
   EXPECT_EQ(Lines(parallel.Out).size(), 600u);
   EXPECT_TRUE(parallel.Out == sequential.Out) << "the answers differ from --jobs 1";
+}
+
+// An output that cannot be written (a full disk) ends the batch with status 1 and says
+// so; every line read is counted as answered, so the summary adds up.
+TEST_P(BatchJobsTest, FullOutputEndsTheBatchWithOne) {
+  std::string input;
+  for (int i = 0; i < 300; ++i) input += kLowpass + "\n";
+  const CliRun run = RunCli({"--batch", "--jobs", std::to_string(GetParam())}, input, "/dev/full");
+  EXPECT_EQ(run.ExitStatus, 1);
+  long lines = 0;
+  long designed = 0;
+  long errors = 0;
+  ASSERT_EQ(std::sscanf(run.Err.c_str(), "kalvorin-cli: %ld lines, %ld designed, %ld errors", &lines, &designed, &errors), 3)
+      << run.Err;
+  EXPECT_GT(lines, 0);
+  EXPECT_EQ(designed + errors, lines);
+  EXPECT_NE(run.Err.find("; writing the output failed\n"), std::string::npos) << run.Err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, BatchJobsTest, ::testing::Values(1, 2, 3, 15),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -75,6 +76,14 @@ Json ReportToJsonOld(const DesignReport& report) {
   design["minimalOrder"] = report.MinimalOrder;
   design["order"] = report.Order;
   design["prototypeOrder"] = report.PrototypeOrder;
+  if (report.BandstopOptimum) {
+    Json optimum = Json::object();
+    optimum["prototypeOrder"] = report.BandstopOptimum->PrototypeOrder;
+    optimum["order"] = report.BandstopOptimum->Order;
+    optimum["edges"] = std::vector<double>(std::begin(report.BandstopOptimum->Edges),
+                                           std::end(report.BandstopOptimum->Edges));
+    design["bandstopOptimum"] = std::move(optimum);
+  }
   design["variants"] = std::move(variants);
   design["state"] = StateToJson(report.State);
   return design;

@@ -54,7 +54,7 @@ TempFile::~TempFile() { unlink(path_.c_str()); }
 
 // Standard input comes from a file and both outputs go to files, so that no pipe can
 // fill up and block the program or the test, whatever the sizes.
-CliRun RunCli(const std::vector<std::string>& args, const std::string& input) {
+CliRun RunCli(const std::vector<std::string>& args, const std::string& input, const char* outputPath) {
   TempFile in(input);
   TempFile out("");
   TempFile err("");
@@ -62,7 +62,7 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, in.Path().c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out.Path().c_str(), O_WRONLY | O_TRUNC, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outputPath ? outputPath : out.Path().c_str(), O_WRONLY | O_TRUNC, 0);
   posix_spawn_file_actions_addopen(&actions, 2, err.Path().c_str(), O_WRONLY | O_TRUNC, 0);
 
   std::vector<std::string> argvStrings{KALVORIN_CLI_PATH};

@@ -14,7 +14,8 @@ struct CliRun {
 };
 
 // Runs kalvorin-cli with these arguments (no shell in between) and this standard input.
-CliRun RunCli(const std::vector<std::string>& args, const std::string& input = "");
+// With outputPath, standard output goes there (for example /dev/full) and Out stays empty.
+CliRun RunCli(const std::vector<std::string>& args, const std::string& input = "", const char* outputPath = nullptr);
 
 // kalvorin-cli --batch as a script's coprocess: lines written to its standard input (or
 // to a named pipe given as its batch file), answers read from its standard output one

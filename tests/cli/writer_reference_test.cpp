@@ -61,12 +61,35 @@ std::vector<RequirementInput> Grid() {
       }
     }
   }
+  // Asymmetric bandstop requirements (the grid's are geometrically symmetric), most of
+  // which get the offer of a lower order, so that its object is compared too.
+  for (int approx = 0; approx < 4; ++approx) {
+    for (int digital = 0; digital < 2; ++digital) {
+      for (int draw = 0; draw < 3; ++draw) {
+        RequirementInput r;
+        r.FilterKind = engine::FilterKind::Bandstop;
+        r.Approximation = engine::ApproximationFromIndex(approx);
+        r.Passband = Shortest(uniform(0.5, 3.0));
+        r.Stopband = Shortest(uniform(40.0, 100.0));
+        const double f1 = uniform(100.0, 2000.0);
+        const double k = uniform(1.05, 1.5);
+        // Above 1 the lower side is the harder one (F4 moves), below it the upper (F1 moves).
+        const double stretch = draw == 1 ? uniform(1.02 / k, 1.0) : uniform(1.3, 3.0);
+        const std::vector<double> edges{f1, f1 * k, f1 * k * 2.0, f1 * k * 2.0 * k * stretch};
+        for (double e : edges) r.Edges.push_back(Shortest(e));
+        if (digital) r.SamplingFrequency = Shortest(std::ceil(2.5 * edges.back()));
+        if (draw == 2) r.Order = 40;
+        grid.push_back(r);
+      }
+    }
+  }
   return grid;
 }
 
 TEST(StreamingWriter, EveryAnswerOfTheGridIsTheOldWritersBytes) {
   int designed = 0;
   int rejected = 0;
+  int offered = 0;
   long line = 0;
   for (const RequirementInput& requirement : Grid()) {
     ++line;
@@ -75,6 +98,7 @@ TEST(StreamingWriter, EveryAnswerOfTheGridIsTheOldWritersBytes) {
     JsonWriter w(written);
     if (outcome.Report) {
       ++designed;
+      if (outcome.Report->BandstopOptimum) ++offered;
       WriteReportJson(w, *outcome.Report);
       ASSERT_EQ(written, ReferenceDump(ReferenceReportJson(*outcome.Report))) << "line " << line;
     } else {
@@ -91,6 +115,7 @@ TEST(StreamingWriter, EveryAnswerOfTheGridIsTheOldWritersBytes) {
   // The grid must exercise both kinds of answer, or it compares less than it claims.
   EXPECT_GT(designed, 400);
   EXPECT_GT(rejected, 20);
+  EXPECT_GT(offered, 10);
 }
 
 // Texts from the command line may hold any bytes: control characters, quotes, bytes that

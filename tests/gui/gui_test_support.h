@@ -37,7 +37,10 @@ class Windows {
  public:
   Windows() {
     previousSink = InstallMessageSink([this](QWidget*, const QString& text) { Messages << text; });
-    previousOpener = InstallDocumentOpener([this](const QUrl& url) { Opened << url; });
+    previousOpener = InstallDocumentOpener([this](const QUrl& url) {
+      Opened << url;
+      return ViewerPresent;
+    });
     set = CreateWindowSet();
     set.Form1->show();
   }
@@ -64,6 +67,7 @@ class Windows {
 
   QStringList Messages;
   QList<QUrl> Opened;
+  bool ViewerPresent = true;  // what the captured opener answers: a viewer took the document
 
  private:
   WindowSet set;

@@ -1,8 +1,12 @@
 // Start-up and the last net under the event handlers: the window set, the application
 // title, and errors that escape a handler shown in a box while the program goes on.
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QWindow>
+#include <QXmlStreamReader>
 #include <QtTest>
 #include <stdexcept>
 
@@ -41,6 +45,7 @@ class TestApplication : public QObject {
   void escapingErrorIsShownAndProgramGoesOn();
   void closingMainWindowEndsTheProgram();
   void windowsGoAwayWithOpenActiveDialogs();
+  void desktopFileNameIsTheInstalledDesktopEntry();
 };
 
 void TestApplication::titleAndWindowSet() {
@@ -118,6 +123,34 @@ void TestApplication::windowsGoAwayWithOpenActiveDialogs() {
   w.reset();
   QVERIFY(!dialog);
   QVERIFY(!sampling);
+}
+
+void TestApplication::desktopFileNameIsTheInstalledDesktopEntry() {
+  // Under Wayland the window finds its icon through the desktop file name: it must be the
+  // desktop entry that is installed, and the one the software-centre entry launches.
+  const QString name = QGuiApplication::desktopFileName();
+  QCOMPARE(name, QStringLiteral("kalvorin"));
+  const QDir sources(QStringLiteral(KALVORIN_GUI_SOURCE_DIR));
+  QFile entry(sources.filePath(name + QStringLiteral(".desktop")));
+  QVERIFY2(entry.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(entry.fileName()));
+  const QString entryText = QString::fromUtf8(entry.readAll());
+  QVERIFY(entryText.contains(QStringLiteral("\nExec=kalvorin\n")));
+  QVERIFY(entryText.contains(QStringLiteral("\nIcon=kalvorin\n")));
+  QFile metainfo(sources.filePath(QStringLiteral("org.kalvorin.Kalvorin.metainfo.xml")));
+  QVERIFY(metainfo.open(QIODevice::ReadOnly | QIODevice::Text));
+  QXmlStreamReader xml(&metainfo);
+  QString id, launchable, screenshot;
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    if (xml.name() == QStringLiteral("id")) id = xml.readElementText();
+    if (xml.name() == QStringLiteral("launchable") && xml.attributes().value(QStringLiteral("type")) == QStringLiteral("desktop-id"))
+      launchable = xml.readElementText();
+    if (xml.name() == QStringLiteral("image")) screenshot = xml.readElementText();
+  }
+  QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+  QCOMPARE(id + QStringLiteral(".metainfo.xml"), QFileInfo(metainfo).fileName());
+  QCOMPARE(launchable, name + QStringLiteral(".desktop"));
+  QVERIFY(screenshot.startsWith(QStringLiteral("https://")));
 }
 
 KALVORIN_GUI_TEST_MAIN(TestApplication)

@@ -10,10 +10,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QScreen>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "core/descriptions.h"
+#include "core/messages.h"
+#include "gui/window_geometry.h"
 #include "gui_test_support.h"
 
 using namespace kalvorin::gui;
@@ -96,7 +100,10 @@ class TestMainWindow : public QObject {
   void variantNumberClick();
   void clickOutsideNumberCellsShowsNothing();
   void helpRequestGoesToOpener();
-  void helpWithoutDocumentIsSilent();
+  void helpLookup_data();
+  void helpLookup();
+  void helpSearchesCurrentThenExecutableThenDataDirectory();
+  void helpWithoutViewerSaysWhichFileItCouldNotOpen();
   void selectionStaysInOneGrid();
   void activeInputGridFollowsRequirementGrids();
   void copyOfResultCellsIsTabSeparated();
@@ -104,6 +111,9 @@ class TestMainWindow : public QObject {
   void copyWholeTable_data();
   void copyWholeTable();
   void arrowsSkipDisabledCells();
+  void resizedWindowStretchesTheColumns();
+  void sizeAndPositionAreRestoredWithinTheScreen_data();
+  void sizeAndPositionAreRestoredWithinTheScreen();
 };
 
 void TestMainWindow::startUpState() {
@@ -924,15 +934,95 @@ void TestMainWindow::helpRequestGoesToOpener() {
   QDir::setCurrent(previous);
 }
 
-void TestMainWindow::helpWithoutDocumentIsSilent() {
+// The directories stand for the current directory, the executable's and the data
+// directory, in the order "Помощь" searches them; "places" says which of them hold the
+// document (a bit per directory), "folderNamedLikeDocument" which hold a directory of
+// that name instead, and "opened" which directory's document the viewer is given (-1:
+// none).
+void TestMainWindow::helpLookup_data() {
+  QTest::addColumn<int>("places");
+  QTest::addColumn<int>("folderNamedLikeDocument");
+  QTest::addColumn<bool>("viewerPresent");
+  QTest::addColumn<int>("opened");
+  QTest::addColumn<QString>("message");  // "", "not found" or "not opened"
+  QTest::newRow("all three: the current directory wins") << 0b111 << 0 << true << 0 << QString();
+  QTest::newRow("only beside the executable") << 0b010 << 0 << true << 1 << QString();
+  QTest::newRow("only in the data directory") << 0b100 << 0 << true << 2 << QString();
+  QTest::newRow("a folder of that name is no document") << 0b100 << 0b001 << true << 2 << QString();
+  QTest::newRow("nowhere: says where it looked") << 0 << 0 << true << -1 << QStringLiteral("not found");
+  QTest::newRow("no viewer: says which file") << 0b010 << 0 << false << 1 << QStringLiteral("not opened");
+}
+
+void TestMainWindow::helpLookup() {
+  QFETCH(int, places);
+  QFETCH(int, folderNamedLikeDocument);
+  QFETCH(bool, viewerPresent);
+  QFETCH(int, opened);
+  QFETCH(QString, message);
+  const QString name = QString::fromUtf8(kalvorin::core::messages::HelpDocumentName.data());
+  QTemporaryDir dirs[3];
+  QStringList directories;
+  for (int i = 0; i < 3; ++i) {
+    QVERIFY(dirs[i].isValid());
+    directories << dirs[i].path();
+    if (places & (1 << i)) {
+      QFile document(QDir(dirs[i].path()).filePath(name));
+      QVERIFY(document.open(QIODevice::WriteOnly));
+    }
+    if (folderNamedLikeDocument & (1 << i)) QVERIFY(QDir(dirs[i].path()).mkdir(name));
+  }
+  Windows w;
+  w.ViewerPresent = viewerPresent;
+  OpenHelpDocument(&w.Main(), directories);
+  if (opened < 0) {
+    QVERIFY(w.Opened.isEmpty());
+  } else {
+    QCOMPARE(w.Opened.size(), 1);
+    QCOMPARE(w.Opened[0], QUrl::fromLocalFile(QDir(directories[opened]).absoluteFilePath(name)));
+  }
+  if (message.isEmpty()) {
+    QVERIFY(w.Messages.isEmpty());
+  } else if (message == QStringLiteral("not found")) {
+    QStringList lines{QString::fromUtf8(kalvorin::core::messages::HelpNotFound.data())};
+    for (const QString& d : directories) lines << QDir::toNativeSeparators(d);
+    QCOMPARE(w.Messages, QStringList{lines.join(QLatin1Char('\n'))});
+  } else {
+    QCOMPARE(w.Messages, QStringList{QString::fromUtf8(kalvorin::core::messages::HelpNotOpened.data()) +
+                                     QLatin1Char('\n') +
+                                     QDir::toNativeSeparators(QDir(directories[opened]).absoluteFilePath(name))});
+  }
+  QVERIFY(w.Main().isVisible());
+}
+
+void TestMainWindow::helpSearchesCurrentThenExecutableThenDataDirectory() {
+  const QStringList directories = HelpSearchDirectories();
+  QVERIFY(directories.size() >= 3);
+  QCOMPARE(directories[0], QDir::cleanPath(QDir::currentPath()));
+  QCOMPARE(directories[1], QDir::cleanPath(QCoreApplication::applicationDirPath()));
+  for (qsizetype i = 2; i < directories.size(); ++i)
+    QVERIFY2(directories[i].endsWith(QStringLiteral("/share/doc/kalvorin")), qPrintable(directories[i]));
+  for (const QString& d : directories) {
+    QVERIFY(QDir::isAbsolutePath(d));
+    QCOMPARE(directories.count(d), 1);
+  }
+}
+
+void TestMainWindow::helpWithoutViewerSaysWhichFileItCouldNotOpen() {
   QTemporaryDir dir;
+  QVERIFY(dir.isValid());
   const QString previous = QDir::currentPath();
   QVERIFY(QDir::setCurrent(dir.path()));
+  QFile document(QStringLiteral("Kalvorin2_Help.pdf"));
+  QVERIFY(document.open(QIODevice::WriteOnly));
+  document.close();
   {
     Windows w;
+    w.ViewerPresent = false;
     QTest::mouseClick(w.Find<QPushButton>("BitBtn1"), Qt::LeftButton);
-    QVERIFY(w.Opened.isEmpty());
-    QVERIFY(w.Messages.isEmpty());
+    const QString path = QDir(dir.path()).absoluteFilePath(QStringLiteral("Kalvorin2_Help.pdf"));
+    QCOMPARE(w.Opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+    QCOMPARE(w.Messages, QStringList{QString::fromUtf8(kalvorin::core::messages::HelpNotOpened.data()) +
+                                     QLatin1Char('\n') + QDir::toNativeSeparators(path)});
     QVERIFY(w.Main().isVisible());
   }
   QDir::setCurrent(previous);
@@ -1105,6 +1195,70 @@ void TestMainWindow::arrowsSkipDisabledCells() {
   QTest::keyClick(&t, Qt::Key_Up);
   QCOMPARE(t.currentIndex(), t.IndexOf(VariantCell(6, Field::F3)));
   QCOMPARE(t.selectionModel()->selectedIndexes(), QModelIndexList{t.IndexOf(VariantCell(6, Field::F3))});
+}
+
+void TestMainWindow::resizedWindowStretchesTheColumns() {
+  Windows w;
+  TForm1& m = w.Main();
+  DesignTable& t = w.Table();
+  QVERIFY(QTest::qWaitForWindowExposed(&m));
+  const QSize start = m.size();
+  const int barHeight = m.Bevel1->height();
+  QList<int> widths;
+  for (int column = 0; column < TableColumns; ++column) widths << t.columnWidth(column);
+  m.resize(start + QSize(140, 60));
+  QTRY_COMPARE(m.size(), start + QSize(140, 60));
+  QTRY_VERIFY(t.columnWidth(1) > widths[1]);
+  // The value columns share the new width and fill the table; the row names keep theirs.
+  QCOMPARE(t.columnWidth(NameColumn), widths[NameColumn]);
+  int total = 0;
+  for (int column = 0; column < TableColumns; ++column) {
+    QVERIFY(t.columnWidth(column) >= widths[column]);
+    total += t.columnWidth(column);
+  }
+  QCOMPARE(total, t.viewport()->width());
+  // The bars keep their height and arrangement: help at the right end of the top bar.
+  QCOMPARE(m.Bevel1->height(), barHeight);
+  QVERIFY(m.BitBtn1->geometry().right() > m.Bevel1->width() - 2 * m.BitBtn1->width());
+  // Smaller than its contents the window cannot get: every cell stays in view.
+  m.resize(100, 100);
+  QTRY_VERIFY(m.width() > 100);
+  QVERIFY(t.viewport()->rect().contains(t.CellRect(VariantCell(11, Field::F4))));
+}
+
+void TestMainWindow::sizeAndPositionAreRestoredWithinTheScreen_data() {
+  QTest::addColumn<QPoint>("position");
+  QTest::addColumn<bool>("onScreen");
+  QTest::newRow("on the screen") << QPoint(40, 60) << true;
+  QTest::newRow("off the screen") << QPoint(20000, 15000) << false;
+}
+
+void TestMainWindow::sizeAndPositionAreRestoredWithinTheScreen() {
+  QFETCH(QPoint, position);
+  QFETCH(bool, onScreen);
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  QSettings settings(dir.filePath(QStringLiteral("kalvorin.conf")), QSettings::IniFormat);
+  QSize kept;
+  {
+    Windows w;
+    TForm1& m = w.Main();
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    // A little larger than it opens, but still within the screen (the restored size is
+    // bounded by the screen).
+    const QSize room = m.screen()->availableGeometry().size() - QSize(60, 80);
+    kept = (m.size() + QSize(30, 20)).boundedTo(room).expandedTo(m.minimumSizeHint());
+    m.setGeometry(QRect(position, kept));
+    QTRY_COMPARE(m.size(), kept);
+    SaveWindowGeometry(m, settings);
+  }
+  Windows w;
+  TForm1& m = w.Main();
+  RestoreWindowGeometry(m, settings);
+  QTRY_COMPARE(m.size(), kept);
+  const QRect available = m.screen()->availableGeometry();
+  QVERIFY2(available.contains(m.geometry()), qPrintable(QStringLiteral("%1,%2").arg(m.x()).arg(m.y())));
+  if (onScreen) QCOMPARE(m.geometry().topLeft(), position);
 }
 
 KALVORIN_GUI_TEST_MAIN(TestMainWindow)

@@ -15,23 +15,14 @@
 #include "core/messages.h"
 #include "core/requirement_file.h"
 #include "gui/requirement_file_commands.h"
-#include "gui_test_support.h"
+#include "design_file_support.h"
 
 using namespace kalvorin::gui;
 using namespace kalvorin::gui::testing;
 
 namespace {
 
-// The worked digital bandpass requirement: 1 / 40 dB, 800 / 1000 / 2000 / 2500 Hz, Fs 8000.
-const char* const WorkedBandpass =
-    R"({"version":1,"kind":"bandpass","approx":"zolotarev-cauer","system":"dA,A0","passband":"1",)"
-    R"("stopband":"40","edges":["800","1000","2000","2500"],"fs":"8000"})";
-
-void WriteFile(const QString& path, const QByteArray& content) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  file.write(content);
-}
+void WriteFile(const QString& path, const QByteArray& content) { QVERIFY(WriteTextFile(path, content)); }
 
 QByteArray ReadFile(const QString& path) {
   QFile file(path);

@@ -1,0 +1,71 @@
+// Speed of the filters of a design: the filter of every variant (zeros, poles, gain and
+// second-order sections), then the 1000-point response of one variant on the default grid,
+// as the desktop plot asks for them after each design run. Digital designs (the bilinear
+// transform included), every kind and approximation, at prototype orders 10 and 1000.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "core/design_run.h"
+#include "core/variant_filter.h"
+
+namespace {
+
+using namespace kalvorin;
+
+struct Requirement {
+  engine::FilterKind kind;
+  const char* edges[4];
+};
+
+// The worked requirements: lowpass and highpass 1000/2000 Hz, bandpass and bandstop 800,
+// 1000, 2000, 2500 Hz; 1 dB / 40 dB; Fs = 8000 Hz.
+const Requirement kRequirements[] = {
+    {engine::FilterKind::Lowpass, {"1000", "2000", "", ""}},
+    {engine::FilterKind::Highpass, {"1000", "2000", "", ""}},
+    {engine::FilterKind::Bandpass, {"800", "1000", "2000", "2500"}},
+    {engine::FilterKind::Bandstop, {"800", "1000", "2000", "2500"}},
+};
+
+// Arguments: the list indexes 0..3 of kind and approximation, the prototype order.
+void BM_VariantFiltersAndResponse(benchmark::State& state) {
+  const Requirement& r = kRequirements[state.range(0)];
+  core::RunInputs in;
+  in.Current = core::Choices{r.kind, engine::ApproximationFromIndex(static_cast<int>(state.range(1))),
+                             engine::Realization::Digital, engine::ToleranceSystem::Decibels};
+  in.Texts.First.Text = "1";
+  in.Texts.Second.Text = "40";
+  in.Texts.F1 = r.edges[0];
+  in.Texts.F2 = r.edges[1];
+  in.Texts.F3 = r.edges[2];
+  in.Texts.F4 = r.edges[3];
+  in.Texts.SamplingFrequency = "8000";
+  in.Separator = '.';
+  engine::DesignState design;
+  core::RunDesign(core::RunFromTable, in, design);
+  design.Order = static_cast<int>(state.range(2));
+  core::RunDesign(core::RunOrderOnly, in, design);
+  const std::vector<double> grid = core::DefaultResponseGrid(design, in.Current, 1000);
+
+  int available = 0;
+  for (auto _ : state) {
+    std::vector<core::VariantFilter> filters = core::FiltersOfVariants(design, in.Current);
+    available = 0;
+    const core::VariantFilter* shown = nullptr;
+    for (const core::VariantFilter& f : filters) {
+      if (!f.Available) continue;
+      ++available;
+      if (!shown) shown = &f;
+    }
+    if (shown) benchmark::DoNotOptimize(core::ResponseOf(*shown, grid));
+    benchmark::DoNotOptimize(filters);
+  }
+  state.SetLabel("N=" + std::to_string(design.Order) + ", " + std::to_string(available) + " filters");
+}
+
+BENCHMARK(BM_VariantFiltersAndResponse)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2, 3}, {10, 1000}})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace

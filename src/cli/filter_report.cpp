@@ -1,0 +1,182 @@
+// The filter blocks of the table and CSV forms, and the scipy statements: what --filter
+// and --response add after the design table. They print what core computed.
+
+#include <algorithm>
+#include <complex>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/report.h"
+#include "core/messages.h"
+
+namespace kalvorin::cli {
+namespace {
+
+namespace messages = core::messages;
+
+// Coefficients, roots and response values in their shortest round-trip form: a script
+// that reads the table gets the exact doubles.
+std::string Shortest(double x) { return ShortestText(x); }
+
+// One block of rows per selected variant: its sections, or its zeros, poles and gain, then
+// its response. The first column is the variant number. A variant without a filter gets
+// one row with its reason.
+std::vector<std::vector<std::string>> FilterRows(const VariantReport& v, FilterForm form) {
+  std::vector<std::vector<std::string>> rows;
+  const std::string number = std::to_string(v.Number);
+  const core::VariantFilter& f = *v.Filter;
+  if (!f.Available) {
+    rows.push_back({number, f.Reason});
+    return rows;
+  }
+  if (form == FilterForm::Sos) {
+    std::vector<std::string> caption{std::string(messages::CaptionVariant), std::string(messages::CaptionSection)};
+    for (std::string_view c : messages::CaptionSectionColumns) caption.emplace_back(c);
+    rows.push_back(std::move(caption));
+    if (!f.SectionsReason.empty()) rows.push_back({number, f.SectionsReason});
+    for (std::size_t i = 0; i < f.Sections.size(); ++i) {
+      std::vector<std::string> row{number, std::to_string(i + 1)};
+      for (double c : f.Sections[i]) row.push_back(Shortest(c));
+      rows.push_back(std::move(row));
+    }
+  } else if (form == FilterForm::Zpk) {
+    rows.push_back({std::string(messages::CaptionVariant), std::string(messages::CaptionGain),
+                    std::string(messages::CaptionLog10Gain)});
+    rows.push_back({number, f.Gain ? Shortest(*f.Gain) : std::string(messages::Unavailable), Shortest(f.Log10Gain)});
+    rows.push_back({std::string(messages::CaptionVariant), std::string(messages::CaptionRoot), "Re", "Im"});
+    for (const auto& z : f.Zeros) rows.push_back({number, std::string(messages::CaptionZero), Shortest(z.real()), Shortest(z.imag())});
+    for (const auto& p : f.Poles) rows.push_back({number, std::string(messages::CaptionPole), Shortest(p.real()), Shortest(p.imag())});
+  }
+  if (v.Response) {
+    const core::FilterResponse& r = *v.Response;
+    rows.push_back({std::string(messages::CaptionVariant), std::string(messages::CaptionFrequency),
+                    std::string(messages::CaptionAttenuation), std::string(messages::CaptionPhase),
+                    std::string(messages::CaptionGroupDelay)});
+    for (std::size_t i = 0; i < r.Frequency.size(); ++i) {
+      rows.push_back({number, Shortest(r.Frequency[i]), Shortest(r.Attenuation_dB[i]), Shortest(r.Phase_rad[i]),
+                      Shortest(r.GroupDelay[i])});
+    }
+  }
+  return rows;
+}
+
+void WriteRoots(JsonWriter& w, const std::vector<std::complex<double>>& roots) {
+  w.BeginArray();
+  for (const std::complex<double>& r : roots) {
+    w.BeginArray();
+    w.Number(r.real());
+    w.Number(r.imag());
+    w.EndArray();
+  }
+  w.EndArray();
+}
+
+void WriteNumbers(JsonWriter& w, const std::vector<double>& values) {
+  w.BeginArray();
+  for (double x : values) w.Number(x);
+  w.EndArray();
+}
+
+void WriteFilterObject(JsonWriter& w, const core::VariantFilter& f) {
+  w.BeginObject();
+  w.Key("domain");
+  w.String(f.Digital ? "z" : "s");
+  w.Key("fs");
+  if (f.Digital) {
+    w.Number(f.SamplingFrequency);
+  } else {
+    w.Null();
+  }
+  w.Key("zeros");
+  WriteRoots(w, f.Zeros);
+  w.Key("poles");
+  WriteRoots(w, f.Poles);
+  w.Key("gain");
+  if (f.Gain) {
+    w.Number(*f.Gain);
+  } else {
+    w.Null();
+  }
+  w.Key("log10Gain");
+  w.Number(f.Log10Gain);
+  w.Key("sos");
+  if (f.SectionsReason.empty()) {
+    w.BeginArray();
+    for (const auto& section : f.Sections) {
+      w.BeginArray();
+      for (double c : section) w.Number(c);
+      w.EndArray();
+    }
+    w.EndArray();
+  } else {
+    w.Null();
+    w.Key("sosReason");
+    w.String(f.SectionsReason);
+  }
+  w.EndObject();
+}
+
+}  // namespace
+
+// Nothing for a variant whose filter was not asked for, so a design without the filter
+// options prints exactly what it printed before.
+void WriteFilterMembers(JsonWriter& w, const VariantReport& variant, FilterForm form) {
+  if (!variant.Filter) return;
+  const core::VariantFilter& f = *variant.Filter;
+  if (form != FilterForm::None) {
+    w.Key("filter");
+    if (f.Available) {
+      WriteFilterObject(w, f);
+    } else {
+      w.Null();
+    }
+  }
+  if (variant.Response) {
+    w.Key("response");
+    if (f.Available) {
+      const core::FilterResponse& r = *variant.Response;
+      w.BeginObject();
+      w.Key("frequency");
+      WriteNumbers(w, r.Frequency);
+      w.Key("attenuation_dB");
+      WriteNumbers(w, r.Attenuation_dB);
+      w.Key("phase_rad");
+      WriteNumbers(w, r.Phase_rad);
+      w.Key("groupDelay");
+      WriteNumbers(w, r.GroupDelay);
+      w.EndObject();
+    } else {
+      w.Null();
+    }
+  }
+  if (!f.Available) {
+    w.Key("filterReason");
+    w.String(f.Reason);
+  }
+}
+
+// Each selected variant's block after an empty line, its own columns aligned; every row
+// starts with the variant's number.
+void WriteFilterTables(std::ostream& out, const DesignReport& report) {
+  for (const VariantReport& v : report.Variants) {
+    if (!v.Filter) continue;
+    out << '\n';
+    WriteAlignedRows(out, FilterRows(v, report.Form));
+  }
+}
+
+// The same records after an empty record.
+void WriteFilterCsv(std::ostream& out, const DesignReport& report) {
+  for (const VariantReport& v : report.Variants) {
+    if (!v.Filter) continue;
+    out << "\r\n";
+    WriteCsvRows(out, FilterRows(v, report.Form));
+  }
+}
+
+void WriteScipy(std::ostream& out, const DesignReport& report) {
+  for (const std::string& line : report.ScipyLines) out << line << '\n';
+}
+
+}  // namespace kalvorin::cli

@@ -1,0 +1,135 @@
+#pragma once
+
+// What the response pane of the desktop program draws, as plain numbers: the frequency
+// and value ranges of each view, the tolerance mask of the requirement as polygons, and
+// the frequency grid the curves are evaluated on. The pane only turns these into series.
+//
+// Frequencies are in the unit of the band edges, un-warped for a digital design. The
+// attenuation is in dB, positive = attenuated, as the table shows it. The mask is the
+// region a curve must not enter:
+//   passband  attenuation above dA, from dA to the top of the view
+//   stopband  attenuation below A0, from the bottom of the view to A0
+// over the requirement's bands by kind (F1 < F2 < F3 < F4):
+//   lowpass   passband up to F1,          stopband from F2
+//   highpass  stopband up to F1,          passband from F2
+//   bandpass  stopbands up to F1, from F4, passband F2..F3
+//   bandstop  passbands up to F1, from F4, stopband F2..F3
+// each band reaching the end of the frequency range where it is open.
+
+#include <string>
+#include <vector>
+
+#include "core/requirement.h"
+#include "engine/design_state.h"
+
+namespace kalvorin::core {
+
+enum class FrequencyScale { Logarithmic, Linear };
+
+// The three views: the attenuation over the whole range, the passband detail (the ripple
+// at a scale where dA fills the view) and the group delay.
+enum class PlotView { Attenuation, PassbandDetail, GroupDelay };
+
+// The requirement a plot is drawn against.
+struct PlotRequirement {
+  engine::FilterKind FilterKind = engine::FilterKind::Bandpass;
+  double dA = 0.0;                 // dB
+  double A0 = 0.0;                 // dB
+  std::vector<double> Edges;       // F1, F2[, F3, F4], un-warped
+  double SamplingFrequency = 0.0;  // 0 analog
+};
+
+// The stored requirement of the last accepted design (dA, A0 in dB, edges un-warped).
+PlotRequirement PlotRequirementOf(const engine::DesignState& state, engine::FilterKind kind);
+
+struct Range {
+  double Min = 0.0;
+  double Max = 1.0;
+};
+
+// The frequency range of a view. Logarithmic: from a decade below the lowest edge to a
+// decade above the highest, a digital design to Fs/2. Linear: from 0 to Fs/2 (digital) or
+// to twice the highest edge (analog). The passband detail keeps to the passband and its
+// transition bands (lowpass up to F2, highpass from F1, bandpass F1..F4; bandstop, whose
+// passbands lie at both ends, the whole range).
+Range FrequencyRange(const PlotRequirement& requirement, FrequencyScale scale, PlotView view);
+
+// The value range of an attenuation view: 0 dB (a little below) to well above A0, or,
+// for the passband detail, a little below 0 to a little above dA.
+Range AttenuationRange(const PlotRequirement& requirement, PlotView view);
+
+// The value range of the group delay view: 0 to a little above the largest delay over
+// the requirement's passband (outside it the delay of a sharp filter peaks at the band
+// edges and would flatten the passband to a line); [0, 1] when there is no delay.
+Range GroupDelayRange(const PlotRequirement& requirement, const std::vector<double>& frequencies,
+                      const std::vector<double>& delays);
+
+enum class MaskBand { Passband, Stopband };
+
+// One forbidden region: a closed polygon (the first point repeated at the end). The
+// regions are rectangles: points 0, 1 are the lower edge, points 3, 2 the upper one.
+struct MaskRegion {
+  MaskBand Band = MaskBand::Passband;
+  std::vector<double> F;
+  std::vector<double> Value;
+};
+
+// The mask of the requirement within the given ranges (regions outside the frequency
+// range are left out, the others cut to it).
+std::vector<MaskRegion> ToleranceMask(const PlotRequirement& requirement, Range frequency, Range value);
+
+// `points` frequencies over the range, evenly spaced on the scale, with the frequencies
+// of `include` that lie inside the range added (so a curve passes exactly through the
+// band edges), ascending, without duplicates. A logarithmic range must start above 0.
+std::vector<double> FrequencyGrid(Range frequency, FrequencyScale scale, int points,
+                                  const std::vector<double>& include);
+
+// One curve of the picture: a variant's attenuation or group delay over the grid, and
+// the marks at the variant's own edges (its attenuation there).
+struct PlotSeries {
+  int Variant = 0;
+  std::string Name;  // "Вариант 3"
+  std::vector<double> F;
+  std::vector<double> Value;
+  std::vector<double> MarkF;
+  std::vector<double> MarkValue;
+};
+
+// Everything one view shows.
+struct ResponsePicture {
+  bool Empty = true;  // no design yet: the grid and the hint only
+  PlotView View = PlotView::Attenuation;
+  FrequencyScale Scale = FrequencyScale::Logarithmic;
+  Range X{1.0, 10.0};
+  Range Y{0.0, 1.0};
+  std::string XTitle;
+  std::string YTitle;
+  std::vector<MaskRegion> Mask;       // none in the group delay view
+  std::vector<PlotSeries> Series;     // in the order the variants were given
+  std::vector<std::string> Notes;     // one line per variant that has no filter
+};
+
+// The points of one curve.
+inline constexpr int PlotPoints = 1000;
+
+// The picture before any design: default ranges, the titles, no mask, no curve.
+ResponsePicture EmptyPicture(PlotView view, FrequencyScale scale);
+
+// The picture of the variants (numbers 1..11, in the order they are to be drawn) of the
+// design in state, made with the given choices: each variant's filter (variant_filter.h)
+// evaluated on PlotPoints frequencies of the view's range plus the requirement's and the
+// variant's edges, so every curve passes exactly through its row's values there. The
+// attenuation views mark the variant's edges; a variant without a filter gets a note
+// with the reason instead of a curve.
+ResponsePicture BuildResponsePicture(const engine::DesignState& state, const Choices& choices,
+                                     const std::vector<int>& variants, PlotView view, FrequencyScale scale);
+
+// A step of 1, 2 or 5 times a power of ten that divides the range into about `count`
+// intervals (the grid lines of a linear axis).
+double TickStep(Range range, int count);
+
+// The value a curve shows for a value the view cannot hold (an attenuation of a zero
+// on the axis, a value that is not finite): clamped into [-limit, limit].
+double ClampForPlot(double value, double limit);
+
+}  // namespace kalvorin::core

@@ -1,0 +1,66 @@
+#pragma once
+
+// The response pane beside the table: the attenuation of the selected variants over
+// frequency with the tolerance mask of the requirement, the passband detail and the
+// group delay (Qt Charts). It draws what core's ResponsePicture holds and computes
+// nothing itself. With no design it shows an empty grid and a short hint.
+
+#include <QColor>
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+#include "core/response_plot.h"
+#include "engine/design_state.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+
+QT_BEGIN_NAMESPACE
+class QChart;
+class QChartView;
+QT_END_NAMESPACE
+
+namespace kalvorin::gui {
+
+class ResponsePane : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ResponsePane(QWidget* parent = nullptr);
+
+  // The design to draw (a copy of its record and the choices it was made with) and the
+  // variants to draw, in order; the first is the selected one.
+  void ShowDesign(const engine::DesignState& state, const core::Choices& choices, const std::vector<int>& variants);
+  // No design: the empty grid and the hint.
+  void ShowNoDesign();
+
+  // The colour of the curve drawn at position i of the variants.
+  static QColor SeriesColour(int position);
+
+  core::PlotView View() const;
+  core::FrequencyScale Scale() const;
+  const core::ResponsePicture& Picture() const { return Shown; }
+
+  // Controls, by object name: "PlotView", "PlotLogScale", "PlotChart", "PlotHint".
+  QComboBox* ViewBox = nullptr;
+  QCheckBox* LogScale = nullptr;
+  QChartView* ChartView = nullptr;
+  QChart* Chart = nullptr;
+  QLabel* Hint = nullptr;
+  QLabel* Notes = nullptr;
+
+ private:
+  void Redraw();
+  void Draw(const core::ResponsePicture& picture);
+
+  struct Design {
+    engine::DesignState State;
+    core::Choices Made;
+    std::vector<int> Variants;
+  };
+  std::optional<Design> Current;
+  core::ResponsePicture Shown;
+};
+
+}  // namespace kalvorin::gui

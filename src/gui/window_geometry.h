@@ -1,0 +1,18 @@
+#pragma once
+
+// The main window's size and position, kept between runs of the program in the user's
+// settings and restored within the screen the window comes back on.
+
+class QSettings;
+class QWidget;
+
+namespace kalvorin::gui {
+
+void SaveWindowGeometry(const QWidget& window, QSettings& settings);
+
+// Restores what SaveWindowGeometry kept; nothing kept leaves the window as it is. A
+// window that would lie partly off its screen (a screen since removed or made smaller)
+// is made to fit its available area and moved inside it.
+void RestoreWindowGeometry(QWidget& window, QSettings& settings);
+
+}  // namespace kalvorin::gui

@@ -1,0 +1,212 @@
+#include "engine/sections.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "engine/order.h"
+#include "engine/response.h"
+#include "engine/synthesis.h"
+
+namespace kalvorin::engine {
+namespace {
+
+constexpr long double TwoPi = 2.0L * std::numbers::pi_v<long double>;
+
+// A lowpass or bandpass design whose order N exactly reaches R = 1 dB and A = 40 dB
+// (the stopband edges at the selectivity of the engine's order formulas).
+Zpk Design(FilterKind kind, Approximation a, int N, double fs) {
+  const int t = a == Approximation::Butterworth ? ButterworthFamily
+                : a == Approximation::ZolotarevCauer ? EllipticFamily
+                                                       : ChebyshevFamily;
+  const double omegaS = AchievableSelectivity(RippleFactorSquared(1.0), RippleFactorSquared(40.0), N, t);
+  VariantSpec s;
+  s.Kind = kind;
+  s.Approx = a;
+  s.N = N;
+  s.Ripple_dB = 1.0;
+  s.Attenuation_dB = 40.0;
+  s.SamplingFrequency = fs;
+  auto w = [&](double f) { return fs != 0.0 ? std::tan(std::numbers::pi * f / fs) : f; };
+  if (kind == FilterKind::Bandpass) {
+    s.F2 = w(1000.0);
+    s.F3 = w(2000.0);
+    const double h = omegaS * (s.F3 - s.F2) / 2.0;
+    s.F4 = h + std::sqrt(h * h + s.F2 * s.F3);
+    s.F1 = s.F2 * s.F3 / s.F4;
+  } else if (kind == FilterKind::Highpass) {
+    s.F2 = w(2000.0);
+    s.F1 = s.F2 / omegaS;
+  } else {
+    s.F1 = w(1000.0);
+    s.F2 = s.F1 * omegaS;
+  }
+  const SynthesizedFilter r = SynthesizeVariant(s);
+  EXPECT_EQ(r.Status, SynthesisStatus::Ok);
+  return r.Filter;
+}
+
+double ZpkAttenuation(const Zpk& f, long double x) { return EvaluateResponseAt(f, x).Attenuation_dB; }
+double SosAttenuation(const SectionCascade& c, bool digital, long double x) {
+  return static_cast<double>(-20.0L * std::log10(std::abs(EvaluateSections(c.Sections, digital, x))));
+}
+
+// Largest |SOS − zpk| in dB over a grid from a decade below 1000 Hz to a decade above
+// 2000 Hz (or Fs/2), where the attenuation is below 300 dB.
+double LargestDisagreement(const Zpk& f, const SectionCascade& c) {
+  const bool digital = f.Digital();
+  double worst = 0.0;
+  for (int i = 0; i <= 600; ++i) {
+    const long double freq = 100.0L * std::pow(200.0L, i / 600.0L);
+    if (digital && freq >= f.SamplingFrequency / 2.0) break;
+    const long double x = digital ? TwoPi * freq / f.SamplingFrequency : TwoPi * freq;
+    const double a = ZpkAttenuation(f, x);
+    if (a < 300.0) worst = std::max(worst, std::fabs(a - SosAttenuation(c, digital, x)));
+  }
+  return worst;
+}
+
+struct CascadeCase {
+  FilterKind kind;
+  Approximation approx;
+  int N;
+  double fs;
+};
+std::string Name(const CascadeCase& c) {
+  static const char* const kinds[] = {"lowpass", "highpass", "bandpass", "bandstop"};
+  static const char* const approxs[] = {"butterworth", "chebyshev", "inverse", "elliptic"};
+  return std::string(kinds[ListIndex(c.kind)]) + "_" + approxs[ListIndex(c.approx)] + "_" + std::to_string(c.N) +
+         (c.fs != 0.0 ? "_digital" : "_analog");
+}
+
+std::vector<CascadeCase> UpToFifty() {
+  std::vector<CascadeCase> cases;
+  for (FilterKind k : {FilterKind::Lowpass, FilterKind::Highpass, FilterKind::Bandpass})
+    for (Approximation a : {Approximation::Butterworth, Approximation::Chebyshev, Approximation::InverseChebyshev,
+                            Approximation::ZolotarevCauer})
+      for (int N : {1, 2, 3, 8, 25})
+        for (double fs : {0.0, 8000.0}) cases.push_back({k, a, N, fs});
+  // Orders up to 50 where the transition band is still resolved (the elliptic filter's
+  // selectivity reaches 1 within double resolution far earlier).
+  for (Approximation a : {Approximation::Butterworth, Approximation::Chebyshev, Approximation::InverseChebyshev})
+    for (double fs : {0.0, 8000.0}) cases.push_back({FilterKind::Lowpass, a, 50, fs});
+  return cases;
+}
+
+class CascadeTest : public ::testing::TestWithParam<CascadeCase> {};
+
+// Reference: the zeros-and-poles response of the same filter (long double), which the
+// other tests tie to the variant's tolerances. The analog cascade is checked as such:
+// sections built for the z-plane would fail it.
+TEST_P(CascadeTest, AgreesWithTheZerosAndPolesToANanodecibel) {
+  const CascadeCase& c = GetParam();
+  const Zpk f = Design(c.kind, c.approx, c.N, c.fs);
+  const SectionCascade cascade = CascadeSections(f);
+  ASSERT_TRUE(cascade.Finite);
+  EXPECT_EQ(cascade.Sections.size(), (f.Poles.Count() + 1) / 2);
+  EXPECT_LT(LargestDisagreement(f, cascade), 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(UpToOrderFifty, CascadeTest, ::testing::ValuesIn(UpToFifty()),
+                         [](const auto& i) { return Name(i.param); });
+
+// Above order 50 the sections are still double coefficients: each a1 = −2·Re p and
+// a2 = |p|² is rounded to 1e-16 relative, which moves a pole at distance d from the jω
+// axis or the unit circle by about 1e-16·|p|/d of that distance. The poles of an order-
+// 1000 filter sit within 1e-5 of the axis or circle, and a thousand such errors add up:
+// the cascade then agrees with the zeros and poles to about 1e-9 dB (measured: 2e-10 dB
+// analog, 1e-9 dB digital, inverse Chebyshev, at the band edges), not to the 1e-12 dB of
+// low orders. The bound here is 1e-8 dB.
+TEST(Cascade, AboveOrderFiftyAgreesWithTheZerosAndPolesToTenNanodecibels) {
+  for (Approximation a : {Approximation::Butterworth, Approximation::Chebyshev, Approximation::InverseChebyshev}) {
+    for (double fs : {0.0, 8000.0}) {
+      for (int N : {100, 400, 1000}) {
+        const Zpk f = Design(FilterKind::Lowpass, a, N, fs);
+        const SectionCascade cascade = CascadeSections(f);
+        ASSERT_TRUE(cascade.Finite);
+        EXPECT_LT(LargestDisagreement(f, cascade), 1e-8) << ListIndex(a) << " " << fs << " " << N;
+      }
+    }
+  }
+}
+
+// The real pole of an odd order lands in a first-order section: analog [0 b1 b2 0 1 a2],
+// with no zero for the lowpass (the elliptic zero at infinity stays out of it); digital
+// [b0 b1 0 1 a1 0] with its zero at z = −1.
+TEST(Cascade, TheRealPoleOfAnOddOrderIsAFirstOrderSection) {
+  for (Approximation a : {Approximation::Butterworth, Approximation::Chebyshev, Approximation::InverseChebyshev,
+                          Approximation::ZolotarevCauer}) {
+    for (int N : {1, 3, 5, 7}) {
+      const SectionCascade analog = CascadeSections(Design(FilterKind::Lowpass, a, N, 0.0));
+      int firstOrder = 0;
+      for (const Section& s : analog.Sections) {
+        if (s[3] != 0.0) continue;
+        ++firstOrder;
+        EXPECT_EQ(s[0], 0.0);
+        EXPECT_EQ(s[1], 0.0);  // no zero: lowpass
+        EXPECT_EQ(s[4], 1.0);
+        EXPECT_GT(s[5], 0.0);  // s − p with p < 0
+      }
+      EXPECT_EQ(firstOrder, 1) << ListIndex(a) << " " << N;
+      const SectionCascade digital = CascadeSections(Design(FilterKind::Lowpass, a, N, 8000.0));
+      firstOrder = 0;
+      for (const Section& s : digital.Sections) {
+        if (s[5] != 0.0) continue;
+        ++firstOrder;
+        EXPECT_EQ(s[2], 0.0);
+        EXPECT_DOUBLE_EQ(s[1], s[0]);  // b0·(1 + z⁻¹): the zero at −1
+        EXPECT_EQ(s[3], 1.0);
+      }
+      EXPECT_EQ(firstOrder, 1) << ListIndex(a) << " " << N;
+    }
+  }
+}
+
+// Every section has the same gain at the passband's reference frequency (DC for a
+// lowpass, the centre for a bandpass, infinity or Fs/2 for a highpass), so the
+// 10^3000 of an order-1000 analog filter is in none of them.
+TEST(Cascade, TheGainIsSpreadEvenlyOverTheSectionsAtTheReferenceFrequency) {
+  struct Case {
+    FilterKind kind;
+    Approximation approx;
+    int N;
+    double fs;
+  };
+  for (const Case& c : {Case{FilterKind::Lowpass, Approximation::Butterworth, 1000, 0.0},
+                        Case{FilterKind::Bandpass, Approximation::ZolotarevCauer, 9, 8000.0},
+                        Case{FilterKind::Highpass, Approximation::Chebyshev, 12, 0.0},
+                        Case{FilterKind::Highpass, Approximation::InverseChebyshev, 7, 8000.0}}) {
+    const Zpk f = Design(c.kind, c.approx, c.N, c.fs);
+    const SectionCascade cascade = CascadeSections(f);
+    ASSERT_TRUE(cascade.Finite);
+    const bool digital = f.Digital();
+    const long double ref = f.PassbandReference;
+    const double n = static_cast<double>(cascade.Sections.size());
+    const bool atInfinity = std::isinf(ref);
+    const long double x = atInfinity ? 1e30L : ref;  // far above every pole
+    const double total = static_cast<double>(std::abs(EvaluateSections(cascade.Sections, digital, x)));
+    for (const Section& s : cascade.Sections) {
+      const double g = static_cast<double>(std::abs(EvaluateSections({s}, digital, x)));
+      EXPECT_NEAR(std::log10(g), std::log10(total) / n, 1e-9) << ListIndex(c.kind);
+    }
+  }
+}
+
+// The sections are listed from the lowest quality to the highest.
+TEST(Cascade, TheSharpestResonancesComeLast) {
+  const Zpk f = Design(FilterKind::Bandpass, Approximation::ZolotarevCauer, 8, 8000.0);
+  const SectionCascade cascade = CascadeSections(f);
+  double previous = 0.0;
+  for (const Section& s : cascade.Sections) {
+    const double radius = std::sqrt(s[5]);  // |p|² of a conjugate pair
+    EXPECT_GE(radius, previous);
+    previous = radius;
+  }
+}
+
+}  // namespace
+}  // namespace kalvorin::engine

@@ -1,0 +1,236 @@
+#include "figures.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QList>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace kalvorin::helpdoc {
+
+namespace {
+
+constexpr int FigureObjectType = QTextFormat::UserObject + 1;
+constexpr int FigureNameProperty = QTextFormat::UserProperty + 1;
+constexpr const char* FigurePrefix = "figure:";
+
+// A tolerance scheme: attenuation A (dB) over frequency f. The passbands admit at most
+// dA, the stopbands demand at least A0; the sketched response is a Chebyshev design of
+// the least order that meets these illustrative edges, its prototype frequency Ω given
+// by the kind's frequency transformation.
+struct Scheme {
+  QList<std::pair<QString, double>> Edges;     // label and position on the f axis
+  QList<std::pair<double, double>> Passbands;  // [from, to] on the f axis
+  QList<std::pair<double, double>> Stopbands;
+  double FMax = 0;
+  std::function<double(double)> Omega;        // f -> prototype frequency (>= 0)
+};
+
+std::optional<Scheme> SchemeNamed(const QString& name) {
+  Scheme s;
+  if (name == QStringLiteral("lowpass")) {
+    const double f1 = 1.0, f2 = 1.5;
+    s.Edges = {{QStringLiteral("F1"), f1}, {QStringLiteral("F2"), f2}};
+    s.FMax = 2.4;
+    s.Passbands = {{0, f1}};
+    s.Stopbands = {{f2, s.FMax}};
+    s.Omega = [=](double f) { return f / f1; };
+  } else if (name == QStringLiteral("highpass")) {
+    const double f1 = 1.0, f2 = 1.5;
+    s.Edges = {{QStringLiteral("F1"), f1}, {QStringLiteral("F2"), f2}};
+    s.FMax = 2.4;
+    s.Stopbands = {{0, f1}};
+    s.Passbands = {{f2, s.FMax}};
+    s.Omega = [=](double f) { return f2 / std::max(f, 1e-9); };
+  } else if (name == QStringLiteral("bandpass")) {
+    // Stopband edges mirrored about the passband's geometric centre.
+    const double f2 = 1.6, f3 = 2.5, f4 = 3.4, c = f2 * f3, f1 = c / f4;
+    s.Edges = {{QStringLiteral("F1"), f1}, {QStringLiteral("F2"), f2}, {QStringLiteral("F3"), f3},
+               {QStringLiteral("F4"), f4}};
+    s.FMax = 4.2;
+    s.Stopbands = {{0, f1}, {f4, s.FMax}};
+    s.Passbands = {{f2, f3}};
+    s.Omega = [=](double f) { return std::abs(f * f - c) / (std::max(f, 1e-9) * (f3 - f2)); };
+  } else if (name == QStringLiteral("bandstop")) {
+    const double f1 = 1.2, f4 = 3.3, c = f1 * f4, f2 = 1.75, f3 = c / f2;
+    s.Edges = {{QStringLiteral("F1"), f1}, {QStringLiteral("F2"), f2}, {QStringLiteral("F3"), f3},
+               {QStringLiteral("F4"), f4}};
+    s.FMax = 4.2;
+    s.Passbands = {{0, f1}, {f4, s.FMax}};
+    s.Stopbands = {{f2, f3}};
+    s.Omega = [=](double f) { return (f4 - f1) * f / std::max(std::abs(c - f * f), 1e-9); };
+  } else {
+    return std::nullopt;
+  }
+  return s;
+}
+
+// Chebyshev polynomial T_n(Ω) for Ω >= 0.
+double Chebyshev(int n, double omega) {
+  if (omega <= 1.0) return std::cos(n * std::acos(omega));
+  return std::cosh(n * std::acosh(omega));
+}
+
+void DrawScheme(QPainter& p, const QRectF& rect, const Scheme& s, double scale) {
+  constexpr double dA = 1.0, A0 = 30.0, ATop = 45.0;  // illustrative dB values; ATop tops the axis
+  const double eps2 = std::pow(10.0, 0.1 * dA) - 1.0;
+  const auto attenuation = [&](int n, double f) {
+    const double t = Chebyshev(n, s.Omega(f));
+    const double a = 10.0 * std::log10(1.0 + eps2 * t * t);
+    return std::isfinite(a) ? std::min(a, 2 * ATop) : 2 * ATop;  // beyond the top, clipped
+  };
+  // The least order whose response meets A0 at every stopband edge (bounded: the
+  // illustrative edges need only a few).
+  int n = 1;
+  for (; n < 12; ++n) {
+    bool meets = true;
+    for (const auto& band : s.Stopbands)
+      for (const double f : {band.first, band.second})
+        if (f > 0 && f < s.FMax && attenuation(n, f) < A0) meets = false;
+    if (meets) break;
+  }
+
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(static_cast<int>(std::lround(11 * scale)));
+  p.setFont(font);
+  const QFontMetricsF fm(font);
+  const QRectF plot = rect.adjusted(fm.horizontalAdvance(QStringLiteral("A0 ")) + 6 * scale, fm.height() * 1.6,
+                                    -fm.horizontalAdvance(QStringLiteral(" f")) - 8 * scale, -fm.height() * 1.8);
+  // dB to the vertical axis: the ripple range is stretched so that it can be seen.
+  const auto y = [&](double a) {
+    double u;
+    if (a <= dA)
+      u = 0.2 * a / dA;
+    else if (a <= A0)
+      u = 0.2 + 0.55 * (a - dA) / (A0 - dA);
+    else
+      u = 0.75 + 0.25 * (a - A0) / (ATop - A0);
+    return plot.bottom() - u * plot.height();
+  };
+  const auto x = [&](double f) { return plot.left() + f / s.FMax * plot.width(); };
+
+  // The forbidden regions, hatched: above dA in a passband, below A0 in a stopband.
+  const QBrush hatch(QColor(120, 120, 120), Qt::BDiagPattern);
+  const QColor shade(235, 235, 235);
+  QPen boundary(Qt::black, 1.6 * scale);
+  for (const auto& band : s.Passbands) {
+    const QRectF r(QPointF(x(band.first), plot.top()), QPointF(x(band.second), y(dA)));
+    p.fillRect(r, shade);
+    p.fillRect(r, hatch);
+    p.setPen(boundary);
+    p.drawLine(QPointF(r.left(), r.bottom()), QPointF(r.right(), r.bottom()));
+  }
+  for (const auto& band : s.Stopbands) {
+    const QRectF r(QPointF(x(band.first), y(A0)), QPointF(x(band.second), plot.bottom()));
+    p.fillRect(r, shade);
+    p.fillRect(r, hatch);
+    p.setPen(boundary);
+    p.drawLine(QPointF(r.left(), r.top()), QPointF(r.right(), r.top()));
+  }
+
+  // The sketched response.
+  QPainterPath curve;
+  constexpr int Samples = 800;
+  for (int i = 0; i <= Samples; ++i) {
+    const double f = s.FMax * i / Samples;
+    const QPointF point(x(f), y(attenuation(n, f)));
+    if (i == 0)
+      curve.moveTo(point);
+    else
+      curve.lineTo(point);
+  }
+  p.save();
+  p.setClipRect(plot.adjusted(0, -2 * scale, 0, 0));
+  p.setPen(QPen(QColor(20, 60, 170), 1.4 * scale));
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(curve);
+  p.restore();
+
+  // Axes with arrows, the edge marks and the dB levels.
+  p.setPen(QPen(Qt::black, 1.0 * scale));
+  const double arrow = 5 * scale;
+  p.drawLine(QPointF(plot.left(), plot.bottom()), QPointF(plot.right() + 6 * scale, plot.bottom()));
+  p.drawLine(QPointF(plot.left(), plot.bottom()), QPointF(plot.left(), plot.top() - 6 * scale));
+  const QPointF xEnd(plot.right() + 6 * scale, plot.bottom()), yEnd(plot.left(), plot.top() - 6 * scale);
+  p.setBrush(Qt::black);
+  p.drawPolygon(QPolygonF({xEnd, xEnd + QPointF(-arrow * 1.6, -arrow * 0.6), xEnd + QPointF(-arrow * 1.6, arrow * 0.6)}));
+  p.drawPolygon(QPolygonF({yEnd, yEnd + QPointF(-arrow * 0.6, arrow * 1.6), yEnd + QPointF(arrow * 0.6, arrow * 1.6)}));
+  p.setBrush(Qt::NoBrush);
+  p.drawText(QPointF(xEnd.x() + 3 * scale, xEnd.y() + fm.ascent() / 2), QStringLiteral("f"));
+  p.drawText(QPointF(yEnd.x() + 5 * scale, yEnd.y() + fm.ascent() * 0.6), QStringLiteral("A, дБ"));
+  p.drawText(QPointF(plot.left() - fm.horizontalAdvance(QStringLiteral("0")) - 4 * scale, plot.bottom() + fm.ascent()),
+             QStringLiteral("0"));
+
+  QPen guide(QColor(90, 90, 90), 0.8 * scale, Qt::DashLine);
+  for (const auto& [label, f] : s.Edges) {
+    p.setPen(guide);
+    p.drawLine(QPointF(x(f), plot.bottom()), QPointF(x(f), plot.top()));
+    p.setPen(Qt::black);
+    const double w = fm.horizontalAdvance(label);
+    p.drawText(QPointF(x(f) - w / 2, plot.bottom() + fm.ascent() + 3 * scale), label);
+  }
+  for (const auto& [label, a] : {std::pair{QStringLiteral("dA"), dA}, std::pair{QStringLiteral("A0"), A0}}) {
+    p.setPen(guide);
+    p.drawLine(QPointF(plot.left(), y(a)), QPointF(plot.right(), y(a)));
+    p.setPen(Qt::black);
+    const double w = fm.horizontalAdvance(label);
+    p.drawText(QPointF(plot.left() - w - 4 * scale, y(a) + fm.ascent() / 2 - 1 * scale), label);
+  }
+}
+
+}  // namespace
+
+QSizeF FigureHandler::intrinsicSize(QTextDocument*, int, const QTextFormat& format) {
+  const QTextImageFormat f = format.toImageFormat();
+  return QSizeF(f.width() * scale_, f.height() * scale_);
+}
+
+void FigureHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format) {
+  const std::optional<Scheme> scheme = SchemeNamed(format.property(FigureNameProperty).toString());
+  if (!scheme) return;
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing);
+  DrawScheme(*painter, rect, *scheme, scale_);
+  painter->restore();
+}
+
+QStringList InstallFigures(QTextDocument& document, FigureHandler& handler) {
+  document.documentLayout()->registerHandler(FigureObjectType, &handler);
+  QStringList unknown;
+  const QString prefix = QString::fromLatin1(FigurePrefix);
+  // Collected first: changing a format while walking the fragments would merge them.
+  QList<std::pair<int, QTextImageFormat>> figures;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.isValid() || !fragment.charFormat().isImageFormat()) continue;
+      QTextImageFormat image = fragment.charFormat().toImageFormat();
+      if (!image.name().startsWith(prefix)) continue;
+      const QString name = image.name().mid(prefix.size());
+      if (!SchemeNamed(name)) unknown << name;
+      image.setObjectType(FigureObjectType);
+      image.setProperty(FigureNameProperty, name);
+      // One object replacement character per image.
+      for (int i = 0; i < fragment.length(); ++i) figures.append({fragment.position() + i, image});
+    }
+  }
+  for (const auto& [position, image] : figures) {
+    QTextCursor cursor(&document);
+    cursor.setPosition(position);
+    cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+    cursor.setCharFormat(image);
+  }
+  return unknown;
+}
+
+}  // namespace kalvorin::helpdoc

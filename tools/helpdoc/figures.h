@@ -1,0 +1,39 @@
+#pragma once
+
+// The figures of the manual, drawn as vectors while the page is painted: a tolerance
+// scheme for each filter kind. The source names a figure with an image of the address
+// "figure:NAME" (for example <img src="figure:lowpass" width="440" height="190">);
+// InstallFigures turns each such image into an object that this handler paints, so the
+// PDF holds lines and text, not a bitmap.
+
+#include <QObject>
+#include <QSizeF>
+#include <QString>
+#include <QTextObjectInterface>
+
+class QTextDocument;
+
+namespace kalvorin::helpdoc {
+
+class FigureHandler : public QObject, public QTextObjectInterface {
+  Q_OBJECT
+  Q_INTERFACES(QTextObjectInterface)
+
+ public:
+  // scale: device pixels per CSS pixel of the figure's width and height.
+  explicit FigureHandler(double scale, QObject* parent = nullptr) : QObject(parent), scale_(scale) {}
+
+  QSizeF intrinsicSize(QTextDocument* doc, int posInDocument, const QTextFormat& format) override;
+  void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int posInDocument,
+                  const QTextFormat& format) override;
+
+ private:
+  double scale_;
+};
+
+// Registers the handler with the document's layout and turns every "figure:" image into
+// a figure object. Returns the names of figures the handler does not know (empty when
+// all are known).
+QStringList InstallFigures(QTextDocument& document, FigureHandler& handler);
+
+}  // namespace kalvorin::helpdoc
