@@ -7,8 +7,8 @@ namespace kalvorin::core {
 
 TextTable SectionTable(const VariantFilter& f) {
   TextTable t;
-  t.Captions.emplace_back(messages::CoefficientSection);
-  for (std::string_view c : messages::CoefficientSectionColumns) t.Captions.emplace_back(c);
+  t.Captions.emplace_back(messages::CaptionSection);
+  for (std::string_view c : messages::CaptionSectionColumns) t.Captions.emplace_back(c);
   for (std::size_t i = 0; i < f.Sections.size(); ++i) {
     std::vector<std::string> row{std::to_string(i + 1)};
     for (double c : f.Sections[i]) row.push_back(ShortestNumberText(c));
@@ -19,15 +19,15 @@ TextTable SectionTable(const VariantFilter& f) {
 
 TextTable ZpkTable(const VariantFilter& f) {
   TextTable t;
-  t.Captions = {std::string(messages::CoefficientRoot), "Re", "Im"};
+  t.Captions = {std::string(messages::CaptionRoot), "Re", "Im"};
   for (const auto& z : f.Zeros)
-    t.Rows.push_back({std::string(messages::CoefficientZero), ShortestNumberText(z.real()), ShortestNumberText(z.imag())});
+    t.Rows.push_back({std::string(messages::CaptionZero), ShortestNumberText(z.real()), ShortestNumberText(z.imag())});
   for (const auto& p : f.Poles)
-    t.Rows.push_back({std::string(messages::CoefficientPole), ShortestNumberText(p.real()), ShortestNumberText(p.imag())});
+    t.Rows.push_back({std::string(messages::CaptionPole), ShortestNumberText(p.real()), ShortestNumberText(p.imag())});
   if (f.Available) {
-    t.Rows.push_back({std::string(messages::CoefficientGain),
+    t.Rows.push_back({std::string(messages::CaptionGain),
                       f.Gain ? ShortestNumberText(*f.Gain) : std::string(messages::Unavailable), ""});
-    t.Rows.push_back({std::string(messages::CoefficientLog10Gain), ShortestNumberText(f.Log10Gain), ""});
+    t.Rows.push_back({std::string(messages::CaptionLog10Gain), ShortestNumberText(f.Log10Gain), ""});
   }
   return t;
 }

@@ -149,12 +149,5 @@ inline constexpr std::string_view PlotNoteSeparator = ": ";  // "Вариант 
 
 // The coefficients window.
 inline constexpr std::string_view CoefficientWindowTitle = "Коэффициенты";
-inline constexpr std::string_view CoefficientSection = "Звено";
-inline constexpr std::string_view CoefficientSectionColumns[6] = {"b0", "b1", "b2", "a0", "a1", "a2"};
-inline constexpr std::string_view CoefficientRoot = "Корень";
-inline constexpr std::string_view CoefficientZero = "нуль";
-inline constexpr std::string_view CoefficientPole = "полюс";
-inline constexpr std::string_view CoefficientGain = "k";
-inline constexpr std::string_view CoefficientLog10Gain = "log10 k";
 
 }  // namespace kalvorin::core::messages

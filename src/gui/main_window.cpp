@@ -24,6 +24,8 @@
 #include "gui/platform.h"
 #include "gui/requirement_file_commands.h"
 #include "gui/response_pane.h"
+#include "gui/coefficients_window.h"
+#include "core/variant_filter.h"
 #include "gui/requirements_dialog.h"
 #include "gui/sampling_dialog.h"
 #include "gui/widget_helpers.h"
@@ -115,10 +117,22 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   Table = Named(new DesignTable(this), "DesignTable");
   StatusBar = Named(new QStatusBar(this), "StatusBar");
   StatusBar->setSizeGripEnabled(false);
+  // Permanent widgets, so that the other hints' messages do not cover the offer.
+  BandstopHint = Named(new QLabel(StatusBar), "BandstopHint");
+  BandstopTakeEdges =
+      Named(new QPushButton(FromCore(core::messages::BandstopTakeEdges), StatusBar), "BandstopTakeEdges");
+  StatusBar->addPermanentWidget(BandstopHint);
+  StatusBar->addPermanentWidget(BandstopTakeEdges);
+  ShowBandstopOffer(std::nullopt);
 
   MenuBar = Named(new QMenuBar(this), "MenuBar");
   MenuFile = Named(MenuBar->addMenu(QStringLiteral("Файл")), "MenuFile");
   FileCommands = new RequirementFileCommands(*this, *MenuFile);
+  MenuFilter = Named(MenuBar->addMenu(QStringLiteral("Фильтр")), "MenuFilter");
+  ActionCoefficients = MenuFilter->addAction(QStringLiteral("Коэффициенты…"), this, &TForm1::ShowCoefficients);
+  ActionCoefficients->setObjectName(QStringLiteral("ActionCoefficients"));
+  ActionCoefficients->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+  Coefficients = new CoefficientsWindow(this);
 
   Pane = new ResponsePane(this);
 
@@ -152,6 +166,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   connect(CSpinEdit1, &QSpinBox::editingFinished, this, [this] { OrderTextChanged(CSpinEdit1->text()); });
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
   connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+  connect(BandstopTakeEdges, &QPushButton::clicked, this, &TForm1::TakeBandstopEdges);
   connect(Table, &DesignTable::EnterPressed, this, &TForm1::OnKeyPress);
   connect(Table, &DesignTable::SelectingCell, this, &TForm1::OnSelectCell);
   connect(Table, &DesignTable::VariantValueClicked, this, &TForm1::OnVariantValueClicked);
@@ -247,6 +262,8 @@ void TForm1::DesignAndShow(int mode) {
   }
   const core::RunOutcome outcome = core::RunDesign(mode, inputs, State);
   if (!outcome.Designed) {
+    // The offer belonged to the requirement before; the row now holds another.
+    if (core::IsNewRequirement(mode)) ShowBandstopOffer(std::nullopt);
     if (core::IsNewRequirement(mode)) ShowRejectedRun();
     if (!outcome.Message.empty()) ShowMessage(fromDialog ? static_cast<QWidget*>(Form4_) : this, FromCore(outcome.Message));
     return;
@@ -259,8 +276,10 @@ void TForm1::DesignAndShow(int mode) {
     LastDigitalSamplingText = FromCore(inputs.Texts.SamplingFrequency);
   if (outcome.OrderBox) SetUpOrderBox(*outcome.OrderBox);
   WriteRows(outcome.Rows);
+  ShowBandstopOffer(outcome.BandstopOptimum);
   ShowAcceptedRun(core::IsNewRequirement(mode));
   DesignedChoices = inputs.Current;
+  if (core::IsNewRequirement(mode)) DesignedTexts = inputs.Texts;
   ShowPlot();
 }
 
@@ -320,7 +339,9 @@ void TForm1::UpdateSamplingFrequencyLabel() {
 }
 
 void TForm1::ShowPlot() {
+  if (ActionCoefficients) ActionCoefficients->setEnabled(DesignedChoices.has_value());
   if (!DesignedChoices) {
+    if (Coefficients) Coefficients->hide();
     Pane->ShowNoDesign();
     Table->SetVariantMarks({});
     return;
@@ -334,6 +355,26 @@ void TForm1::ShowPlot() {
   for (size_t i = 0; i < PlottedVariants.size(); ++i)
     marks.emplace_back(PlottedVariants[i], ResponsePane::SeriesColour(static_cast<int>(i)));
   Table->SetVariantMarks(marks);
+  if (Coefficients && Coefficients->isVisible()) RefreshCoefficients();
+}
+
+void TForm1::RefreshCoefficients() {
+  if (!DesignedChoices || PlottedVariants.empty()) return;
+  // The design as the command line would run it: the accepted texts and the order shown
+  // (left out at the minimal order, which the command line finds itself).
+  const int shown = core::HasFourEdges(DesignedChoices->FilterKind) ? 2 * State.Order : State.Order;
+  std::optional<int> order;
+  if (shown != CSpinEdit1->minimum()) order = shown;
+  Coefficients->ShowFilter(core::FilterOfVariant(State, *DesignedChoices, PlottedVariants.front()), *DesignedChoices,
+                           core::SaveRequirement(*DesignedChoices, DesignedTexts, DecimalSeparator(), order));
+}
+
+void TForm1::ShowCoefficients() {
+  if (!DesignedChoices) return;
+  RefreshCoefficients();
+  Coefficients->show();
+  Coefficients->raise();
+  Coefficients->activateWindow();
 }
 
 void TForm1::OnVariantValueClicked(int variant, bool add) {
@@ -458,6 +499,21 @@ void TForm1::OnCelll3() {
 }
 
 void TForm1::OnKeyPress() { RunGuarded(core::RunFromTable); }
+
+void TForm1::ShowBandstopOffer(const std::optional<core::BandstopOffer>& offer) {
+  BandstopOffer = offer;
+  BandstopHint->setText(offer ? FromCore(offer->Hint) : QString());
+  BandstopHint->setVisible(offer.has_value());
+  BandstopTakeEdges->setVisible(offer.has_value());
+}
+
+void TForm1::TakeBandstopEdges() {
+  if (!BandstopOffer) return;
+  const core::BandstopOffer offer = *BandstopOffer;
+  if (offer.Moves[0]) SetRequirementText(Field::F1, FromCore(offer.EdgeTexts[0]));
+  if (offer.Moves[1]) SetRequirementText(Field::F4, FromCore(offer.EdgeTexts[1]));
+  OnKeyPress();
+}
 
 void TForm1::OrderTextChanged(const QString& text) {
   if (text == LastOrderText) return;

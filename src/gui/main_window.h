@@ -12,6 +12,7 @@
 #include "engine/design_state.h"
 #include "gui/table_map.h"
 
+class QAction;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -27,6 +28,7 @@ namespace kalvorin::gui {
 class DesignTable;
 class RequirementFileCommands;
 class ResponsePane;
+class CoefficientsWindow;
 class TForm4;
 class TForm5;
 
@@ -85,12 +87,17 @@ class TForm1 : public QWidget {
   void OnSelectCell3();
   void OnMouseUp1(int variant);
   void OnMouseUp2(int variant);
+  // The action of the bandstop hint: the offered edges into the requirement row, then a
+  // design as Enter starts it.
+  void TakeBandstopEdges();
   // A click on a variant's value cells plots that variant alone; with Ctrl it is added to
   // the plotted ones (or taken away, while another one stays).
   void OnVariantValueClicked(int variant, bool add);
   // Draws the plotted variants of the last design (or the empty grid before the first one)
   // and marks their rows.
   void ShowPlot();
+  // "Коэффициенты…" (Ctrl+K): the coefficients window for the selected variant.
+  void ShowCoefficients();
 
   engine::DesignState State;
 
@@ -113,6 +120,10 @@ class TForm1 : public QWidget {
   QLabel* SamplingFrequencyLabel = nullptr;
   // Hints: why the order box is locked, what the rows on screen belong to.
   QStatusBar* StatusBar = nullptr;
+  // In the status bar while a bandstop design has passband edges of a lower order to
+  // offer (core/bandstop_hint.h): the hint, and the action that takes those edges.
+  QLabel* BandstopHint = nullptr;
+  QPushButton* BandstopTakeEdges = nullptr;
   // StringGrid1 .. StringGrid5 as one table (table_map.h).
   DesignTable* Table = nullptr;
 
@@ -122,6 +133,10 @@ class TForm1 : public QWidget {
   RequirementFileCommands* FileCommands = nullptr;
   // The response of the plotted variants beside the table.
   ResponsePane* Pane = nullptr;
+  // The "Фильтр" menu and the coefficients window it opens.
+  QMenu* MenuFilter = nullptr;
+  QAction* ActionCoefficients = nullptr;
+  CoefficientsWindow* Coefficients = nullptr;
   // The plotted variants, the selected one first.
   std::vector<int> PlottedVariants{1};
 
@@ -141,6 +156,8 @@ class TForm1 : public QWidget {
   void ShowAcceptedRun(bool newRequirement);
   void UpdateOrderBoxState();
   void UpdateSamplingFrequencyLabel();
+  // Shows the bandstop hint and its action for an offer, hides both for none.
+  void ShowBandstopOffer(const std::optional<core::BandstopOffer>& offer);
 
   QString LastOrderText;
   QString LastDigitalSamplingText;
@@ -152,6 +169,11 @@ class TForm1 : public QWidget {
   bool RowsShown = false;
   // The choices of the last run that designed (the design the rows and the plot show).
   std::optional<core::Choices> DesignedChoices;
+  // The offer the bandstop hint shows.
+  std::optional<core::BandstopOffer> BandstopOffer;
+  // The requirement texts of the last accepted new requirement (the design on screen).
+  core::RequirementTexts DesignedTexts;
+  void RefreshCoefficients();
   TForm4* Form4_ = nullptr;
   TForm5* Form5_ = nullptr;
 };

@@ -167,13 +167,17 @@ void ResponsePane::Draw(const core::ResponsePicture& picture) {
   for (const core::MaskRegion& region : picture.Mask) {
     // Rectangles: points 0, 1 the lower edge, 3, 2 the upper one.
     if (region.F.size() < 4) continue;
-    auto* lower = new QLineSeries;
+    // An area series does not own its boundary lines: they are its children, so that
+    // removing the area from the chart frees them too.
+    auto* area = new QAreaSeries;
+    auto* lower = new QLineSeries(area);
     lower->append(region.F[0], region.Value[0]);
     lower->append(region.F[1], region.Value[1]);
-    auto* upper = new QLineSeries;
+    auto* upper = new QLineSeries(area);
     upper->append(region.F[3], region.Value[3]);
     upper->append(region.F[2], region.Value[2]);
-    auto* area = new QAreaSeries(upper, lower);
+    area->setUpperSeries(upper);
+    area->setLowerSeries(lower);
     area->setObjectName(region.Band == core::MaskBand::Passband ? QStringLiteral("MaskPassband")
                                                                 : QStringLiteral("MaskStopband"));
     area->setColor(QColor(220, 60, 60, 45));

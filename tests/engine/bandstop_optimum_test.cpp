@@ -10,6 +10,8 @@
 #include "engine/design.h"
 #include "engine/design_state.h"
 #include "engine/order.h"
+#include "engine/response.h"
+#include "engine/synthesis.h"
 
 namespace kalvorin::engine {
 namespace {
@@ -147,6 +149,44 @@ TEST_P(BandstopOptimumTest, NoPairOfEdgesInsideTheBoundsIsMoreSelective) {
     }
   }
   EXPECT_LE(worst, best * (1.0 + 1e-12));
+}
+
+// The filter synthesized at the returned order and edges meets the requirement: at most
+// dA at the required passband edges and inside the passband kept, at least A0 across the
+// required stopband. Only the moved edges are checked (an approximation whose order they
+// do not lower keeps the requirement's own), and orders above what a filter record holds
+// are left out.
+TEST_P(BandstopOptimumTest, SynthesizedFilterMeetsTheRequirementAtTheReturnedEdges) {
+  const Case& c = GetParam();
+  constexpr double tolerance_dB = 1e-6;
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(kApproximationNames[i]);
+    const BandstopOptimumEdges r = BandstopOptimum(kApproximations[i], w[0], w[1], w[2], w[3], c.dA, c.A0);
+    const int today = MinimalOrderOf(FilterKind::Bandstop, kApproximations[i], w[0], w[1], w[2], w[3], c.dA, c.A0);
+    if (r.PrototypeOrder == today || r.PrototypeOrder > MaxSynthesisOrder) continue;
+    VariantSpec spec;
+    spec.Kind = FilterKind::Bandstop;
+    spec.Approx = kApproximations[i];
+    spec.N = r.PrototypeOrder;
+    spec.Ripple_dB = c.dA;
+    spec.Attenuation_dB = c.A0;
+    spec.F1 = r.F1;
+    spec.F2 = w[1];
+    spec.F3 = w[2];
+    spec.F4 = r.F4;
+    spec.SamplingFrequency = c.fs;
+    const SynthesizedFilter filter = SynthesizeVariant(spec);
+    ASSERT_EQ(filter.Status, SynthesisStatus::Ok);
+    const auto attenuation = [&](double f) { return EvaluateResponse(filter.Filter, f).Attenuation_dB; };
+    const double F1 = c.F[0], F2 = c.F[1], F3 = c.F[2], F4 = c.F[3];
+    for (const double f : {F1, 0.5 * F1, F4, 0.5 * (F4 + (c.fs == 0.0 ? 2.0 * F4 : 0.5 * c.fs))}) {
+      EXPECT_LE(attenuation(f), c.dA + tolerance_dB) << "passband at " << f;
+    }
+    for (int k = 0; k <= 8; ++k) {
+      const double f = F2 + (F3 - F2) * k / 8.0;
+      EXPECT_GE(attenuation(f), c.A0 - tolerance_dB) << "stopband at " << f;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BandstopOptimumTest, ::testing::ValuesIn(kCases),

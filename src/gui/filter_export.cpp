@@ -1,0 +1,53 @@
+#include "gui/filter_export.h"
+
+#include <sstream>
+
+#include "cli/design.h"
+#include "cli/report.h"
+#include "core/format_number.h"
+#include "core/scipy_statement.h"
+
+namespace kalvorin::gui {
+
+namespace {
+
+// The requirement as the command line's options give it. A tolerance that holds an exact
+// number is passed as its shortest text, which reads back as that number.
+cli::RequirementInput InputOf(const core::SavedRequirement& s, int variant, cli::FilterForm form) {
+  cli::RequirementInput r;
+  r.FilterKind = s.Current.FilterKind;
+  r.Approximation = s.Current.Approximation;
+  r.ToleranceSystem = s.Current.ToleranceSystem;
+  r.Passband = s.First.Exact ? core::ShortestNumberText(*s.First.Exact) : s.First.Text;
+  r.Stopband = s.Second.Exact ? core::ShortestNumberText(*s.Second.Exact) : s.Second.Text;
+  r.Edges = s.Edges;
+  r.SamplingFrequency = s.SamplingFrequency;
+  r.Order = s.Order;
+  r.Filter.Variant = variant;
+  r.Filter.Form = form;
+  return r;
+}
+
+std::string Written(const core::SavedRequirement& s, int variant, cli::FilterForm form, cli::OutputFormat format) {
+  const cli::DesignOutcome outcome = cli::Design(InputOf(s, variant, form));
+  if (!outcome.Report) return std::string();
+  std::ostringstream out;
+  cli::WriteReport(out, *outcome.Report, format);
+  return out.str();
+}
+
+}  // namespace
+
+std::string FilterJsonText(const core::SavedRequirement& s, int variant) {
+  return Written(s, variant, cli::FilterForm::Sos, cli::OutputFormat::Json);
+}
+
+std::string FilterCsvText(const core::SavedRequirement& s, int variant, bool zerosAndPoles) {
+  return Written(s, variant, zerosAndPoles ? cli::FilterForm::Zpk : cli::FilterForm::Sos, cli::OutputFormat::Csv);
+}
+
+std::string FilterScipyText(const core::VariantFilter& filter, const core::Choices& choices) {
+  return core::ScipyStatement(filter, choices);
+}
+
+}  // namespace kalvorin::gui

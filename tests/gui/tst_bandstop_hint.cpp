@@ -1,0 +1,138 @@
+// The offer of lower-order bandstop passband edges in the main window: the hint line
+// beside the design, shown only when the moved edges lower the order, and its action,
+// which writes the edges into the requirement row and designs as Enter does.
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+#include "gui_test_support.h"
+
+using namespace kalvorin::gui;
+using namespace kalvorin::gui::testing;
+
+namespace {
+
+constexpr int BandstopIndex = 3;
+constexpr int LowpassIndex = 0;
+
+// A digital bandstop requirement at the start-up sampling frequency of 1, 3 dB / 90 dB,
+// designed by Enter in its last cell.
+void DesignBandstop(Windows& w, int approximation, const char* f1, const char* f2, const char* f3, const char* f4) {
+  Select(w.Main().ComboBox1, BandstopIndex);
+  Select(w.Main().ComboBox2, approximation);
+  DesignTable& t = w.Table();
+  t.SetText(RequirementCell(Field::First), Num("3"));
+  t.SetText(RequirementCell(Field::Second), Num("90"));
+  t.SetText(RequirementCell(Field::F1), Num(f1));
+  t.SetText(RequirementCell(Field::F2), Num(f2));
+  t.SetText(RequirementCell(Field::F3), Num(f3));
+  t.SetText(RequirementCell(Field::F4), Num(f4));
+  ClickCell(t, RequirementCell(Field::F4));
+  PressEnter(t);
+}
+
+QString HintText(const char* order, const char* f1, const char* f4) {
+  return QStringLiteral("Порядок можно снизить до %1, если принять границы полос пропускания F1 = %2, F4 = %3")
+      .arg(QString::fromLatin1(order), Num(f1), Num(f4));
+}
+
+}  // namespace
+
+class TestBandstopHint : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void hintOnlyWhenTheOrderIsLower_data();
+  void hintOnlyWhenTheOrderIsLower();
+  void takingTheEdgesWritesThemAndDesigns();
+  void upperEdgeIsTheOneWritten();
+  void designWithoutOfferHidesTheHint();
+};
+
+// The published example at half the sampling frequency (the same pre-warped edges):
+// 0.05, 0.1, 0.25, 0.3 with Fs = 1. Orders from the engine's reference table.
+void TestBandstopHint::hintOnlyWhenTheOrderIsLower_data() {
+  QTest::addColumn<int>("approximation");
+  QTest::addColumn<QString>("edges");
+  QTest::addColumn<int>("minimalOrder");
+  QTest::addColumn<QString>("hint");  // empty: no hint
+  QTest::newRow("butterworth") << 0 << "0.05 0.1 0.25 0.3" << 48 << HintText("40", "0.0737918", "0.3");
+  QTest::newRow("chebyshev") << 1 << "0.05 0.1 0.25 0.3" << 22 << HintText("20", "0.0737918", "0.3");
+  QTest::newRow("inverseChebyshev") << 2 << "0.05 0.1 0.25 0.3" << 22 << HintText("20", "0.0737918", "0.3");
+  QTest::newRow("zolotarevCauerNotLower") << 3 << "0.05 0.1 0.25 0.3" << 14 << QString();
+  QTest::newRow("lowerEdgeAlreadyOptimal") << 0 << "0.0737918 0.1 0.25 0.3" << 40 << QString();
+}
+
+void TestBandstopHint::hintOnlyWhenTheOrderIsLower() {
+  QFETCH(int, approximation);
+  QFETCH(QString, edges);
+  QFETCH(int, minimalOrder);
+  QFETCH(QString, hint);
+  Windows w;
+  const QStringList e = edges.split(QLatin1Char(' '));
+  DesignBandstop(w, approximation, qPrintable(e[0]), qPrintable(e[1]), qPrintable(e[2]), qPrintable(e[3]));
+  QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
+  // The minimal order stays in the order box; the hint is beside it.
+  QCOMPARE(w.Main().CSpinEdit1->value(), minimalOrder);
+  auto* label = w.Find<QLabel>("BandstopHint");
+  auto* take = w.Find<QPushButton>("BandstopTakeEdges");
+  QVERIFY(label);
+  QVERIFY(take);
+  QCOMPARE(label->isVisible(), !hint.isEmpty());
+  QCOMPARE(take->isVisible(), !hint.isEmpty());
+  if (!hint.isEmpty()) QCOMPARE(label->text(), hint);
+}
+
+void TestBandstopHint::takingTheEdgesWritesThemAndDesigns() {
+  Windows w;
+  DesignBandstop(w, 0, "0.05", "0.1", "0.25", "0.3");
+  auto* take = w.Find<QPushButton>("BandstopTakeEdges");
+  QVERIFY(take && take->isVisible());
+  QTest::mouseClick(take, Qt::LeftButton);
+  QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
+  DesignTable& t = w.Table();
+  QCOMPARE(t.Text(RequirementCell(Field::F1)), Num("0.0737918"));
+  QCOMPARE(t.Text(RequirementCell(Field::F4)), Num("0.3"));
+  // Designed as Enter would: the new minimal order is the offered one, the first variant
+  // keeps the new edge, and there is nothing more to offer.
+  QCOMPARE(w.Main().CSpinEdit1->value(), 40);
+  QCOMPARE(w.Main().State.Order, 20);
+  QCOMPARE(t.Text(VariantCell(1, Field::F1)), Num("0.0737918"));
+  QVERIFY(!w.Find<QLabel>("BandstopHint")->isVisible());
+  QVERIFY(!take->isVisible());
+  QCOMPARE(w.Main().State.OrderSpinArmed, 1);
+}
+
+// Edges whose lower side is the harder one move F4 inward: 900, 1000, 2000, 2500 at
+// Fs = 8000 scaled to Fs = 1; only the F4 cell is written.
+void TestBandstopHint::upperEdgeIsTheOneWritten() {
+  Windows w;
+  DesignBandstop(w, 0, "0.1125", "0.125", "0.25", "0.3125");
+  auto* take = w.Find<QPushButton>("BandstopTakeEdges");
+  QVERIFY(take && take->isVisible());
+  const int before = w.Main().CSpinEdit1->value();
+  QTest::mouseClick(take, Qt::LeftButton);
+  DesignTable& t = w.Table();
+  QCOMPARE(t.Text(RequirementCell(Field::F1)), Num("0.1125"));
+  QVERIFY(t.Text(RequirementCell(Field::F4)) != Num("0.3125"));
+  QVERIFY(w.Main().CSpinEdit1->value() < before);
+  QVERIFY(!take->isVisible());
+}
+
+void TestBandstopHint::designWithoutOfferHidesTheHint() {
+  Windows w;
+  DesignBandstop(w, 0, "0.05", "0.1", "0.25", "0.3");
+  QVERIFY(w.Find<QLabel>("BandstopHint")->isVisible());
+  // A lowpass design of the same cells has nothing to offer.
+  DesignTable& t = w.Table();
+  Select(w.Main().ComboBox1, LowpassIndex);
+  ClickCell(t, RequirementCell(Field::F2));
+  PressEnter(t);
+  QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
+  QVERIFY(!w.Find<QLabel>("BandstopHint")->isVisible());
+  QVERIFY(!w.Find<QPushButton>("BandstopTakeEdges")->isVisible());
+}
+
+KALVORIN_GUI_TEST_MAIN(TestBandstopHint)
+#include "tst_bandstop_hint.moc"

@@ -1,0 +1,197 @@
+// The coefficients window (Ctrl+K) of the selected variant: as many sections as the
+// filter has, copy as tab-separated text, CSV and JSON files that read back to the
+// numbers shown and are the command line's own, and the command line's scipy statement.
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QtTest>
+
+#include "core/variant_filter.h"
+#include "design_file_support.h"
+#include "gui/coefficients_window.h"
+
+using namespace kalvorin::gui;
+using namespace kalvorin::gui::testing;
+
+namespace {
+
+// The worked bandpass as the command line states it.
+const QStringList WorkedBandpassArguments = {
+    QStringLiteral("--kind"),   QStringLiteral("bandpass"), QStringLiteral("--approx"),
+    QStringLiteral("zolotarev-cauer"), QStringLiteral("--passband"), QStringLiteral("1"),
+    QStringLiteral("--stopband"), QStringLiteral("40"), QStringLiteral("--edges"),
+    QStringLiteral("800,1000,2000,2500"), QStringLiteral("--fs"), QStringLiteral("8000")};
+
+QByteArray RunCli(const QStringList& arguments) {
+  QProcess cli;
+  cli.start(QStringLiteral(KALVORIN_CLI_PATH), arguments);
+  if (!cli.waitForFinished(30000)) return {};
+  return cli.readAllStandardOutput();
+}
+
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QVector<QVector<double>> TableNumbers(const QTableWidget* t, int firstColumn) {
+  QVector<QVector<double>> rows;
+  for (int r = 0; r < t->rowCount(); ++r) {
+    QVector<double> row;
+    for (int c = firstColumn; c < t->columnCount(); ++c) row << t->item(r, c)->text().toDouble();
+    rows << row;
+  }
+  return rows;
+}
+
+CoefficientsWindow* OpenWindow(Windows& w) {
+  w.Main().ActionCoefficients->trigger();
+  return w.Main().Coefficients;
+}
+
+}  // namespace
+
+class TestCoefficientsWindow : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void disabledWithoutADesign();
+  void sectionsOfTheWorkedBandpass();
+  void copyIsTabSeparatedWithCaptions();
+  void savedCsvAndJsonAreTheCommandLinesAndReadBack();
+  void pythonLineIsTheCommandLines();
+  void followsTheSelectedVariant();
+
+ private:
+  QTemporaryDir dir;
+};
+
+void TestCoefficientsWindow::disabledWithoutADesign() {
+  Windows w;
+  QVERIFY(!w.Main().ActionCoefficients->isEnabled());
+  QCOMPARE(w.Main().ActionCoefficients->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
+  QCOMPARE(w.Main().ActionCoefficients->text(), QStringLiteral("Коэффициенты…"));
+}
+
+void TestCoefficientsWindow::sectionsOfTheWorkedBandpass() {
+  Windows w;
+  QVERIFY(OpenDesign(w, dir, WorkedBandpass));
+  QVERIFY(w.Main().ActionCoefficients->isEnabled());
+  CoefficientsWindow* c = OpenWindow(w);
+  QVERIFY(c->isVisible());
+  // A bandpass of prototype order N has 2N poles: N second-order sections.
+  QCOMPARE(w.Main().State.Order, 4);
+  QCOMPARE(c->Sections->rowCount(), 4);
+  QCOMPARE(c->Sections->columnCount(), 7);
+  QCOMPARE(c->Sections->horizontalHeaderItem(1)->text(), QStringLiteral("b0"));
+  QCOMPARE(c->Sections->item(3, 0)->text(), QStringLiteral("4"));
+  // Digital sections: a0 = 1.
+  for (int r = 0; r < 4; ++r) QCOMPARE(c->Sections->item(r, 4)->text(), QStringLiteral("1"));
+  // Eight zeros, eight poles, then the gain and its logarithm.
+  QCOMPARE(c->Zpk->rowCount(), 8 + 8 + 2);
+  QCOMPARE(c->Zpk->item(0, 0)->text(), QStringLiteral("нуль"));
+  QCOMPARE(c->Zpk->item(8, 0)->text(), QStringLiteral("полюс"));
+  QCOMPARE(c->Zpk->item(16, 0)->text(), QStringLiteral("k"));
+  QVERIFY(c->Title->text().startsWith(QStringLiteral("Вариант 1")));
+  // Read-only.
+  QCOMPARE(c->Sections->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+void TestCoefficientsWindow::copyIsTabSeparatedWithCaptions() {
+  Windows w;
+  QVERIFY(OpenDesign(w, dir, WorkedBandpass));
+  CoefficientsWindow* c = OpenWindow(w);
+  QApplication::clipboard()->clear();
+  QTest::keyClick(c, Qt::Key_C, Qt::ControlModifier);
+  const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  QCOMPARE(lines.size(), 1 + 4);
+  QCOMPARE(lines[0], QStringLiteral("Звено\tb0\tb1\tb2\ta0\ta1\ta2"));
+  QCOMPARE(lines[2].split(QLatin1Char('\t')).size(), 7);
+  QCOMPARE(lines[2].split(QLatin1Char('\t'))[1], c->Sections->item(1, 1)->text());
+  // A selection copies only its cells.
+  c->Sections->setCurrentCell(0, 1);
+  c->Sections->setRangeSelected(QTableWidgetSelectionRange(0, 1, 1, 2), true);
+  QTest::keyClick(c, Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(QApplication::clipboard()->text(),
+           c->Sections->item(0, 1)->text() + "\t" + c->Sections->item(0, 2)->text() + "\n" +
+               c->Sections->item(1, 1)->text() + "\t" + c->Sections->item(1, 2)->text() + "\n");
+}
+
+void TestCoefficientsWindow::savedCsvAndJsonAreTheCommandLinesAndReadBack() {
+  Windows w;
+  QVERIFY(OpenDesign(w, dir, WorkedBandpass));
+  CoefficientsWindow* c = OpenWindow(w);
+  const QVector<QVector<double>> shown = TableNumbers(c->Sections, 1);
+
+  const QString json = dir.filePath(QStringLiteral("filter.json"));
+  QVERIFY(c->SaveJson(json));
+  QStringList args = WorkedBandpassArguments;
+  args << QStringLiteral("--variant") << QStringLiteral("1") << QStringLiteral("--filter") << QStringLiteral("sos")
+       << QStringLiteral("--format") << QStringLiteral("json");
+  QCOMPARE(ReadFile(json), RunCli(args));
+  const QJsonObject design = QJsonDocument::fromJson(ReadFile(json)).object();
+  const QJsonArray sos =
+      design.value(QStringLiteral("variants")).toArray()[0].toObject().value(QStringLiteral("filter")).toObject().value(QStringLiteral("sos")).toArray();
+  QCOMPARE(sos.size(), shown.size());
+  for (int r = 0; r < sos.size(); ++r)
+    for (int i = 0; i < 6; ++i) QCOMPARE(sos[r].toArray()[i].toDouble(), shown[r][i]);
+
+  const QString csv = dir.filePath(QStringLiteral("filter.csv"));
+  QVERIFY(c->SaveCsv(csv));
+  args.replace(args.size() - 1, QStringLiteral("csv"));
+  QCOMPARE(ReadFile(csv), RunCli(args));
+  // The section records close the file: variant, section, b0 .. a2.
+  const QList<QByteArray> records = ReadFile(csv).split('\n');
+  QVector<QVector<double>> read;
+  for (const QByteArray& record : records) {
+    const QList<QByteArray> fields = record.trimmed().split(',');
+    if (fields.size() == 8 && fields[0] == "1" && fields[1] != "Звено") {
+      QVector<double> row;
+      for (int i = 2; i < 8; ++i) row << fields[i].toDouble();
+      read << row;
+    }
+  }
+  QCOMPARE(read, shown);
+}
+
+void TestCoefficientsWindow::pythonLineIsTheCommandLines() {
+  Windows w;
+  QVERIFY(OpenDesign(w, dir, WorkedBandpass));
+  CoefficientsWindow* c = OpenWindow(w);
+  QTest::mouseClick(c->ScipyButton, Qt::LeftButton);
+  QStringList args = WorkedBandpassArguments;
+  args << QStringLiteral("--variant") << QStringLiteral("1") << QStringLiteral("--format") << QStringLiteral("scipy");
+  QCOMPARE(QApplication::clipboard()->text() + "\n", QString::fromUtf8(RunCli(args)));
+  QVERIFY(QApplication::clipboard()->text().startsWith(QStringLiteral("sos = scipy.signal.ellip(4, ")));
+}
+
+void TestCoefficientsWindow::followsTheSelectedVariant() {
+  Windows w;
+  QVERIFY(OpenDesign(w, dir, WorkedBandpass));
+  CoefficientsWindow* c = OpenWindow(w);
+  QTest::mouseClick(w.Table().viewport(), Qt::LeftButton, Qt::NoModifier,
+                    w.Table().CellRect(VariantCell(3, Field::F2)).center());
+  QVERIFY(c->Title->text().startsWith(QStringLiteral("Вариант 3")));
+  // A raised order: more sections.
+  w.Main().CSpinEdit1->stepUp();
+  QCOMPARE(c->Sections->rowCount(), 5);
+  // At order 10 the same file and the command line with --order agree.
+  const QString json = dir.filePath(QStringLiteral("order10.json"));
+  QVERIFY(c->SaveJson(json));
+  QStringList args = WorkedBandpassArguments;
+  args << QStringLiteral("--order") << QStringLiteral("10") << QStringLiteral("--variant") << QStringLiteral("3")
+       << QStringLiteral("--filter") << QStringLiteral("sos") << QStringLiteral("--format") << QStringLiteral("json");
+  QCOMPARE(ReadFile(json), RunCli(args));
+}
+
+KALVORIN_GUI_TEST_MAIN(TestCoefficientsWindow)
+#include "tst_coefficients_window.moc"
