@@ -279,7 +279,8 @@ double SearchUpward(const Margin& G, double E, const UpwardForm& form, double to
     x = lo + (hi - lo) * 0.5;
     if (x <= lo || x >= hi) return 0.0;
     const bool checked = first && form.checkFirstMidpoint;
-    if (!form.stepping && !checked && (x - E < guard || form.farEnd - x < guard)) {
+    if (!form.stepping && !checked &&
+        (x - E < guard || form.farEnd - x < guard)) {
       return 0.0;
     }
     g = G(x);
