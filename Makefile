@@ -12,8 +12,11 @@ all: build
 deps:
 	@scripts/install-deps
 
+# Quiet when the configuration succeeds; its whole output when it fails.
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILDTYPE) > /dev/null
+	@mkdir -p $(BUILD)
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILDTYPE) > $(BUILD)/configure.log 2>&1 \
+	  || { cat $(BUILD)/configure.log; exit 1; }
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -24,10 +27,11 @@ run: build
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# A measurement build at -O3: GCC 12 raises false -Wrestrict/-Wmaybe-uninitialized
-# inside std::string there, so warnings are shown but do not stop it.
+# A measurement build at -O3, under the same warning policy as every other build.
 bench: deps
-	@cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DKALVORIN_BENCH=ON -DKALVORIN_WERROR=OFF > /dev/null
+	@mkdir -p $(BUILD)-bench
+	@cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DKALVORIN_BENCH=ON > $(BUILD)-bench/configure.log 2>&1 \
+	  || { cat $(BUILD)-bench/configure.log; exit 1; }
 	@cmake --build $(BUILD)-bench -j $(JOBS) --target kalvorin_bench
 	@$(BUILD)-bench/bin/kalvorin_bench
 

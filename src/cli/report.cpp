@@ -5,63 +5,13 @@
 #include <cstddef>
 #include <ostream>
 #include <string_view>
+#include <type_traits>
 
 #include "core/descriptions.h"
 
 namespace kalvorin::cli {
 
 namespace {
-
-// DesignState is a plain record without reflection, so its fields are listed here by
-// hand, in the record's order. Six ints, 27 doubles, an int and a double make 256 bytes
-// on the LP64 targets we build for; the check fails the build when a field is added, so
-// that the list below is looked at again.
-static_assert(sizeof(engine::DesignState) == 256, "DesignState changed: update StateFields");
-
-struct StateField {
-  std::string_view Name;
-  int engine::DesignState::*Whole = nullptr;
-  double engine::DesignState::*Real = nullptr;
-};
-
-using S = engine::DesignState;
-constexpr StateField StateFields[] = {
-    {"OrderSpinArmed", &S::OrderSpinArmed},
-    {"ShownToleranceSystem", &S::ShownToleranceSystem},
-    {"LastFilterKind", &S::LastFilterKind},
-    {"LastApproximation", &S::LastApproximation},
-    {"LastRealization", &S::LastRealization},
-    {"ActiveInputGrid", &S::ActiveInputGrid},
-    {"dA", nullptr, &S::dA},
-    {"A0", nullptr, &S::A0},
-    {"MinRippleDA", nullptr, &S::MinRippleDA},
-    {"MaxAttenA0", nullptr, &S::MaxAttenA0},
-    {"F1", nullptr, &S::F1},
-    {"F2", nullptr, &S::F2},
-    {"F3", nullptr, &S::F3},
-    {"F4", nullptr, &S::F4},
-    {"EdgeLimit1", nullptr, &S::EdgeLimit1},
-    {"EdgeLimit2", nullptr, &S::EdgeLimit2},
-    {"EdgeLimit3", nullptr, &S::EdgeLimit3},
-    {"EdgeLimit4", nullptr, &S::EdgeLimit4},
-    {"SearchResult1", nullptr, &S::SearchResult1},
-    {"SearchResult2", nullptr, &S::SearchResult2},
-    {"SearchResult3", nullptr, &S::SearchResult3},
-    {"SearchResult4", nullptr, &S::SearchResult4},
-    {"SearchMetric1", nullptr, &S::SearchMetric1},
-    {"SearchMetric2", nullptr, &S::SearchMetric2},
-    {"SearchMetric3", nullptr, &S::SearchMetric3},
-    {"OptimResult1", nullptr, &S::OptimResult1},
-    {"OptimResult2", nullptr, &S::OptimResult2},
-    {"OptimMetric", nullptr, &S::OptimMetric},
-    {"OptimResult3", nullptr, &S::OptimResult3},
-    {"OptimResult4", nullptr, &S::OptimResult4},
-    {"AchievedSelectivity", nullptr, &S::AchievedSelectivity},
-    {"BalancedDA", nullptr, &S::BalancedDA},
-    {"BalancedA0", nullptr, &S::BalancedA0},
-    {"Order", &S::Order},
-    {"SamplingFrequency", nullptr, &S::SamplingFrequency},
-};
 
 void OptionalNumber(JsonWriter& w, const std::optional<double>& value) {
   if (value) {
@@ -123,14 +73,14 @@ std::vector<std::vector<std::string>> TableRows(const DesignReport& report) {
 
 void WriteStateJson(JsonWriter& w, const engine::DesignState& state) {
   w.BeginObject();
-  for (const StateField& field : StateFields) {
-    w.Key(field.Name);
-    if (field.Whole) {
-      w.Integer(state.*field.Whole);
+  engine::ForEachDesignStateField([&](const char* name, auto field) {
+    w.Key(name);
+    if constexpr (std::is_same_v<decltype(field), int engine::DesignState::*>) {
+      w.Integer(state.*field);
     } else {
-      w.Number(state.*field.Real);
+      w.Number(state.*field);
     }
-  }
+  });
   w.EndObject();
 }
 

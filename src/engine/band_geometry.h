@@ -9,6 +9,8 @@
 // bandpass F1, F4 stopband and F2, F3 passband; bandstop F1, F4 passband and F2, F3
 // stopband. Edges are in any one frequency scale (pre-warped for a digital design).
 
+#include <cmath>
+
 #include "engine/types.h"
 
 namespace kalvorin::engine {
@@ -26,7 +28,17 @@ struct BandEdges {
 //   lowpass  f / F1            highpass  F2 / f
 //   bandpass |f² − F2F3| / ((F3 − F2) f)
 //   bandstop (F4 − F1) f / |f² − F1F4|
-double PrototypeFrequency(FilterKind kind, double f, const BandEdges& e);
+// Inline, like the other two: the margins of the searches evaluate them in their inner
+// loops.
+inline double PrototypeFrequency(FilterKind kind, double f, const BandEdges& e) {
+  switch (kind) {
+    case FilterKind::Lowpass: return f / e.F1;
+    case FilterKind::Highpass: return e.F2 / f;
+    case FilterKind::Bandpass: return std::fabs((f * f - e.F2 * e.F3) / ((e.F3 - e.F2) * f));
+    case FilterKind::Bandstop: break;
+  }
+  return (e.F4 - e.F1) * f / std::fabs(f * f - e.F1 * e.F4);
+}
 
 // The two stopband edges of a band filter: below and above the passband (bandpass F1 and
 // F4) or the lower and upper edge of the stopband (bandstop F2 and F3). Lowpass has only
@@ -34,7 +46,15 @@ double PrototypeFrequency(FilterKind kind, double f, const BandEdges& e);
 enum class StopEdge { Lower, Upper };
 
 // The frequency of that edge in e.
-double StopEdgeFrequency(FilterKind kind, StopEdge edge, const BandEdges& e);
+inline double StopEdgeFrequency(FilterKind kind, StopEdge edge, const BandEdges& e) {
+  switch (kind) {
+    case FilterKind::Lowpass: return e.F2;
+    case FilterKind::Highpass: return e.F1;
+    case FilterKind::Bandpass: return edge == StopEdge::Lower ? e.F1 : e.F4;
+    case FilterKind::Bandstop: break;
+  }
+  return edge == StopEdge::Lower ? e.F2 : e.F3;
+}
 
 // The stopband edge that is harder to meet, the one with the smaller prototype frequency
 // (the lower edge on a tie, the upper when the two are not comparable), and that
@@ -44,6 +64,15 @@ struct HarderStopEdge {
   StopEdge Edge = StopEdge::Lower;
   double Omega = 0.0;
 };
-HarderStopEdge HarderStopEdgeOf(FilterKind kind, const BandEdges& e);
+inline HarderStopEdge HarderStopEdgeOf(FilterKind kind, const BandEdges& e) {
+  if (!HasFourEdges(kind)) {
+    const StopEdge only = kind == FilterKind::Lowpass ? StopEdge::Upper : StopEdge::Lower;
+    return {only, e.F2 / e.F1};
+  }
+  const double lower = PrototypeFrequency(kind, StopEdgeFrequency(kind, StopEdge::Lower, e), e);
+  const double upper = PrototypeFrequency(kind, StopEdgeFrequency(kind, StopEdge::Upper, e), e);
+  if (lower <= upper) return {StopEdge::Lower, lower};
+  return {StopEdge::Upper, upper};
+}
 
 }  // namespace kalvorin::engine

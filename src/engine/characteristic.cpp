@@ -7,22 +7,6 @@
 
 namespace kalvorin::engine {
 
-// Both in double arithmetic: the margins need their results to about 1e-13 relative, and
-// the extended-precision transcendental functions would cost several times more in the
-// inner loops of the searches.
-long double LogCosh(long double y) {
-  double yd = static_cast<double>(y);
-  if (yd < 0.0) yd = -yd;
-  return yd - std::numbers::ln2 + std::log1p(std::exp(-2.0 * yd));
-}
-
-long double DecibelsOfOnePlusExp(long double z) {
-  const double zd = static_cast<double>(z);
-  constexpr double dbPerNeper = 10.0 / std::numbers::ln10;
-  if (zd > 0.0) return dbPerNeper * (zd + std::log1p(std::exp(-zd)));
-  return dbPerNeper * std::log1p(std::exp(zd));
-}
-
 long double LogCharacteristicSquared(const TrialDesign& d, CharacteristicForm form, double f) {
   const double omegaX = PrototypeFrequency(d.FilterKind, f, d.Edges);
   const long double n = static_cast<long double>(d.N);

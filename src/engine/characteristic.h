@@ -12,6 +12,9 @@
 //   Omega_x   prototype frequency of f (band_geometry.h)
 //   r         squared characteristic value at f
 
+#include <cmath>
+#include <numbers>
+
 #include "engine/band_geometry.h"
 #include "engine/elliptic_product.h"
 #include "engine/types.h"
@@ -36,12 +39,24 @@ struct TrialDesign {
 // (Chebyshev) form.
 enum class CharacteristicForm { Inverse, Direct };
 
-// ln cosh(y) for y >= 0 without overflow: y - ln 2 + log1p(e^(-2y)).
-long double LogCosh(long double y);
+// ln cosh(y) for y >= 0 without overflow: y - ln 2 + log1p(e^(-2y)). Both this and the
+// next in double arithmetic: the margins need their results to about 1e-13 relative, and
+// the extended-precision transcendental functions would cost several times more in the
+// inner loops of the searches (inline for the same loops).
+inline long double LogCosh(long double y) {
+  double yd = static_cast<double>(y);
+  if (yd < 0.0) yd = -yd;
+  return yd - std::numbers::ln2 + std::log1p(std::exp(-2.0 * yd));
+}
 
 // 10 log10(1 + e^z) in dB, for any z (z = -inf gives 0). Neither overflows nor loses
 // the digits of small results.
-long double DecibelsOfOnePlusExp(long double z);
+inline long double DecibelsOfOnePlusExp(long double z) {
+  const double zd = static_cast<double>(z);
+  constexpr double dbPerNeper = 10.0 / std::numbers::ln10;
+  if (zd > 0.0) return dbPerNeper * (zd + std::log1p(std::exp(-zd)));
+  return dbPerNeper * std::log1p(std::exp(zd));
+}
 
 // ln r at f. Chebyshev family: Inverse cosh²(N acosh omegaSel) / cosh²(N acosh(omegaSel /
 // Omega_x)), Direct cosh²(N acosh Omega_x), with the clamped arccosh (0 below 1), so each

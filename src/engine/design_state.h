@@ -4,6 +4,9 @@
 // and every result the variant rows read. The engine writes into it through a
 // reference; the application owns the single instance.
 
+#include <cstddef>
+#include <utility>
+
 #include "engine/types.h"
 
 namespace kalvorin::engine {
@@ -58,5 +61,77 @@ struct DesignState {
   int Order = 0;                 // prototype order N (shown as 2N for bandpass and bandstop)
   double SamplingFrequency = 0.0;  // 0 for an analog design
 };
+
+// Every field of DesignState by its name, in the record's order: visit(name, &DesignState::Field)
+// once per field. The one list of the fields, for whatever writes the whole record (the
+// JSON state of kalvorin-cli); the check below fails the build when a field is added to
+// the record and not here.
+template <class Visit>
+constexpr void ForEachDesignStateField(Visit&& visit) {
+  visit("OrderSpinArmed", &DesignState::OrderSpinArmed);
+  visit("ShownToleranceSystem", &DesignState::ShownToleranceSystem);
+  visit("LastFilterKind", &DesignState::LastFilterKind);
+  visit("LastApproximation", &DesignState::LastApproximation);
+  visit("LastRealization", &DesignState::LastRealization);
+  visit("ActiveInputGrid", &DesignState::ActiveInputGrid);
+  visit("dA", &DesignState::dA);
+  visit("A0", &DesignState::A0);
+  visit("MinRippleDA", &DesignState::MinRippleDA);
+  visit("MaxAttenA0", &DesignState::MaxAttenA0);
+  visit("F1", &DesignState::F1);
+  visit("F2", &DesignState::F2);
+  visit("F3", &DesignState::F3);
+  visit("F4", &DesignState::F4);
+  visit("EdgeLimit1", &DesignState::EdgeLimit1);
+  visit("EdgeLimit2", &DesignState::EdgeLimit2);
+  visit("EdgeLimit3", &DesignState::EdgeLimit3);
+  visit("EdgeLimit4", &DesignState::EdgeLimit4);
+  visit("SearchResult1", &DesignState::SearchResult1);
+  visit("SearchResult2", &DesignState::SearchResult2);
+  visit("SearchResult3", &DesignState::SearchResult3);
+  visit("SearchResult4", &DesignState::SearchResult4);
+  visit("SearchMetric1", &DesignState::SearchMetric1);
+  visit("SearchMetric2", &DesignState::SearchMetric2);
+  visit("SearchMetric3", &DesignState::SearchMetric3);
+  visit("OptimResult1", &DesignState::OptimResult1);
+  visit("OptimResult2", &DesignState::OptimResult2);
+  visit("OptimMetric", &DesignState::OptimMetric);
+  visit("OptimResult3", &DesignState::OptimResult3);
+  visit("OptimResult4", &DesignState::OptimResult4);
+  visit("AchievedSelectivity", &DesignState::AchievedSelectivity);
+  visit("BalancedDA", &DesignState::BalancedDA);
+  visit("BalancedA0", &DesignState::BalancedA0);
+  visit("Order", &DesignState::Order);
+  visit("SamplingFrequency", &DesignState::SamplingFrequency);
+}
+
+namespace detail {
+
+// Converts to any field type: a braced list of n of them initialises an aggregate exactly
+// when it has at least n fields.
+struct AnyField {
+  template <class T>
+  constexpr operator T() const noexcept {
+    return T{};
+  }
+};
+
+template <class T, std::size_t... I>
+constexpr bool BracedFromFields(std::index_sequence<I...>) {
+  return requires { T{(void(I), AnyField{})...}; };
+}
+
+constexpr std::size_t ListedDesignStateFields() {
+  std::size_t n = 0;
+  ForEachDesignStateField([&](const char*, auto) { ++n; });
+  return n;
+}
+
+}  // namespace detail
+
+static_assert(detail::BracedFromFields<DesignState>(std::make_index_sequence<detail::ListedDesignStateFields()>()) &&
+                  !detail::BracedFromFields<DesignState>(
+                      std::make_index_sequence<detail::ListedDesignStateFields() + 1>()),
+              "ForEachDesignStateField must list every field of DesignState");
 
 }  // namespace kalvorin::engine

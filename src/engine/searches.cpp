@@ -10,87 +10,6 @@ namespace kalvorin::engine {
 
 namespace {
 
-bool IsSentinel(double g) { return g == OverflowSentinel; }
-
-// Downward search on [lowerEnd, E]: the margin at E is the reference at the upper end of
-// the bracket, the first trial point lies just above the fixed lower end. The bisection
-// stops on |G| <= tol, or with no solution once the midpoint can no longer be separated
-// from an end of the bracket, so it ends after at most about 1100 halvings.
-template <class Margin>
-double SearchDownward(const Margin& G, double lowerEnd, double E, double tol) {
-  double gHi = G(E);
-  if (IsSentinel(gHi)) return 0.0;
-  double lo = lowerEnd;
-  double hi = E;
-  double x = lowerEnd + FirstTrialOffset;
-  double g = G(x);
-  if (IsSentinel(g)) return 0.0;
-  if (SameSign(g, gHi)) return 0.0;
-  while (std::fabs(g) > tol) {
-    x = lo + (hi - lo) * 0.5;
-    if (x <= lo || x >= hi) return 0.0;
-    g = G(x);  // an overflow sentinel here takes part as a large negative margin
-    if (SameSign(g, gHi)) {
-      hi = x;
-      gHi = g;
-    } else {
-      lo = x;
-    }
-  }
-  return x;
-}
-
-// How an upward search finds the far end of its bracket and treats its first midpoint.
-struct UpwardForm {
-  bool stepping;             // open range: unit steps and doubling continuation
-  double farEnd;             // bounded range: the far end (ignored when stepping)
-  bool checkFirstMidpoint;   // the first midpoint may end the search (overflow, |G| <= tol)
-};
-
-// Upward search from E: the margin at E is the reference at the lower end of the bracket.
-template <class Margin>
-double SearchUpward(const Margin& G, double E, const UpwardForm& form, double tol) {
-  double gE = G(E);
-  if (IsSentinel(gE)) return 0.0;
-  double lo = E;
-  double hi = 0.0;
-  double x = 0.0;
-  double g = 0.0;
-  if (form.stepping) {
-    const UpperBracket b = FindUpperBracket(G, E, gE);
-    if (!b.found) return 0.0;
-    hi = b.x;
-  } else {
-    if (!(form.farEnd > E)) return 0.0;
-    x = form.farEnd;
-    g = G(x);
-    if (IsSentinel(g)) return 0.0;
-    if (SameSign(g, gE)) return 0.0;
-    if (!form.checkFirstMidpoint && std::fabs(g) <= tol) return x;
-    hi = x;
-  }
-  bool first = true;
-  for (;;) {
-    x = lo + (hi - lo) * 0.5;
-    if (x <= lo || x >= hi) return 0.0;
-    const bool checked = first && form.checkFirstMidpoint;
-    if (!form.stepping && !checked &&
-        (x - E < FirstTrialOffset || form.farEnd - x < FirstTrialOffset)) {
-      return 0.0;
-    }
-    g = G(x);
-    if (checked && IsSentinel(g)) return 0.0;
-    first = false;
-    if (std::fabs(g) <= tol) return x;
-    if (SameSign(g, gE)) {
-      lo = x;
-      gE = g;
-    } else {
-      hi = x;
-    }
-  }
-}
-
 // Centre sqrt(F1 F4) of a bandstop, where the prototype frequency of a trial stopband edge
 // has its pole; a range of the stopband searches must end before it.
 double BandstopCentre(double F1, double F4) { return std::sqrt(F1 * F4); }
@@ -123,17 +42,46 @@ double EdgeOf(const BandEdges& edges, int k) {
   return fields[k - 1];
 }
 
-double SearchMargin(EdgeSearch search, const SearchProblem& p, double x) {
-  const int k = MovedEdge(search, p.FilterKind);
-  const double required = EdgeOf(p.Edges, k);
-  TrialDesign d{p.FilterKind, p.Approximation, p.N, WithEdge(p.Edges, k, x), 0.0, p.Form};
-  if (search == EdgeSearch::StopDown || search == EdgeSearch::StopUp) {
-    d.OmegaSel = PrototypeFrequency(p.FilterKind, x, d.Edges);
-    return AttenuationMarginInverse(d, required, p.A0, p.EpsP2);
+namespace {
+
+// The margin G(x) of one search on one problem, with what does not depend on x (the moved
+// edge, its required position, the rest of the trial design) worked out once.
+class SearchMarginOf {
+ public:
+  SearchMarginOf(EdgeSearch search, const SearchProblem& p)
+      : stop_(search == EdgeSearch::StopDown || search == EdgeSearch::StopUp),
+        moved_(MovedField(MovedEdge(search, p.FilterKind))),
+        required_(p.Edges.*moved_),
+        p_(p),
+        trial_{p.FilterKind, p.Approximation, p.N, p.Edges, 0.0, p.Form} {}
+
+  double operator()(double x) const {
+    TrialDesign d = trial_;
+    d.Edges.*moved_ = x;
+    if (stop_) {
+      d.OmegaSel = PrototypeFrequency(d.FilterKind, x, d.Edges);
+      return AttenuationMarginInverse(d, required_, p_.A0, p_.EpsP2);
+    }
+    d.OmegaSel = HarderStopEdgeOf(d.FilterKind, d.Edges).Omega;
+    return PassbandMargin(d, required_, p_.dA, p_.EpsS2);
   }
-  d.OmegaSel = HarderStopEdgeOf(p.FilterKind, d.Edges).Omega;
-  return PassbandMargin(d, required, p.dA, p.EpsS2);
-}
+
+ private:
+  static double BandEdges::*MovedField(int k) {
+    double BandEdges::*const fields[] = {&BandEdges::F1, &BandEdges::F2, &BandEdges::F3, &BandEdges::F4};
+    return fields[k - 1];
+  }
+
+  bool stop_;
+  double BandEdges::*moved_;
+  double required_;
+  const SearchProblem& p_;
+  TrialDesign trial_;
+};
+
+}  // namespace
+
+double SearchMargin(EdgeSearch search, const SearchProblem& p, double x) { return SearchMarginOf(search, p)(x); }
 
 namespace {
 
@@ -186,7 +134,7 @@ double SearchPassEdgeUp(const Margin& G, const SearchProblem& p) {
 }  // namespace
 
 double RunSearch(EdgeSearch search, const SearchProblem& p) {
-  const auto G = [&](double x) { return SearchMargin(search, p, x); };
+  const SearchMarginOf G(search, p);
   switch (search) {
     case EdgeSearch::StopDown: return SearchStopEdgeDown(G, p);
     case EdgeSearch::StopUp: return SearchStopEdgeUp(G, p);

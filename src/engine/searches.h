@@ -200,4 +200,87 @@ UpperBracket FindUpperBracket(const Margin& G, double E, double gE) {
   return b;
 }
 
+// The two bisections every search ends in, on a margin G of one trial edge.
+
+inline bool IsSentinel(double g) { return g == OverflowSentinel; }
+
+// Downward search on [lowerEnd, E]: the margin at E is the reference at the upper end of
+// the bracket, the first trial point lies just above the fixed lower end. The bisection
+// stops on |G| <= tol, or with no solution once the midpoint can no longer be separated
+// from an end of the bracket, so it ends after at most about 1100 halvings.
+template <class Margin>
+double SearchDownward(const Margin& G, double lowerEnd, double E, double tol) {
+  double gHi = G(E);
+  if (IsSentinel(gHi)) return 0.0;
+  double lo = lowerEnd;
+  double hi = E;
+  double x = lowerEnd + FirstTrialOffset;
+  double g = G(x);
+  if (IsSentinel(g)) return 0.0;
+  if (SameSign(g, gHi)) return 0.0;
+  while (std::fabs(g) > tol) {
+    x = lo + (hi - lo) * 0.5;
+    if (x <= lo || x >= hi) return 0.0;
+    g = G(x);  // an overflow sentinel here takes part as a large negative margin
+    if (SameSign(g, gHi)) {
+      hi = x;
+      gHi = g;
+    } else {
+      lo = x;
+    }
+  }
+  return x;
+}
+
+// How an upward search finds the far end of its bracket and treats its first midpoint.
+struct UpwardForm {
+  bool stepping;             // open range: unit steps and doubling continuation
+  double farEnd;             // bounded range: the far end (ignored when stepping)
+  bool checkFirstMidpoint;   // the first midpoint may end the search (overflow, |G| <= tol)
+};
+
+// Upward search from E: the margin at E is the reference at the lower end of the bracket.
+template <class Margin>
+double SearchUpward(const Margin& G, double E, const UpwardForm& form, double tol) {
+  double gE = G(E);
+  if (IsSentinel(gE)) return 0.0;
+  double lo = E;
+  double hi = 0.0;
+  double x = 0.0;
+  double g = 0.0;
+  if (form.stepping) {
+    const UpperBracket b = FindUpperBracket(G, E, gE);
+    if (!b.found) return 0.0;
+    hi = b.x;
+  } else {
+    if (!(form.farEnd > E)) return 0.0;
+    x = form.farEnd;
+    g = G(x);
+    if (IsSentinel(g)) return 0.0;
+    if (SameSign(g, gE)) return 0.0;
+    if (!form.checkFirstMidpoint && std::fabs(g) <= tol) return x;
+    hi = x;
+  }
+  bool first = true;
+  for (;;) {
+    x = lo + (hi - lo) * 0.5;
+    if (x <= lo || x >= hi) return 0.0;
+    const bool checked = first && form.checkFirstMidpoint;
+    if (!form.stepping && !checked &&
+        (x - E < FirstTrialOffset || form.farEnd - x < FirstTrialOffset)) {
+      return 0.0;
+    }
+    g = G(x);
+    if (checked && IsSentinel(g)) return 0.0;
+    first = false;
+    if (std::fabs(g) <= tol) return x;
+    if (SameSign(g, gE)) {
+      lo = x;
+      gE = g;
+    } else {
+      hi = x;
+    }
+  }
+}
+
 }  // namespace kalvorin::engine

@@ -11,11 +11,13 @@
 #include "core/number_text.h"
 #include "core/tolerance.h"
 #include "engine/bands.h"
+#include "row_checks.h"
 #include "support/engine_types_io.h"
 
 namespace {
 
 using namespace kalvorin::core;
+using kalvorin::core::testing::CellsAreNumbersOrTheMark;
 using kalvorin::engine::DesignState;
 using kalvorin::engine::NoResult;
 using kalvorin::engine::SearchFailedAt;
@@ -103,10 +105,7 @@ TEST(DesignRun, EndToEndPerFilterKind) {
     ASSERT_EQ(out.Rows.size(), band ? 11u : 7u);
     for (const VariantRow& row : out.Rows) {
       EXPECT_EQ(row.Cells.size(), band ? 6u : 4u);
-      for (const std::string& cell : row.Cells) {
-        EXPECT_EQ(cell.find("nan"), std::string::npos);
-        EXPECT_EQ(cell.find("inf"), std::string::npos);
-      }
+      EXPECT_TRUE(CellsAreNumbersOrTheMark(row)) << kind;
     }
     for (int v = 0; v < 5; ++v) EXPECT_TRUE(out.Rows[static_cast<std::size_t>(v)].Available) << kind << " " << v + 1;
   }
@@ -246,13 +245,7 @@ TEST(DesignRun, HighOrdersShowOnlyFiniteNumbersOrTheMark) {
         RunInputs in = Inputs(Lowpass, approx, Analog, system, "", "", "", "");
         const RunOutcome out = RunDesign(RunOrderOnly, in, s);
         ASSERT_TRUE(out.Designed);
-        for (const VariantRow& row : out.Rows)
-          for (const std::string& cell : row.Cells) {
-            EXPECT_EQ(cell.find("111111"), std::string::npos) << approx << " " << order << " v" << row.Number;
-            EXPECT_EQ(cell.find("nan"), std::string::npos) << approx << " " << order << " v" << row.Number;
-            EXPECT_EQ(cell.find("inf"), std::string::npos) << approx << " " << order << " v" << row.Number;
-            EXPECT_NE(cell.front(), '-') << approx << " " << order << " v" << row.Number << " " << cell;
-          }
+        for (const VariantRow& row : out.Rows) EXPECT_TRUE(CellsAreNumbersOrTheMark(row)) << approx << " " << order;
       }
     }
   }
@@ -265,12 +258,7 @@ TEST(DesignRun, BandstopWithPassbandProductAtF2Squared) {
     DesignState s;
     const RunOutcome out = RunDesign(RunFromTable, Inputs(Bandstop, approx, Analog, Decibels, "1", "40", "1", "2", "3", "4"), s);
     ASSERT_TRUE(out.Designed) << out.Message;
-    for (const VariantRow& row : out.Rows)
-      for (const std::string& cell : row.Cells) {
-        EXPECT_EQ(cell.find("nan"), std::string::npos) << approx << " v" << row.Number;
-        EXPECT_EQ(cell.find("inf"), std::string::npos) << approx << " v" << row.Number;
-        EXPECT_NE(cell.front(), '-') << approx << " v" << row.Number << " " << cell;
-      }
+    for (const VariantRow& row : out.Rows) EXPECT_TRUE(CellsAreNumbersOrTheMark(row)) << approx;
   }
 }
 

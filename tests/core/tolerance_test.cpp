@@ -211,6 +211,7 @@ const RuleCase kRules[] = {
     {"variantD1ZeroFromD1D2",   RowKind::Variant,     D1D2,     Decibels, "0",         "0,005",   "*******",    "*******"},
     {"variantD2ZeroFromD1D2",   RowKind::Variant,     D1D2,     DpDs,     "0,1",       "0",       "*******",    "*******"},
     {"variantSameSystemD1Zero", RowKind::Variant,     D1D2,     D1D2,     "0",         "0,005",   "*******",    "*******"},
+    {"variantD1ZeroFromD1D2ToE1E2", RowKind::Variant, D1D2,     E1E2,     "0",         "0,005",   "*******",    "*******"},
     {"variantDpZeroKept",       RowKind::Variant,     DpDs,     Decibels, "0",         "0,01",    "0",          "40"},
     {"requirementD1ZeroKept",   RowKind::Requirement, D1D2,     DpDs,     "0",         "0,01",    "0",          "0,01"},
     {"bothZeroUntouched",       RowKind::Variant,     D1D2,     Decibels, "0",         "0",       "0",          "0"},

@@ -12,11 +12,13 @@
 #include "core/format_number.h"
 #include "core/tolerance.h"
 #include "engine/design_state.h"
+#include "row_checks.h"
 #include "support/engine_types_io.h"
 
 namespace {
 
 using namespace kalvorin::core;
+using kalvorin::core::testing::CellsAreNumbersOrTheMark;
 using kalvorin::engine::DesignState;
 using kalvorin::engine::NoResult;
 using Cells = std::vector<std::string>;
@@ -420,27 +422,23 @@ TEST(VariantRows, BandstopWithPassbandProductAtAStopbandEdgeSquared) {
   s.OptimResult4 = 4.0;
   for (ToleranceSystem system : {Decibels, DpDs, D1D2, E1E2})
     for (const VariantRow& row : ShowVariants(s, Ctx(Bandstop, ZolotarevCauer, system)))
-      for (const std::string& cell : row.Cells) {
-        EXPECT_EQ(cell.find("nan"), std::string::npos) << row.Number;
-        EXPECT_EQ(cell.find("inf"), std::string::npos) << row.Number;
-      }
+      EXPECT_TRUE(CellsAreNumbersOrTheMark(row)) << system;
 }
 
 // ---- The symmetric widening factor --------------------------------------------------
 
-// g(k): the binding stopband edge's prototype frequency with both passband edges widened
-// by k, less ON; zero at the factor.
+// g(k): the selectivity of the edges with both passband edges widened by k about their
+// centre, less ON: the smaller prototype frequency of the two stopband edges (by
+// definition, whichever edge that is), zero at the factor.
 double WideningResidual(const DesignState& s, FilterKind kind, double k) {
   if (kind == Bandpass) {
-    const double a = k * s.F2, b = s.F3 / k, P = s.F2 * s.F3;
-    const bool f4 = (P - s.F1 * s.F1) / s.F1 > (s.F4 * s.F4 - P) / s.F4;
-    return (f4 ? (s.F4 * s.F4 - a * b) / ((b - a) * s.F4) : (a * b - s.F1 * s.F1) / ((b - a) * s.F1)) -
-           s.AchievedSelectivity;
+    const double a = k * s.F2, b = s.F3 / k;
+    const auto omega = [&](double f) { return std::fabs(f * f - a * b) / ((b - a) * f); };
+    return std::min(omega(s.F1), omega(s.F4)) - s.AchievedSelectivity;
   }
-  const double a = k * s.F4, b = s.F1 / k, P = s.F1 * s.F4;
-  const bool f3 = std::fabs(s.F2 / (P - s.F2 * s.F2)) > std::fabs(s.F3 / (s.F3 * s.F3 - P));
-  return (f3 ? std::fabs((a - b) * s.F3 / (s.F3 * s.F3 - a * b)) : std::fabs((a - b) * s.F2 / (a * b - s.F2 * s.F2))) -
-         s.AchievedSelectivity;
+  const double a = s.F1 / k, b = k * s.F4;
+  const auto omega = [&](double f) { return (b - a) * f / std::fabs(f * f - a * b); };
+  return std::min(omega(s.F2), omega(s.F3)) - s.AchievedSelectivity;
 }
 
 // The closed form holds for pre-warped edges too: at the factor the binding edge sits at

@@ -12,8 +12,8 @@ namespace {
 using enum FilterKind;
 using enum Approximation;
 
-// ΩN of the Zolotarev-Cauer lowpass 1 dB / 40 dB at N = 4, as the design tables of this
-// program use it for the band-mapping examples.
+// ΩN of the Zolotarev-Cauer lowpass 1 dB / 40 dB at N = 4 (1.51548407432 exactly, see
+// order_test.cpp), cut to ten decimals; the limits below are pinned to 0.005.
 constexpr double kOmegaN = 1.5154840742;
 
 // Prototype frequencies of f, passband edge at 1.
@@ -27,8 +27,9 @@ double BandstopPrototype(double f, double F1, double F4) {
 TEST(LowHighSelectivity, IsTheEdgeRatio) { EXPECT_EQ(LowHighSelectivity(1000.0, 2000.0), 2.0); }
 
 TEST(BandSelectivity, TakesTheHarderStopbandEdge) {
-  // Reference: the design tables of this program. 800/1000/2000/2500: both stopband
-  // edges map to 1.7 (bandpass) — a tie, X taken; with F1 = 700 F1 maps to 2.157.
+  // Reference: the prototype frequencies by hand. 800/1000/2000/2500: both stopband edges
+  // map to 1.7 (bandpass: (2·10⁶ − 6.4·10⁵)/(1000·800), (6.25·10⁶ − 2·10⁶)/(1000·2500))
+  // — a tie; with F1 = 700 it maps to (2·10⁶ − 4.9·10⁵)/(1000·700) = 2.157.
   EXPECT_NEAR(BandSelectivity(800, 1000, 2000, 2500, Bandpass), 1.7, 1e-12);
   EXPECT_NEAR(BandSelectivity(700, 1000, 2000, 2500, Bandpass), 1.7, 1e-12);
   EXPECT_NEAR(BandpassPrototype(700, 1000, 2000), 2.157142857, 1e-9);
@@ -55,8 +56,9 @@ TEST(MapEdgesLowHigh, LimitsMatchTableAndLeaveUpperLimitsAlone) {
 }
 
 TEST(MapEdgesBandpass, LimitsMatchTable) {
-  // Reference: the design tables of this program (X1 742.11 and X4 2695.02 are the
-  // candidates not taken).
+  // Reference: each limit the root of "prototype frequency = ΩN" for the moved edge (or
+  // the stopband edge restricting it), found numerically by scripts/reference-values.py;
+  // 742.11 and 2695.02 are the candidates of the edge that does not restrict the move.
   DesignState state;
   MapEdgesBandpass(kOmegaN, 800, 1000, 2000, 2500, state);
   EXPECT_NEAR(state.EdgeLimit1, 846.68, 0.005);
@@ -73,8 +75,9 @@ TEST(MapEdgesBandpass, StopbandLimitsMapToTheReachedSelectivity) {
 }
 
 TEST(MapEdgesBandstop, LimitsMatchTable) {
-  // Reference: the design tables of this program. Y1 593.69 lies below F1 and Y4
-  // 3368.77 above F4, so the other candidates are taken.
+  // Reference: the roots of "prototype frequency = ΩN" found by
+  // scripts/reference-values.py. Y1 593.69 lies below F1 and Y4 3368.77 above F4, so the
+  // other candidates are taken.
   DesignState state;
   MapEdgesBandstop(kOmegaN, 800, 1000, 2000, 2500, state);
   EXPECT_NEAR(state.EdgeLimit1, 838.53, 0.005);
@@ -91,14 +94,11 @@ TEST(MapEdgesBandstop, UpperPassbandLimitNeverLandsAboveF4) {
   // whenever it was the larger. That happens at an order below the minimal one (ΩN far
   // above the required 1.32): edges 540/960/2380/2840 at ΩN = 11.4.
   const double F1 = 540, F2 = 960, F3 = 2380, F4 = 2840, omegaN = 11.4;
-  const double Y3 = (F1 / omegaN + F3) * F3 / (F3 / omegaN + F1);
-  const double Y4 = (F2 - F1 / omegaN) * F2 / (F1 - F2 / omegaN);
-  ASSERT_GT(Y3, F4);
-  ASSERT_LT(Y4, F4);
   DesignState state;
   MapEdgesBandstop(omegaN, F1, F2, F3, F4, state);
-  EXPECT_EQ(state.EdgeLimit4, Y4);
   EXPECT_LE(state.EdgeLimit4, F4);
+  // The limit is where the restricting stopband edge, F2, reaches ΩN.
+  EXPECT_NEAR(BandstopPrototype(F2, F1, state.EdgeLimit4), omegaN, 1e-9 * omegaN);
 }
 
 TEST(MapEdges, OrderBelowMinimalMovesLimitsOutward) {

@@ -9,6 +9,7 @@
 #include "engine/elliptic.h"
 #include "engine/sn_tables.h"
 #include "characteristic_reference.h"
+#include "engine_test_support.h"
 #include "support/engine_types_io.h"
 
 namespace kalvorin::engine {
@@ -17,7 +18,7 @@ namespace {
 using enum FilterKind;
 using enum Approximation;
 
-double EpsSquared(double dB) { return std::expm1(0.1 * dB * std::log(10.0)); }
+using testing::EpsSquared;
 
 struct CharacteristicCase {
   const char* name;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/characteristic.h"
 #include "engine/bands.h"
 #include "engine/order.h"
+#include "engine_test_support.h"
 #include "support/engine_types_io.h"
 
 namespace kalvorin::engine {
@@ -35,9 +37,9 @@ double RelativeError(double actual, double expected) {
 }
 
 // Squared ripple factor of d dB, and the discrimination of a pair of tolerances.
-double EpsilonSquared(double dB) { return std::expm1(0.1 * dB * std::log(10.0)); }
+using testing::EpsSquared;
 double Discrimination(double dA, double A0) {
-  return std::sqrt(EpsilonSquared(A0) / EpsilonSquared(dA));
+  return std::sqrt(EpsSquared(A0) / EpsSquared(dA));
 }
 
 // ---- The lowpass example -------------------------------------------------------------
@@ -128,9 +130,18 @@ const Requirement kRequirements[] = {
     {"bandstopNarrow", Bandstop, 900, 1000, 1100, 1200, 3.0, 20.0},
 };
 
+// Ωs by its definition, not by the engine's formulas: the smallest prototype frequency of
+// the requirement's stopband edges, its passband edges mapped to 1.
 double RequiredSelectivity(const Requirement& r) {
-  return HasFourEdges(r.kind) ? BandSelectivity(r.F1, r.F2, r.F3, r.F4, r.kind)
-                           : LowHighSelectivity(r.F1, r.F2);
+  const auto bandpass = [&](double f) { return std::fabs(f * f - r.F2 * r.F3) / ((r.F3 - r.F2) * f); };
+  const auto bandstop = [&](double f) { return (r.F4 - r.F1) * f / std::fabs(f * f - r.F1 * r.F4); };
+  switch (r.kind) {
+    case Lowpass:
+    case Highpass: return r.F2 / r.F1;
+    case Bandpass: return std::min(bandpass(r.F1), bandpass(r.F4));
+    case Bandstop: break;
+  }
+  return std::min(bandstop(r.F2), bandstop(r.F3));
 }
 
 class RequirementTest : public ::testing::TestWithParam<Requirement> {

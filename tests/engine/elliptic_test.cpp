@@ -23,8 +23,9 @@ struct KCase {
 };
 void PrintTo(const KCase& c, std::ostream* os) { *os << c.name; }
 
-// Reference values: the design tables of this program (ten-digit π, so K(0) is
-// 1.570796327 and K(0.5) differs from the exact 1.8540746773 in the tenth digit).
+// Reference values: π / (2 AGM(1, √(1 − m))) with the ten-digit π, so K(0) is
+// 1.570796327 and K(0.5) differs from the exact 1.8540746773 in the tenth digit
+// (scripts/reference-values.py, at 40 digits).
 const KCase kKCases[] = {
     {"mZero", 0.0, 1.570796327},
     {"mHalf", 0.5, 1.8540746775},
@@ -72,8 +73,8 @@ struct SnCase {
 };
 void PrintTo(const SnCase& c, std::ostream* os) { *os << c.name; }
 
-// Reference values: the design tables of this program (u = 0.7, m = 0.3) and a
-// multi-precision evaluation of the Jacobi sine (the others).
+// Reference values: a multi-precision evaluation of the Jacobi sine (mpmath's ellipfun;
+// sn(0.7 | 0.3) by scripts/reference-values.py).
 const SnCase kSnCases[] = {
     {"table", 0.7, 0.3, 0.6323047763},
     {"smallParameter", 1.0, 1e-6, 0.84147091114425022},
@@ -151,7 +152,8 @@ struct DegreeCase {
 };
 void PrintTo(const DegreeCase& c, std::ostream* os) { *os << c.name; }
 
-// Reference values: the design tables of this program, selectivity 1.5 (m = 1/1.5²).
+// Reference values: selectivity 1.5 (m = 1/1.5²), k1 = (θ2(q^N)/θ3(q^N))² with q the nome
+// of k, by scripts/reference-values.py.
 const DegreeCase kDegreeCases[] = {
     {"order2", 2, 0.1458980338},
     {"order3", 3, 0.0280837791},

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "engine_test_support.h"
 #include "support/engine_types_io.h"
 
 namespace kalvorin::engine {
@@ -15,7 +16,7 @@ namespace {
 using enum FilterKind;
 using enum Approximation;
 
-double EpsilonSquared(double dB) { return std::expm1(0.1 * dB * std::log(10.0)); }
+using testing::EpsSquared;
 
 // ---- Minimal order ------------------------------------------------------------------
 
@@ -27,9 +28,10 @@ struct OrderCase {
 };
 void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 
-// Reference values: the design tables of this program (the lowpass 1000/2000 Hz,
-// 1 dB / 40 dB requirement, exact orders 7.62, 4.54, 3.32) and, for the far-apart
-// tolerances, the exact order 10.79 from a multi-precision evaluation.
+// Reference values: the exact orders of the lowpass 1000/2000 Hz, 1 dB / 40 dB
+// requirement, 7.62, 4.54 and 3.32, and of the far-apart tolerances, 10.79, from the
+// definitions (ln L / ln Ωs, acosh L / acosh Ωs, the ratio of complete integrals) in
+// the multi-precision evaluation of scripts/reference-values.py.
 const OrderCase kOrderCases[] = {
     {"butterworth", 1, 1.0, 40.0, 2.0, 8},
     {"chebyshev", 2, 1.0, 40.0, 2.0, 5},
@@ -41,7 +43,7 @@ class MinimalOrderTest : public ::testing::TestWithParam<OrderCase> {};
 
 TEST_P(MinimalOrderTest, MatchesTable) {
   const OrderCase& c = GetParam();
-  EXPECT_EQ(MinimalOrder(c.t, EpsilonSquared(c.A0), EpsilonSquared(c.dA), c.omegaS), c.expected);
+  EXPECT_EQ(MinimalOrder(c.t, EpsSquared(c.A0), EpsSquared(c.dA), c.omegaS), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MinimalOrderTest, ::testing::ValuesIn(kOrderCases),
@@ -57,8 +59,8 @@ TEST(MinimalOrder, IsTheFirstOrderReachingTheDiscrimination) {
   for (int t : {1, 2, 3}) {
     for (double omegaS : {1.01, 1.1, 1.5, 2.0, 5.0}) {
       for (double gap : {3.0, 20.0, 60.0, 140.0}) {
-        const double epsP2 = EpsilonSquared(0.5);
-        const double epsS2 = EpsilonSquared(0.5 + gap);
+        const double epsP2 = EpsSquared(0.5);
+        const double epsS2 = EpsSquared(0.5 + gap);
         const double required = std::sqrt(epsS2 / epsP2);
         const int N = MinimalOrder(t, epsS2, epsP2, omegaS);
         ASSERT_GE(N, 1);
@@ -76,8 +78,8 @@ TEST(MinimalOrder, IsTheFirstOrderReachingTheDiscrimination) {
 TEST(MinimalOrder, FarApartTolerancesDoNotGiveAnAbsurdOrder) {
   // 0.01 dB / 150 dB: 1 − εp²/εs² rounds to 1, and K(1) = 2.7e10 used to give an exact
   // order of 1.3e10 (and an order loop of billions of steps behind it).
-  const double epsP2 = EpsilonSquared(0.01);
-  const double epsS2 = EpsilonSquared(150.0);
+  const double epsP2 = EpsSquared(0.01);
+  const double epsS2 = EpsSquared(150.0);
   ASSERT_EQ(1.0 - epsP2 / epsS2, 1.0);
   for (double omegaS : {1.05, 2.0, 10.0}) {
     const int N = MinimalOrder(3, epsS2, epsP2, omegaS);
@@ -89,8 +91,8 @@ TEST(MinimalOrder, FarApartTolerancesDoNotGiveAnAbsurdOrder) {
 TEST(MinimalOrder, ExactOrderIsCappedBeforeTruncation) {
   // A selectivity of exactly 1 (two edges one rounding apart) has an infinite exact
   // order; converting it to int would be undefined.
-  const double epsP2 = EpsilonSquared(1.0);
-  const double epsS2 = EpsilonSquared(40.0);
+  const double epsP2 = EpsSquared(1.0);
+  const double epsS2 = EpsSquared(40.0);
   for (int t : {1, 2, 3}) {
     EXPECT_EQ(MinimalOrder(t, epsS2, epsP2, 1.0), static_cast<int>(MaxExactOrder) + 1) << t;
   }
@@ -99,8 +101,8 @@ TEST(MinimalOrder, ExactOrderIsCappedBeforeTruncation) {
 TEST(MinimalOrder, RequirementNeedingNoOrderGetsOrderOne) {
   // εs <= εp, which the tolerance systems other than dA/A0 let through: the exact order
   // is negative, zero or not a number.
-  const double epsP2 = EpsilonSquared(10.0);
-  const double epsS2 = EpsilonSquared(5.0);
+  const double epsP2 = EpsSquared(10.0);
+  const double epsS2 = EpsSquared(5.0);
   for (int t : {1, 2}) {
     EXPECT_EQ(MinimalOrder(t, epsS2, epsP2, 2.0), 1) << t;
     EXPECT_EQ(MinimalOrder(t, epsP2, epsP2, 1.0), 1) << t;  // 0/0
@@ -110,9 +112,9 @@ TEST(MinimalOrder, RequirementNeedingNoOrderGetsOrderOne) {
 // ---- Discrimination and selectivity --------------------------------------------------
 
 TEST(AchievableDiscrimination, MatchesTable) {
-  // Reference values: the design tables of this program (T5(2) = 362, and the
-  // Zolotarev-Cauer 773.98 at N = 4, Ωs = 2, which a multi-precision solution of the
-  // degree equation gives as 773.978088869).
+  // Reference values: T5(2) = 16·2⁵ − 20·2³ + 5·2 = 362, and the Zolotarev-Cauer
+  // 773.978088869 at N = 4, Ωs = 2, the degree equation solved through the nome in the
+  // multi-precision evaluation of scripts/reference-values.py.
   EXPECT_DOUBLE_EQ(AchievableDiscrimination(8, 1, 2.0), 256.0);
   EXPECT_NEAR(AchievableDiscrimination(5, 2, 2.0), 362.0, 362.0 * 1e-12);
   EXPECT_NEAR(AchievableDiscrimination(4, 3, 2.0), 773.978088869, 773.98 * 3e-9);
@@ -126,9 +128,10 @@ struct SelectivityCase {
 };
 void PrintTo(const SelectivityCase& c, std::ostream* os) { *os << c.name; }
 
-// Reference values: lowpass 1 dB / 40 dB of the design tables of this program; ΩN of
-// Zolotarev-Cauer is the exact solution of the degree equation, 1.51548407432 (a
-// multi-precision evaluation), not the 1.51548407418 of the complementary product form.
+// Reference values: lowpass 1 dB / 40 dB, L = εs/εp: L^(1/8), cosh(acosh(L)/5), and for
+// Zolotarev-Cauer the exact solution of the degree equation, 1.51548407432, not the
+// 1.51548407418 of the complementary product form; all from the multi-precision
+// evaluation of scripts/reference-values.py.
 const SelectivityCase kSelectivityCases[] = {
     {"butterworth", 1, 8, 1.9349683614820612},
     {"chebyshev", 2, 5, 1.8027913655774851},
@@ -140,7 +143,7 @@ class AchievableSelectivityTest : public ::testing::TestWithParam<SelectivityCas
 TEST_P(AchievableSelectivityTest, MatchesTable) {
   const SelectivityCase& c = GetParam();
   const double omegaN =
-      AchievableSelectivity(EpsilonSquared(1.0), EpsilonSquared(40.0), c.N, c.t);
+      AchievableSelectivity(EpsSquared(1.0), EpsSquared(40.0), c.N, c.t);
   EXPECT_NEAR(omegaN / c.expected, 1.0, 1e-12);
 }
 
@@ -185,8 +188,8 @@ TEST(AchievableSelectivity, FarApartExampleMeetsItsEdge) {
   // Lowpass 0.23256 dB / 127.144 dB, edges 332.396 / 388.698, minimal order 14: the
   // product form put ΩN where the real filter is 0.23 dB short. Reference: a
   // multi-precision solution of the degree equation.
-  const double epsP2 = EpsilonSquared(0.23256);
-  const double epsS2 = EpsilonSquared(127.144);
+  const double epsP2 = EpsSquared(0.23256);
+  const double epsS2 = EpsSquared(127.144);
   ASSERT_EQ(MinimalOrder(3, epsS2, epsP2, 388.698 / 332.396), 14);
   EXPECT_NEAR(AchievableSelectivity(epsP2, epsS2, 14, 3) / 1.1659733917871933885, 1.0, 1e-12);
 }
@@ -194,8 +197,8 @@ TEST(AchievableSelectivity, FarApartExampleMeetsItsEdge) {
 TEST(AchievableSelectivity, OrderReachesTheRatioAtItsSelectivity) {
   // ΩN inverts W: at selectivity ΩN order N reaches exactly εs/εp (to the ten-digit π
   // that the product form of the degree modulus carries, for t = 3).
-  const double epsP2 = EpsilonSquared(0.5);
-  const double epsS2 = EpsilonSquared(60.0);
+  const double epsP2 = EpsSquared(0.5);
+  const double epsS2 = EpsSquared(60.0);
   for (int t : {1, 2, 3}) {
     for (int N : {3, 6, 10}) {
       const double omegaN = AchievableSelectivity(epsP2, epsS2, N, t);
@@ -251,8 +254,10 @@ INSTANTIATE_TEST_SUITE_P(Table, BalancedDeviationTest, ::testing::ValuesIn(kBala
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST(BalancedDeviation, MatchesTable) {
-  // Reference: the design tables of this program, Chebyshev lowpass 1 dB / 40 dB at
-  // N = 5 (W = 362): balanced ripple 0.6659 dB and attenuation 43.368 dB.
+  // Reference: Chebyshev lowpass 1 dB / 40 dB at N = 5 (W = 362): balanced ripple
+  // 0.6659 dB and attenuation 43.368 dB, from the defining relation
+  // 1/(ρx)² − 1 = W²(1/(1 − x)² − 1) solved for x by scripts/reference-values.py (not
+  // from the quartic the engine solves).
   const double rho = std::pow(10.0, -0.05 * 40.0) / -std::expm1(-0.05 * 1.0 * std::log(10.0));
   const double x = BalancedDeviation(rho, 362.0);
   EXPECT_NEAR(-20.0 * std::log10(1.0 - x), 0.66588046229371941, 1e-12);

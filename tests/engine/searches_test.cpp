@@ -16,6 +16,7 @@ namespace {
 using enum FilterKind;
 using enum Approximation;
 using testing::EpsSquared;
+using testing::Fresh;
 using testing::PassProblem;
 using testing::StopProblem;
 
@@ -68,6 +69,9 @@ const SearchCase kSearchCases[] = {
     // The band centre sqrt(F1 F4) lies inside (F2, F3); beyond it the margin turns back.
     {"BandstopUpwardRangeEndsBeforeCentre", Search::StopUp, Bandstop, Chebyshev, 11, 0.0592884, 0.154512, 0.471703, 1.27154, 0.00288255, 122.497, 0, 0},
     {"BandstopDownwardRangeEndsAboveCentre", Search::StopDown, Bandstop, Chebyshev, 11, 0.0592884, 0.154512, 0.471703, 1.27154, 0.00288255, 122.497, 0, 0},
+    // A centre that is exactly a double (F1 F4 = 4, centre 2): a range ending at the
+    // centre itself would evaluate the margin at the pole of the prototype frequency.
+    {"BandstopUpwardRangeEndsBeforeAnExactCentre", Search::StopUp, Bandstop, Chebyshev, 5, 1, 1.5, 3, 4, 1, 40, 0, 0},
     // 1500 unit steps of 1 Hz do not reach the root at 209 kHz.
     {"StepsContinueBeyondFifteenHundredUnits", Search::StopUp, Lowpass, Chebyshev, 5, 100000, 200000, 0, 0, 1, 40, 209274.28, 5e-6},
     {"PassStepsContinueBeyondFifteenHundredUnits", Search::PassUp, Highpass, Chebyshev, 5, 100000, 200000, 0, 0, 1, 40, 209274.28, 5e-6},
@@ -113,6 +117,15 @@ TEST(SearchMargins, WorkedValues) {
   EXPECT_NEAR(SearchMargin(EdgeSearch::PassDown, PassProblem(Lowpass, Chebyshev, 22, {1000, 1100, 0, 0}, eps60, 0.1), 999.9),
               -0.037, 1e-3);
   EXPECT_GT(SearchMargin(EdgeSearch::PassDown, PassProblem(Lowpass, Chebyshev, 22, {1000, 1100, 0, 0}, eps60, 0.1), 1e-9), 0.0);
+}
+
+// A bounded upward range whose margin is within the tolerance at its far end returns the
+// far end itself; a bisection towards it would stop short (its midpoints keep
+// FirstTrialOffset away from the end, and |G| falls below the tolerance before).
+TEST(SearchUpward, BoundedRangeReturnsItsFarEndWhenTheRootIsThere) {
+  const double farEnd = 3000.0 - FarEndGap;
+  const auto G = [&](double x) { return (farEnd - x) * 1e-3; };
+  EXPECT_EQ(SearchUpward(G, 2000.0, {false, farEnd, false}, StopMarginTolerance), farEnd);
 }
 
 TEST(UpperBracket, UnitStepsOfTheWorkedLowpass) {
@@ -241,8 +254,7 @@ TEST(NarrowPassbandSymmetric, WorkedBandpass) {
               -0.9728, 1e-4);
   EXPECT_NEAR(NarrowingMargin(PassProblem(Bandpass, Chebyshev, 5, {1000, 2000, 3000, 4000}, epsS2, 1), std::sqrt(2.0 / 3.0) + 1e-9),
               2.114, 1e-3);
-  DesignState s;
-  s.OptimResult1 = s.OptimResult2 = SearchNotComputed;
+  DesignState s = Fresh();
   NarrowPassbandSymmetric(PassProblem(Bandpass, Chebyshev, 5, {1000, 2000, 3000, 4000}, epsS2, 1), s);
   EXPECT_NEAR(s.OptimResult1, 2119.57, 5e-6 * 2119.57);
   EXPECT_NEAR(s.OptimResult2, 2830.77, 5e-6 * 2830.77);
@@ -256,8 +268,7 @@ TEST(NarrowPassbandSymmetric, WorkedBandpass) {
 
 TEST(NarrowPassbandSymmetric, BandstopKeepsTheProductOfThePassbandEdges) {
   const double epsS2 = EpsSquared(40.0);
-  DesignState s;
-  s.OptimResult3 = s.OptimResult4 = SearchNotComputed;
+  DesignState s = Fresh();
   NarrowPassbandSymmetric(PassProblem(Bandstop, ZolotarevCauer, 5, {800, 1000, 2000, 2500}, epsS2, 1), s);
   ASSERT_GT(s.OptimResult3, 0.0);
   EXPECT_LT(s.OptimResult3, 800.0);
@@ -269,8 +280,7 @@ TEST(NarrowPassbandSymmetric, BandstopKeepsTheProductOfThePassbandEdges) {
 
 TEST(NarrowPassbandSymmetric, MarksOfFailureAndSkip) {
   const double epsS2 = EpsSquared(40.0);
-  DesignState s;
-  s.OptimResult1 = s.OptimResult2 = SearchNotComputed;
+  DesignState s = Fresh();
   // Order 3 is below the minimal order: no narrowing helps.
   NarrowPassbandSymmetric(PassProblem(Bandpass, Chebyshev, 3, {1000, 2000, 3000, 4000}, epsS2, 1), s);
   EXPECT_EQ(s.OptimResult1, SearchFailedAt(3));

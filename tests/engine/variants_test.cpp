@@ -300,6 +300,34 @@ TEST(DesignFilterVariants, ButterworthRunsNoSearch) {
   EXPECT_EQ(s.OptimMetric, NoResult);
 }
 
+// A failure mark of the very order of the run skips the search as one of a lower order
+// does: every guarded field of a bandpass, each marked as failed at N = 5, stays marked
+// at 5 with its metric absent (the same requirement finds all of them unmarked).
+TEST(GuardedSearch, FailureMarkAtTheSameOrderSkipsTheSearch) {
+  struct Guarded {
+    const char* name;
+    double DesignState::*field;
+    double DesignState::*metric;
+  };
+  const Guarded guarded[] = {
+      {"SearchResult2", &DesignState::SearchResult2, &DesignState::SearchMetric1},
+      {"SearchResult3", &DesignState::SearchResult3, &DesignState::SearchMetric3},
+      {"SearchResult4", &DesignState::SearchResult4, &DesignState::SearchMetric2},
+      {"OptimResult1", &DesignState::OptimResult1, &DesignState::OptimMetric},
+      {"OptimResult2", &DesignState::OptimResult2, &DesignState::OptimMetric},
+  };
+  DesignState unmarked = Fresh();
+  RunVariants(Bandpass, Chebyshev, 5, {1000, 2000, 3000, 4000}, 40, 1, unmarked);
+  for (const Guarded& g : guarded) {
+    ASSERT_GT(unmarked.*g.field, 0.0) << g.name;
+    DesignState s = Fresh();
+    s.*g.field = SearchFailedAt(5);
+    RunVariants(Bandpass, Chebyshev, 5, {1000, 2000, 3000, 4000}, 40, 1, s);
+    EXPECT_EQ(s.*g.field, SearchFailedAt(5)) << g.name;
+    EXPECT_EQ(s.*g.metric, NoResult) << g.name;
+  }
+}
+
 TEST(DesignFilterVariants, OrderOnlyRunsReuseFailureMarks) {
   DesignState s = Fresh();
   // Order 3 is below the minimal 5 (an order typed into the order box).

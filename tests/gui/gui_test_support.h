@@ -1,12 +1,14 @@
 #pragma once
 
 // What the window tests share: the real window set with captured message boxes and
-// document requests, typing into the table's cells, choosing list items by keyboard.
+// document requests, typing into the table's cells and the dialogs' edits, choosing
+// list items, a requirement through the requirements dialog.
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStringList>
 #include <QTest>
@@ -113,7 +115,8 @@ inline void PressEnter(DesignTable& table) {
 }
 
 // Picks an item of a list as a selection from its drop-down does: the current item
-// changes and the list reports the selection (also for the item already chosen).
+// changes and the list emits activated (also for the item already chosen). No key is
+// pressed: the handlers bound to activated run as after a choice by mouse or keyboard.
 inline void Select(QComboBox* box, int index) {
   QVERIFY(box->isEnabled());
   box->setCurrentIndex(index);
@@ -123,6 +126,29 @@ inline void Select(QComboBox* box, int index) {
 inline void SetEditText(QLineEdit* edit, const QString& text) {
   edit->clear();
   QTest::keyClicks(edit, text);
+}
+
+// Types the tolerances and the band edges into the requirements dialog's edits: values
+// are the first tolerance (dA or its counterpart), the second, then F1, F2[, F3, F4].
+inline void FillRequirementsDialog(TForm4& d, const QStringList& values) {
+  QLineEdit* edits[] = {d.Edit2, d.Edit3, d.Edit4, d.Edit5, d.Edit6, d.Edit7};
+  for (int i = 0; i < values.size() && i < 6; ++i) SetEditText(edits[i], values[i]);
+}
+
+inline void OpenRequirementsDialog(Windows& w) {
+  w.Main().Button2Click();
+  QTRY_VERIFY(w.Dialog().isVisible());
+}
+
+// A requirement through the requirements dialog and its "Задать" button (the first
+// accepted one enables the order box); the sampling frequency fs is typed when the
+// dialog shows its edit (a digital design).
+inline void AcceptThroughDialog(Windows& w, const QStringList& values, const QString& fs = QString()) {
+  OpenRequirementsDialog(w);
+  TForm4& d = w.Dialog();
+  FillRequirementsDialog(d, values);
+  if (d.Edit1->isVisibleTo(&d)) SetEditText(d.Edit1, fs);
+  QTest::mouseClick(d.Button1, Qt::LeftButton);
 }
 
 }  // namespace kalvorin::gui::testing

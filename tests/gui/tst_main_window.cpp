@@ -36,19 +36,10 @@ void EnterBandpassAtStartUpFrequency(Windows& w) {
   t.SetText(RequirementCell(Field::F4), Num("0.3"));
 }
 
-// The requirement through the requirements dialog: the first accepted one, which
-// enables the order box. Lowpass and highpass use only F1, F2.
+// The requirement through the requirements dialog. Lowpass and highpass use only F1, F2.
 void AcceptThroughDialog(Windows& w, const QString& dA, const QString& A0, const QStringList& edges,
                          const QString& fs) {
-  w.Main().Button2Click();
-  TForm4& d = w.Dialog();
-  QTRY_VERIFY(d.isVisible());
-  SetEditText(d.Edit2, dA);
-  SetEditText(d.Edit3, A0);
-  QLineEdit* edgeEdits[] = {d.Edit4, d.Edit5, d.Edit6, d.Edit7};
-  for (int i = 0; i < edges.size(); ++i) SetEditText(edgeEdits[i], edges[i]);
-  if (d.Edit1->isVisibleTo(&d)) SetEditText(d.Edit1, fs);
-  QTest::mouseClick(d.Button1, Qt::LeftButton);
+  testing::AcceptThroughDialog(w, QStringList{dA, A0} + edges, fs);
 }
 
 QStringList RowTexts(DesignTable& t, int row) {
@@ -103,6 +94,7 @@ class TestMainWindow : public QObject {
   void enteredSamplingFrequencyIsKept();
   void switchToAnalogSetsSamplingFrequencyZero();
   void toleranceSwitchReexpressesRows();
+  void toleranceSwitchReexpressesLowpassRowsSixAndSeven();
   void toleranceSwitchRoundTripKeepsRequirement();
   void variantNumberClick_data();
   void variantNumberClick();
@@ -352,7 +344,7 @@ void TestMainWindow::rejectedRequirementKeepsRows_data() {
   QTest::addColumn<QString>("message");
   QTest::newRow("dA above 7") << int(Field::First) << Num("7.0001") << QStringLiteral("Интервал dA от 1.e-7 до 7");
   QTest::newRow("dA empty") << int(Field::First) << QString() << QStringLiteral("Задайте dA");
-  QTest::newRow("A0 not above dA") << int(Field::Second) << Num("0.5") << QStringLiteral("Интервал A0 от 3 до 150");
+  QTest::newRow("A0 below its range") << int(Field::Second) << Num("0.5") << QStringLiteral("Интервал A0 от 3 до 150");
   QTest::newRow("F3 equal F2") << int(Field::F3) << Num("0.15") << QStringLiteral("F3 должно быть больше F2");
   QTest::newRow("F4 at half the sampling frequency")
       << int(Field::F4) << Num("0.5") << QStringLiteral("Задайте F4<частота дискретизации/2");
@@ -814,6 +806,28 @@ void TestMainWindow::toleranceSwitchReexpressesRows() {
   Select(m.ComboBox4, 0);
   QCOMPARE(t.Caption(1), QStringLiteral("dA, дБ"));
   QCOMPARE(AllVariantTexts(t), dB);
+}
+
+// Rows 6 and 7 of a lowpass, its part-of-band variants, switch with the others: the rows
+// a lowpass does not have start at 8. Row 6 keeps A0 and row 7 keeps dA, so their kept
+// tolerance reads as the requirement's in the new system.
+void TestMainWindow::toleranceSwitchReexpressesLowpassRowsSixAndSeven() {
+  Windows w;
+  TForm1& m = w.Main();
+  Select(m.ComboBox1, 0);  // ФНЧ
+  Select(m.ComboBox3, 0);  // analog
+  AcceptThroughDialog(w, Num("1"), Num("40"), {Num("1000"), Num("2000")}, QString());
+  QVERIFY2(w.TakeMessages().isEmpty(), "the lowpass requirement is accepted");
+  DesignTable& t = w.Table();
+  QCOMPARE(t.Text(VariantCell(6, Field::Second)), QStringLiteral("40"));
+  QCOMPARE(t.Text(VariantCell(7, Field::First)), QStringLiteral("1"));
+  const QString row6Ripple = t.Text(VariantCell(6, Field::First));
+  QVERIFY(row6Ripple != QStringLiteral("*******"));
+
+  Select(m.ComboBox4, 1);  // "Dp , Ds"
+  QCOMPARE(t.Text(VariantCell(6, Field::Second)), Num("0.01"));
+  QCOMPARE(t.Text(VariantCell(7, Field::First)), Num("0.1087491"));
+  QVERIFY(t.Text(VariantCell(6, Field::First)) != row6Ripple);
 }
 
 void TestMainWindow::toleranceSwitchRoundTripKeepsRequirement() {

@@ -15,16 +15,6 @@ using namespace kalvorin::gui::testing;
 
 namespace {
 
-void Fill(TForm4& d, const QStringList& values) {
-  QLineEdit* edits[] = {d.Edit2, d.Edit3, d.Edit4, d.Edit5, d.Edit6, d.Edit7};
-  for (int i = 0; i < values.size(); ++i) SetEditText(edits[i], values[i]);
-}
-
-void Open(Windows& w) {
-  w.Main().Button2Click();
-  QTRY_VERIFY(w.Dialog().isVisible());
-}
-
 QStringList RequirementRowTexts(Windows& w) {
   QStringList texts;
   for (int column = 1; column < TableColumns; ++column) texts << w.Table().Text({RequirementRow, column});
@@ -96,7 +86,7 @@ void TestRequirementsDialog::layoutFollowsKindAndRealization() {
   QFETCH(bool, fourEdges);
   QFETCH(bool, sampling);
   Windows w;
-  Open(w);
+  OpenRequirementsDialog(w);
   TForm4& d = w.Dialog();
   const int fullHeight = d.height();
   // Before the first accepted requirement the choices lay out only the dialog.
@@ -115,7 +105,7 @@ void TestRequirementsDialog::layoutFollowsKindAndRealization() {
   d.hide();
   Select(w.Main().ComboBox1, 2);
   Select(w.Main().ComboBox3, 1);
-  Open(w);
+  OpenRequirementsDialog(w);
   QVERIFY(d.Edit6->isVisible());
   QVERIFY(d.Bevel2->isVisible());
   QCOMPARE(d.height(), fullHeight);
@@ -130,7 +120,7 @@ void TestRequirementsDialog::activationTakesTolerancesAndSamplingFrequency() {
   w.Main().Edit1->setText(Num("44100"));
   TForm4& d = w.Dialog();
   SetEditText(d.Edit4, Num("7"));
-  Open(w);
+  OpenRequirementsDialog(w);
   d.activateWindow();
   QTRY_VERIFY(d.isActiveWindow());
   QTRY_COMPARE(d.Edit2->text(), Num("0.5"));
@@ -146,7 +136,7 @@ void TestRequirementsDialog::everyActivationTakesTheMainWindowsTexts() {
   m.Table->SetText(RequirementCell(Field::First), Num("0.5"));
   m.Table->SetText(RequirementCell(Field::Second), Num("60"));
   m.Edit1->setText(Num("44100"));
-  Open(w);
+  OpenRequirementsDialog(w);
   TForm4& d = w.Dialog();
   d.activateWindow();
   QTRY_COMPARE(d.Edit2->text(), Num("0.5"));
@@ -170,7 +160,7 @@ void TestRequirementsDialog::returnFromItsOwnMessageBoxKeepsTypedTexts() {
   Windows w;
   TForm1& m = w.Main();
   m.Table->SetText(RequirementCell(Field::First), Num("0.5"));
-  Open(w);
+  OpenRequirementsDialog(w);
   TForm4& d = w.Dialog();
   d.activateWindow();
   QTRY_COMPARE(d.Edit2->text(), Num("0.5"));
@@ -205,7 +195,7 @@ void TestRequirementsDialog::reopenedDialogTakesTolerancesFromTableNotTheRejecte
   ClickCell(t, RequirementCell(Field::F2));
   PressEnter(t);
   QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
-  Open(w);
+  OpenRequirementsDialog(w);
   TForm4& d = w.Dialog();
   d.activateWindow();
   QTRY_COMPARE(d.Edit2->text(), QStringLiteral("1"));
@@ -218,7 +208,7 @@ void TestRequirementsDialog::reopenedDialogTakesTolerancesFromTableNotTheRejecte
   QTRY_VERIFY(!d.isVisible());
   m.activateWindow();
   QTRY_VERIFY(m.isActiveWindow());
-  Open(w);
+  OpenRequirementsDialog(w);
   d.activateWindow();
   QTRY_VERIFY(d.isActiveWindow());
   QCOMPARE(d.Edit2->text(), QStringLiteral("1"));
@@ -227,7 +217,7 @@ void TestRequirementsDialog::reopenedDialogTakesTolerancesFromTableNotTheRejecte
 
 void TestRequirementsDialog::typingRuleTakesNumbersAndOneSeparator() {
   Windows w;
-  Open(w);
+  OpenRequirementsDialog(w);
   TForm4& d = w.Dialog();
   QApplication::clipboard()->setText(QStringLiteral(" 2.5 дБ"));
   for (QLineEdit* edit : {d.Edit2, d.Edit3, d.Edit4, d.Edit5, d.Edit6, d.Edit7, d.Edit1}) {
@@ -256,10 +246,10 @@ void TestRequirementsDialog::enterActsAsSetAndEscAsCancel() {
   QFETCH(int, key);
   Windows w;
   TForm1& m = w.Main();
-  Open(w);
+  OpenRequirementsDialog(w);
   TForm4& d = w.Dialog();
   // A rejected requirement: Enter gives the check's message and the dialog stays.
-  Fill(d, {Num("1"), Num("40"), Num("1000"), Num("1500")});
+  FillRequirementsDialog(d, {Num("1"), Num("40"), Num("1000"), Num("1500")});
   SetEditText(d.Edit1, Num("8000"));
   QTest::keyClick(d.Edit5, static_cast<Qt::Key>(key));
   QCOMPARE(w.TakeMessages(), QStringList{QStringLiteral("Задайте F3")});
@@ -269,8 +259,8 @@ void TestRequirementsDialog::enterActsAsSetAndEscAsCancel() {
   QTRY_VERIFY(!d.isVisible());
   QVERIFY(!m.CSpinEdit1->isEnabled());
   // Enter with every field right: "Задать" accepts it and closes the dialog.
-  Open(w);
-  Fill(d, {Num("1"), Num("40"), Num("1000"), Num("1500"), Num("2500"), Num("3000")});
+  OpenRequirementsDialog(w);
+  FillRequirementsDialog(d, {Num("1"), Num("40"), Num("1000"), Num("1500"), Num("2500"), Num("3000")});
   SetEditText(d.Edit1, Num("8000"));
   QTest::keyClick(d.Edit7, static_cast<Qt::Key>(key));
   QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
@@ -282,9 +272,9 @@ void TestRequirementsDialog::enterActsAsSetAndEscAsCancel() {
 void TestRequirementsDialog::acceptingFirstRequirementEnablesOrderBox() {
   Windows w;
   TForm1& m = w.Main();
-  Open(w);
+  OpenRequirementsDialog(w);
   TForm4& d = w.Dialog();
-  Fill(d, {Num("1"), Num("40"), Num("1000"), Num("1500"), Num("2500"), Num("3000")});
+  FillRequirementsDialog(d, {Num("1"), Num("40"), Num("1000"), Num("1500"), Num("2500"), Num("3000")});
   SetEditText(d.Edit1, Num("8000"));
   QTest::mouseClick(d.Button1, Qt::LeftButton);
   QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
@@ -305,8 +295,8 @@ void TestRequirementsDialog::acceptingFirstRequirementEnablesOrderBox() {
   // A lowpass requirement accepted later: F3, F4 are copied and emptied by the layout.
   Select(m.ComboBox1, 0);
   w.TakeMessages();
-  Open(w);
-  Fill(d, {Num("1"), Num("40"), Num("1000"), Num("1500"), Num("2500"), Num("3000")});
+  OpenRequirementsDialog(w);
+  FillRequirementsDialog(d, {Num("1"), Num("40"), Num("1000"), Num("1500"), Num("2500"), Num("3000")});
   QTest::mouseClick(d.Button1, Qt::LeftButton);
   QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
   QTRY_VERIFY(!d.isVisible());
@@ -345,9 +335,9 @@ void TestRequirementsDialog::rejectedRequirementKeepsDialogOpen() {
   QFETCH(QString, message);
   Windows w;
   Select(w.Main().ComboBox1, kind);
-  Open(w);
+  OpenRequirementsDialog(w);
   TForm4& d = w.Dialog();
-  Fill(d, values);
+  FillRequirementsDialog(d, values);
   SetEditText(d.Edit1, fs);
   const QStringList before = RequirementRowTexts(w);
   QTest::mouseClick(d.Button1, Qt::LeftButton);
@@ -366,9 +356,9 @@ void TestRequirementsDialog::rejectedRequirementKeepsDialogOpen() {
 
 void TestRequirementsDialog::cancelChangesNothing() {
   Windows w;
-  Open(w);
+  OpenRequirementsDialog(w);
   TForm4& d = w.Dialog();
-  Fill(d, {Num("1"), Num("40"), Num("1000"), Num("1500"), Num("2500"), Num("3000")});
+  FillRequirementsDialog(d, {Num("1"), Num("40"), Num("1000"), Num("1500"), Num("2500"), Num("3000")});
   const QStringList before = RequirementRowTexts(w);
   QTest::mouseClick(d.Button2, Qt::LeftButton);
   QTRY_VERIFY(!d.isVisible());
@@ -377,7 +367,7 @@ void TestRequirementsDialog::cancelChangesNothing() {
   QVERIFY(!w.Main().CSpinEdit1->isEnabled());
   QCOMPARE(w.Main().State.Order, 0);
   // It keeps its texts for the next opening; Esc closes it like "Отмена".
-  Open(w);
+  OpenRequirementsDialog(w);
   QCOMPARE(d.Edit4->text(), Num("1000"));
   QTest::keyClick(d.Edit4, Qt::Key_Escape);
   QTRY_VERIFY(!d.isVisible());
@@ -408,16 +398,16 @@ void TestRequirementsDialog::labelsFollowToleranceSystem() {
 void TestRequirementsDialog::unchangedTolerancesKeepTheirExactNumbers() {
   Windows w;
   TForm1& m = w.Main();
-  Open(w);
+  OpenRequirementsDialog(w);
   TForm4& d = w.Dialog();
-  Fill(d, {Num("1"), Num("40"), Num("1000"), Num("1500"), Num("2500"), Num("3000")});
+  FillRequirementsDialog(d, {Num("1"), Num("40"), Num("1000"), Num("1500"), Num("2500"), Num("3000")});
   SetEditText(d.Edit1, Num("8000"));
   QTest::mouseClick(d.Button1, Qt::LeftButton);
   QTRY_VERIFY(!d.isVisible());
   Select(m.ComboBox4, 3);  // "E1 , E2": the table shows rounded texts
   QCOMPARE(w.Table().Text(RequirementCell(Field::First)), Num("0.5088471"));
   // The dialog takes the shown texts; accepted unchanged, they stand for 1 dB and 40 dB.
-  Open(w);
+  OpenRequirementsDialog(w);
   d.activateWindow();
   QTRY_COMPARE(d.Edit2->text(), Num("0.5088471"));
   QTest::mouseClick(d.Button1, Qt::LeftButton);
@@ -433,7 +423,7 @@ void TestRequirementsDialog::unchangedTolerancesKeepTheirExactNumbers() {
   QCOMPARE(w.Table().Text(RequirementCell(Field::First)), QStringLiteral("1"));
   QCOMPARE(w.Table().Text(RequirementCell(Field::Second)), QStringLiteral("40"));
   // Edited, the text is what counts.
-  Open(w);
+  OpenRequirementsDialog(w);
   d.activateWindow();
   QTRY_COMPARE(d.Edit2->text(), QStringLiteral("1"));
   SetEditText(d.Edit2, Num("0.5"));

@@ -22,12 +22,8 @@ void AnalogDesignThenDigital(Windows& w, int kind, const QStringList& values) {
   TForm1& m = w.Main();
   Select(m.ComboBox1, kind);
   Select(m.ComboBox3, 0);
-  m.Button2Click();
+  AcceptThroughDialog(w, values);
   TForm4& d = w.Dialog();
-  QTRY_VERIFY(d.isVisible());
-  QLineEdit* edits[] = {d.Edit2, d.Edit3, d.Edit4, d.Edit5, d.Edit6, d.Edit7};
-  for (int i = 0; i < values.size(); ++i) SetEditText(edits[i], values[i]);
-  QTest::mouseClick(d.Button1, Qt::LeftButton);
   QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
   QTRY_VERIFY(!d.isVisible());
   QCOMPARE(m.Edit1->text(), QStringLiteral("0"));
