@@ -1,7 +1,8 @@
-// Throughput of kalvorin-cli --batch: designs per second over a generated mixed set of
-// 10,000 requirement lines (every filter kind, approximation and tolerance system,
-// analog and digital, a raised order now and then, and a few lines that are rejected
-// or not JSON at all), run through the same batch loop the program runs.
+// Throughput of kalvorin-cli --batch, sequential and with one job per hardware thread:
+// designs per second over a generated mixed set of 10,000 requirement lines (every
+// filter kind, approximation and tolerance system, analog and digital, a raised order
+// now and then, and a few lines that are rejected or not JSON at all), run through the
+// same batch loop the program runs.
 
 #include <cmath>
 #include <random>
@@ -90,7 +91,7 @@ void BM_BatchMixed(benchmark::State& state) {
     std::istringstream in(input);
     CountingBuffer sink;
     std::ostream out(&sink);
-    const auto summary = kalvorin::cli::RunBatch(in, out);
+    const auto summary = kalvorin::cli::RunBatch(in, out, static_cast<int>(state.range(0)));
     designed += summary.Designed;
     benchmark::DoNotOptimize(sink.Bytes);
   }
@@ -100,6 +101,12 @@ void BM_BatchMixed(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(designed) / static_cast<double>(state.iterations()));
 }
 
-BENCHMARK(BM_BatchMixed)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Argument: the number of jobs, 1 (the sequential loop) and one per hardware thread.
+BENCHMARK(BM_BatchMixed)
+    ->Arg(1)
+    ->Arg(kalvorin::cli::DefaultJobs())
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 
 }  // namespace

@@ -69,3 +69,47 @@ BENCHMARK(BM_VariantFiltersAndResponse)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// The parts alone, for the same designs: the filters of every variant, and one 1000-point
+// response.
+void BM_VariantFiltersOnly(benchmark::State& state) {
+  const Requirement& r = kRequirements[state.range(0)];
+  core::RunInputs in;
+  in.Current = core::Choices{r.kind, engine::ApproximationFromIndex(static_cast<int>(state.range(1))),
+                             engine::Realization::Digital, engine::ToleranceSystem::Decibels};
+  in.Texts.First.Text = "1";
+  in.Texts.Second.Text = "40";
+  in.Texts.F1 = r.edges[0];
+  in.Texts.F2 = r.edges[1];
+  in.Texts.F3 = r.edges[2];
+  in.Texts.F4 = r.edges[3];
+  in.Texts.SamplingFrequency = "8000";
+  in.Separator = '.';
+  engine::DesignState design;
+  core::RunDesign(core::RunFromTable, in, design);
+  design.Order = static_cast<int>(state.range(2));
+  core::RunDesign(core::RunOrderOnly, in, design);
+  const std::vector<double> grid = core::DefaultResponseGrid(design, in.Current, 1000);
+  const bool responseOnly = state.range(3) != 0;
+  const std::vector<core::VariantFilter> filters = core::FiltersOfVariants(design, in.Current);
+  const core::VariantFilter* shown = nullptr;
+  for (const core::VariantFilter& f : filters) {
+    if (f.Available && !shown) shown = &f;
+  }
+  for (auto _ : state) {
+    if (responseOnly) {
+      if (shown) benchmark::DoNotOptimize(core::ResponseOf(*shown, grid));
+    } else {
+      benchmark::DoNotOptimize(core::FiltersOfVariants(design, in.Current));
+    }
+  }
+  state.SetLabel(responseOnly ? "response" : "filters");
+}
+
+BENCHMARK(BM_VariantFiltersOnly)
+    ->ArgsProduct({{2, 3}, {1, 2}, {10, 1000}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace

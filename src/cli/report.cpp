@@ -21,6 +21,14 @@ void OptionalNumber(JsonWriter& w, const std::optional<double>& value) {
   }
 }
 
+// An array of numbers, such as a row's edges.
+template <typename Numbers>
+void NumberArray(JsonWriter& w, const Numbers& values) {
+  w.BeginArray();
+  for (double value : values) w.Number(value);
+  w.EndArray();
+}
+
 // The descriptions are fixed texts written into every answer: each is escaped once, on
 // first use, for every variant number of every kind (core's text for a number a kind
 // does not have is empty).
@@ -92,9 +100,7 @@ void WriteVariantJson(JsonWriter& w, const VariantReport& variant, engine::Filte
   OptionalNumber(w, variant.Attenuation_dB);
   w.Key("edges");
   if (variant.Edges) {
-    w.BeginArray();
-    for (double edge : *variant.Edges) w.Number(edge);
-    w.EndArray();
+    NumberArray(w, *variant.Edges);
   } else {
     w.Null();
   }
@@ -115,17 +121,14 @@ void WriteReportJson(JsonWriter& w, const DesignReport& report) {
   w.Key("prototypeOrder");
   w.Integer(report.PrototypeOrder);
   if (report.BandstopOptimum) {
-    const core::BandstopOffer& offer = *report.BandstopOptimum;
     w.Key("bandstopOptimum");
     w.BeginObject();
     w.Key("prototypeOrder");
-    w.Integer(offer.PrototypeOrder);
+    w.Integer(report.BandstopOptimum->PrototypeOrder);
     w.Key("order");
-    w.Integer(offer.Order);
+    w.Integer(report.BandstopOptimum->Order);
     w.Key("edges");
-    w.BeginArray();
-    for (double edge : offer.Edges) w.Number(edge);
-    w.EndArray();
+    NumberArray(w, report.BandstopOptimum->Edges);
     w.EndObject();
   }
   w.Key("variants");

@@ -212,6 +212,12 @@ ResponsePicture BuildResponsePicture(const engine::DesignState& state, const Cho
   p.Empty = false;
   const PlotRequirement requirement = PlotRequirementOf(state, choices.FilterKind);
   p.X = FrequencyRange(requirement, scale, view);
+  // A logarithmic axis labels only powers of ten; over less than a decade it would show one
+  // label or none, and it is nearly linear there anyway.
+  if (scale == FrequencyScale::Logarithmic && !(p.X.Max >= 10.0 * p.X.Min)) {
+    scale = FrequencyScale::Linear;
+    p.Scale = scale;
+  }
   if (view != PlotView::GroupDelay) {
     p.Y = AttenuationRange(requirement, view);
     p.Mask = ToleranceMask(requirement, p.X, p.Y);

@@ -120,7 +120,8 @@ ResponsePicture EmptyPicture(PlotView view, FrequencyScale scale);
 // evaluated on PlotPoints frequencies of the view's range plus the requirement's and the
 // variant's edges, so every curve passes exactly through its row's values there. The
 // attenuation views mark the variant's edges; a variant without a filter gets a note
-// with the reason instead of a curve.
+// with the reason instead of a curve. A logarithmic range of less than a decade (the
+// passband detail of a band kind) is drawn on a linear axis.
 ResponsePicture BuildResponsePicture(const engine::DesignState& state, const Choices& choices,
                                      const std::vector<int>& variants, PlotView view, FrequencyScale scale);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <numbers>
 
 #include "core/messages.h"
 #include "engine/prototype.h"
@@ -79,7 +80,7 @@ VariantFilter FilterOfRow(const engine::DesignState& state, const Choices& choic
   f.Log10Gain = static_cast<double>(s.Filter.Log10Gain);
   f.GainSign = s.Filter.GainSign;
   if (std::fabs(s.Filter.Log10Gain) < Log10GainRange)
-    f.Gain = static_cast<double>(f.GainSign * std::pow(10.0L, s.Filter.Log10Gain));
+    f.Gain = static_cast<double>(f.GainSign * std::exp(s.Filter.Log10Gain * std::numbers::ln10_v<long double>));
   const engine::SectionCascade cascade = engine::CascadeSections(s.Filter);
   if (cascade.Finite)
     f.Sections = cascade.Sections;

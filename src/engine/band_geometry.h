@@ -11,6 +11,7 @@
 
 #include <cmath>
 
+#include "engine/cancellation.h"
 #include "engine/types.h"
 
 namespace kalvorin::engine {
@@ -28,16 +29,18 @@ struct BandEdges {
 //   lowpass  f / F1            highpass  F2 / f
 //   bandpass |f² − F2F3| / ((F3 − F2) f)
 //   bandstop (F4 − F1) f / |f² − F1F4|
+// The differences f² − F2F3 and f² − F1F4 cancel for f next to the band centre, as for
+// nearly equal edges; they are formed without that cancellation (cancellation.h).
 // Inline, like the other two: the margins of the searches evaluate them in their inner
 // loops.
 inline double PrototypeFrequency(FilterKind kind, double f, const BandEdges& e) {
   switch (kind) {
     case FilterKind::Lowpass: return f / e.F1;
     case FilterKind::Highpass: return e.F2 / f;
-    case FilterKind::Bandpass: return std::fabs((f * f - e.F2 * e.F3) / ((e.F3 - e.F2) * f));
+    case FilterKind::Bandpass: return std::fabs(DifferenceOfProducts(f, f, e.F2, e.F3) / ((e.F3 - e.F2) * f));
     case FilterKind::Bandstop: break;
   }
-  return (e.F4 - e.F1) * f / std::fabs(f * f - e.F1 * e.F4);
+  return (e.F4 - e.F1) * f / std::fabs(DifferenceOfProducts(f, f, e.F1, e.F4));
 }
 
 // The two stopband edges of a band filter: below and above the passband (bandpass F1 and

@@ -41,17 +41,15 @@ std::pair<long double, long double> CosSinHalfPi(int num, int den) {
   return {std::sin(a), std::cos(a)};
 }
 
-long double Log10Abs(const Root& r) { return std::log10(std::abs(r)); }
-
 // log10 of ∏(−p)/∏(−z), the gain that makes the response 1 at Ω = 0; every factor is
 // positive for left-half-plane poles and conjugate or axis zeros.
 long double Log10DcNormalization(const Zpk& f) {
-  long double g = 0.0L;
-  for (const Root& p : f.Poles.Pairs) g += 2.0L * Log10Abs(p);
-  for (long double p : f.Poles.Reals) g += std::log10(std::fabs(p));
-  for (const Root& z : f.Zeros.Pairs) g -= 2.0L * Log10Abs(z);
-  for (long double z : f.Zeros.Reals) g -= std::log10(std::fabs(z));
-  return g;
+  Log10Product g;
+  for (const Root& p : f.Poles.Pairs) g.Multiply(Norm(p));
+  for (long double p : f.Poles.Reals) g.Multiply(std::fabs(p));
+  for (const Root& z : f.Zeros.Pairs) g.Divide(Norm(z));
+  for (long double z : f.Zeros.Reals) g.Divide(std::fabs(z));
+  return g.Log10();
 }
 
 // Poles Ω_c·(−sin θᵢ + j cos θᵢ), and −Ω_c for odd N, Ω_c = εp^(−1/N).

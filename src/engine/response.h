@@ -10,11 +10,18 @@
 //                (analog, in the reciprocal unit of ω: seconds for edges in Hz), or of
 //                Re(z/(z − p)) − Re(z/(z − z₀)) divided by Fs (digital, seconds)
 //
-// The products of the distances are carried as long double mantissas with a separate
-// binary exponent, so an order-1000 analog filter whose gain is 10^3000 has a finite
-// attenuation everywhere it is finite. At a frequency that coincides with a zero on the
-// axis (or circle) to long double resolution the distance is taken as that resolution:
-// the attenuation is then large and finite, and the zero adds no group delay.
+// Each distance s − r is formed from the long double roots split into two doubles, so it
+// keeps its digits where it cancels (a pole 1e-6 from the axis at a band edge); the
+// products of the distances are carried as double mantissas with a separate binary
+// exponent, so an order-1000 analog filter whose gain is 10^3000 has a finite attenuation
+// everywhere it is finite, and a root repeated many times (the zeros at 0, ±1, ±jω0) is
+// taken once with its multiplicity. At a frequency that coincides with a zero on the axis
+// (or circle) to long double resolution the distance is taken as that resolution: the
+// attenuation is then large and finite, and the zero adds no group delay.
+//
+// A digital response at a frequency f given as a double is taken on the unit circle at the
+// double sine and cosine of θ: exact to within an ulp of f. EvaluateResponseAt takes the
+// angle itself, in long double, for points that must be met exactly.
 
 #include <vector>
 

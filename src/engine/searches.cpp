@@ -100,14 +100,14 @@ double SearchStopEdgeDown(const Margin& G, const SearchProblem& p) {
 }
 
 // Stopband edge moved up. Lowpass moves F2 and bandpass F4 upward over an open range;
-// bandstop moves F2 over [F2, F3 - 1e-8], ending below the band centre when the centre
-// lies inside (F2, F3).
+// bandstop moves F2 over [F2, F3 - FarEndGapFor(F3)], ending below the band centre when
+// the centre lies inside (F2, F3).
 template <class Margin>
 double SearchStopEdgeUp(const Margin& G, const SearchProblem& p) {
   const BandEdges& e = p.Edges;
   if (p.FilterKind == FilterKind::Lowpass) return SearchUpward(G, e.F2, {true, 0.0, true}, StopMarginTolerance);
   if (p.FilterKind == FilterKind::Bandpass) return SearchUpward(G, e.F4, {true, 0.0, true}, StopMarginTolerance);
-  double farEnd = e.F3 - FarEndGap;
+  double farEnd = e.F3 - FarEndGapFor(e.F3);
   const double centre = BandstopCentre(e.F1, e.F4);
   if (centre > e.F2 && centre < e.F3) farEnd = std::min(farEnd, centre * (1.0 - 1e-9));
   return SearchUpward(G, e.F2, {false, farEnd, false}, StopMarginTolerance);
@@ -122,13 +122,13 @@ double SearchPassEdgeDown(const Margin& G, const SearchProblem& p) {
 }
 
 // Passband edge moved up: highpass F2 and bandstop F4 over an open range, bandpass F2 over
-// [F2, F3 - 1e-8].
+// [F2, F3 - FarEndGapFor(F3)].
 template <class Margin>
 double SearchPassEdgeUp(const Margin& G, const SearchProblem& p) {
   const double tol = PassMarginTolerance(p.dA);
   if (p.FilterKind == FilterKind::Highpass) return SearchUpward(G, p.Edges.F2, {true, 0.0, true}, tol);
   if (p.FilterKind == FilterKind::Bandstop) return SearchUpward(G, p.Edges.F4, {true, 0.0, true}, tol);
-  return SearchUpward(G, p.Edges.F2, {false, p.Edges.F3 - FarEndGap, true}, tol);
+  return SearchUpward(G, p.Edges.F2, {false, p.Edges.F3 - FarEndGapFor(p.Edges.F3), true}, tol);
 }
 
 }  // namespace

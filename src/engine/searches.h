@@ -45,6 +45,18 @@ inline constexpr double StopMarginTolerance = 1e-7;
 inline constexpr double FirstTrialOffset = 1e-9;
 // Distance of a bounded upward range's far end below F3.
 inline constexpr double FarEndGap = 1e-8;
+// Below this edge the two offsets above would be a noticeable part of the edge itself
+// (for edges near 1e-9, a first trial point of 1e-9 is the edge): there they shrink with
+// the edge, staying the fraction of it they are at this edge. At and above it they are
+// the constants themselves.
+inline constexpr double TinyEdge = 1e-3;
+
+// FirstTrialOffset for a range whose required edge is E.
+inline double FirstTrialOffsetFor(double E) {
+  return E >= TinyEdge ? FirstTrialOffset : FirstTrialOffset / TinyEdge * E;
+}
+// FarEndGap below an upper range end F3.
+inline double FarEndGapFor(double F3) { return F3 >= TinyEdge ? FarEndGap : FarEndGap / TinyEdge * F3; }
 // Unit steps (in the unit of the edges) that an open upward range takes before the
 // doubling continuation; kept so that brackets found within them do not depend on it.
 inline constexpr int UnitStepLimit = 1500;
@@ -214,7 +226,7 @@ double SearchDownward(const Margin& G, double lowerEnd, double E, double tol) {
   if (IsSentinel(gHi)) return 0.0;
   double lo = lowerEnd;
   double hi = E;
-  double x = lowerEnd + FirstTrialOffset;
+  double x = lowerEnd + FirstTrialOffsetFor(E);
   double g = G(x);
   if (IsSentinel(g)) return 0.0;
   if (SameSign(g, gHi)) return 0.0;
@@ -261,13 +273,14 @@ double SearchUpward(const Margin& G, double E, const UpwardForm& form, double to
     if (!form.checkFirstMidpoint && std::fabs(g) <= tol) return x;
     hi = x;
   }
+  const double guard = FirstTrialOffsetFor(E);
   bool first = true;
   for (;;) {
     x = lo + (hi - lo) * 0.5;
     if (x <= lo || x >= hi) return 0.0;
     const bool checked = first && form.checkFirstMidpoint;
     if (!form.stepping && !checked &&
-        (x - E < FirstTrialOffset || form.farEnd - x < FirstTrialOffset)) {
+        (x - E < guard || form.farEnd - x < guard)) {
       return 0.0;
     }
     g = G(x);

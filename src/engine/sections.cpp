@@ -5,6 +5,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <numbers>
 
 namespace kalvorin::engine {
 namespace {
@@ -18,7 +19,7 @@ struct Unit {
 
 // Nearness to the jω axis (analog) or the unit circle (digital): the higher, the sharper.
 long double Closeness(const Root& p, bool digital) {
-  const long double magnitude = std::sqrt(p.real() * p.real() + p.imag() * p.imag());
+  const long double magnitude = std::sqrt(Norm(p));
   if (digital) return magnitude;
   const long double re = std::fabs(p.real());
   return re == 0.0L ? std::numeric_limits<long double>::infinity() : magnitude / (2.0L * re);
@@ -46,11 +47,7 @@ std::vector<Unit> PoleUnits(const Zpk& f) {
   return units;
 }
 
-long double SquaredDistance(const Root& a, const Root& b) {
-  const long double dr = a.real() - b.real();
-  const long double di = a.imag() - b.imag();
-  return dr * dr + di * di;
-}
+long double SquaredDistance(const Root& a, const Root& b) { return Norm(a - b); }
 
 // The zero pairs not yet given to a section, found by nearness to a pole. When every pair
 // lies on the jω axis (analog) or the unit circle (digital), as the synthesis builds them,
@@ -99,7 +96,9 @@ class ZeroPairs {
   }
 
  private:
-  long double Key(const Root& z) const { return digital_ ? std::atan2(z.imag(), z.real()) : z.imag(); }
+  // The imaginary part (analog), or −cos of the angle (digital: monotone in the angle over
+  // the upper half plane, where every stored member lies).
+  long double Key(const Root& z) const { return digital_ ? -z.real() / std::sqrt(Norm(z)) : z.imag(); }
 
   const std::vector<Root>& pairs_;
   bool digital_;
@@ -212,11 +211,10 @@ std::array<long double, 3> Coefficients(const std::vector<Root>& roots, bool dig
   return c;
 }
 
-// |∏(x − z)/∏(x − p)| of one unit at the reference; analog +infinity is the ratio of the
-// leading coefficients (1 when the unit has as many zeros as poles, else 0).
-long double UnitMagnitude(const Unit& u, bool digital, long double reference) {
-  if (!digital && std::isinf(reference)) return u.zeros.size() == u.poles.size() ? 1.0L : 0.0L;
-  const Root x = digital ? std::polar(1.0L, reference) : Root(0.0L, reference);
+// |∏(x − z)/∏(x − p)| of one unit at the reference point x; at analog +infinity the ratio
+// of the leading coefficients (1 when the unit has as many zeros as poles, else 0).
+long double UnitMagnitude(const Unit& u, bool atInfinity, const Root& x) {
+  if (atInfinity) return u.zeros.size() == u.poles.size() ? 1.0L : 0.0L;
   long double m2 = 1.0L;
   for (const Root& z : u.zeros) m2 *= SquaredDistance(x, z);
   for (const Root& p : u.poles) m2 /= SquaredDistance(x, p);
@@ -234,9 +232,12 @@ SectionCascade CascadeSections(const Zpk& f) {
   const std::size_t n = units.size();
   std::vector<long double> log10Unit(n);
   long double log10AtReference = f.Log10Gain;
+  const long double ref = f.PassbandReference;
+  const bool atInfinity = !digital && std::isinf(ref);
+  const Root x = digital ? Root(std::cos(ref), std::sin(ref)) : Root(0.0L, atInfinity ? 0.0L : ref);
   bool spreadable = true;
   for (std::size_t i = 0; i < n; ++i) {
-    const long double g = UnitMagnitude(units[i], digital, f.PassbandReference);
+    const long double g = UnitMagnitude(units[i], atInfinity, x);
     if (!(g > 0.0L) || std::isinf(g)) spreadable = false;
     log10Unit[i] = std::log10(g);
     log10AtReference += log10Unit[i];
@@ -247,7 +248,7 @@ SectionCascade CascadeSections(const Zpk& f) {
     const Unit& u = units[i];
     const long double log10Scale =
         spreadable ? log10AtReference / n - log10Unit[i] : f.Log10Gain / static_cast<long double>(n);
-    long double scale = std::pow(10.0L, log10Scale);
+    long double scale = std::exp(log10Scale * std::numbers::ln10_v<long double>);
     if (i == 0 && f.GainSign < 0) scale = -scale;
     const std::size_t shift = u.poles.size() - u.zeros.size();
     const std::array<long double, 3> b = Coefficients(u.zeros, digital, shift);

@@ -18,11 +18,13 @@ struct LogProduct {
 };
 LogProduct LogOfNegatedProduct(const RootSet& roots) {
   LogProduct p;
-  for (const Root& r : roots.Pairs) p.log10 += 2.0L * std::log10(std::abs(r));
+  Log10Product product;
+  for (const Root& r : roots.Pairs) product.Multiply(Norm(r));
   for (long double r : roots.Reals) {
-    p.log10 += std::log10(std::fabs(r));
+    product.Multiply(std::fabs(r));
     p.sign *= Sign(-r);
   }
+  p.log10 = product.Log10();
   return p;
 }
 
@@ -154,38 +156,40 @@ Zpk TransformPrototype(const Zpk& prototype, FilterKind kind, long double omegaA
 }
 
 // z = (1 + s)/(1 − s); the gain gains ∏(1 − z_a)/∏(1 − p_a), and every zero at infinity
-// becomes a zero at −1. An axis zero jβ goes to e^(j·2·atan β), exactly on the circle.
+// becomes a zero at −1. An axis zero jβ goes to e^(j·2·atan β), on the circle to rounding.
 Zpk Bilinear(const Zpk& a, double samplingFrequency) {
   Zpk d;
   d.SamplingFrequency = samplingFrequency;
-  long double log10Gain = a.Log10Gain;
+  Log10Product gain;
   int sign = a.GainSign;
   auto map = [](const Root& s) { return (1.0L + s) / (1.0L - s); };
   for (const Root& p : a.Poles.Pairs) {
     d.Poles.Pairs.push_back(map(p));
-    log10Gain -= 2.0L * std::log10(std::abs(1.0L - p));
+    gain.Divide(Norm(1.0L - p));
   }
   for (long double p : a.Poles.Reals) {
     d.Poles.Reals.push_back((1.0L + p) / (1.0L - p));
-    log10Gain -= std::log10(std::fabs(1.0L - p));
+    gain.Divide(std::fabs(1.0L - p));
     sign *= Sign(1.0L - p);
   }
   for (const Root& z : a.Zeros.Pairs) {
     if (z.real() == 0.0L) {
-      const long double phi = 2.0L * std::atan(z.imag());
-      d.Zeros.Pairs.emplace_back(std::cos(phi), std::sin(phi));
+      // e^(j·2·atan β) = ((1 − β²) + 2jβ)/(1 + β²).
+      const long double b = z.imag();
+      const long double q = 1.0L + b * b;
+      d.Zeros.Pairs.emplace_back((1.0L - b) * (1.0L + b) / q, 2.0L * b / q);
     } else {
       d.Zeros.Pairs.push_back(map(z));
     }
-    log10Gain += 2.0L * std::log10(std::abs(1.0L - z));
+    gain.Multiply(Norm(1.0L - z));
   }
   for (long double z : a.Zeros.Reals) {
     d.Zeros.Reals.push_back((1.0L + z) / (1.0L - z));
-    log10Gain += std::log10(std::fabs(1.0L - z));
+    gain.Multiply(std::fabs(1.0L - z));
     sign *= Sign(1.0L - z);
   }
   AddRoots(d.Zeros, -1.0L, a.Poles.Count() - a.Zeros.Count());
-  d.Log10Gain = log10Gain;
+  d.Log10Gain = a.Log10Gain + gain.Log10();
   d.GainSign = sign;
   d.PassbandReference = 2.0L * std::atan(a.PassbandReference);
   return d;

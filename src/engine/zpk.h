@@ -13,6 +13,7 @@
 // The gain is kept as sign and log10 of its magnitude: an analog filter of order 1000
 // with edges in Hz has a gain near 10^3000, outside every floating range.
 
+#include <cmath>
 #include <complex>
 #include <cstddef>
 #include <vector>
@@ -40,6 +41,40 @@ struct RootSet {
     return all;
   }
 };
+
+// log10 of a product of many positive factors, as a long double mantissa and a binary
+// exponent renormalized every 64 factors (a factor stays below 10^30, so 64 of them are far
+// inside the long double range): one logarithm for the whole product instead of one per
+// factor.
+class Log10Product {
+ public:
+  void Multiply(long double factor) {
+    mantissa_ *= factor;
+    if (++pending_ == 64) Normalize();
+  }
+  void Divide(long double factor) {
+    mantissa_ /= factor;
+    if (++pending_ == 64) Normalize();
+  }
+  long double Log10() {
+    Normalize();
+    return std::log10(mantissa_) + static_cast<long double>(exponent_) * 0.30102999566398119521373889472449302677L;
+  }
+
+ private:
+  void Normalize() {
+    pending_ = 0;
+    int e = 0;
+    mantissa_ = std::frexp(mantissa_, &e);
+    exponent_ += e;
+  }
+  long double mantissa_ = 1.0L;
+  long exponent_ = 0;
+  int pending_ = 0;
+};
+
+// |r|² without the overflow guard of std::abs (which costs a hypot per root).
+inline long double Norm(const Root& r) { return r.real() * r.real() + r.imag() * r.imag(); }
 
 struct Zpk {
   double SamplingFrequency = 0.0;  // 0: analog (s-plane, ω = 2π·f); else digital (z-plane)

@@ -19,6 +19,7 @@
 #include "gui/filter_export.h"
 #include "gui/message_sink.h"
 #include "gui/platform.h"
+#include "gui/selection_text.h"
 
 namespace kalvorin::gui {
 
@@ -47,28 +48,6 @@ void Fill(QTableWidget* t, const core::TextTable& table) {
     for (int c = 0; c < t->columnCount() && c < static_cast<int>(row.size()); ++c)
       t->setItem(r, c, new QTableWidgetItem(FromCore(row[static_cast<size_t>(c)])));
   }
-}
-
-// Cells of the selection (the rectangle around it) as tab-separated rows.
-QString SelectionText(const QTableWidget* t) {
-  const QModelIndexList selected = t->selectionModel()->selectedIndexes();
-  if (selected.isEmpty()) return QString();
-  int top = t->rowCount(), bottom = -1, left = t->columnCount(), right = -1;
-  for (const QModelIndex& i : selected) {
-    top = std::min(top, i.row());
-    bottom = std::max(bottom, i.row());
-    left = std::min(left, i.column());
-    right = std::max(right, i.column());
-  }
-  QString text;
-  for (int r = top; r <= bottom; ++r) {
-    for (int c = left; c <= right; ++c) {
-      if (c > left) text += QLatin1Char('\t');
-      if (const QTableWidgetItem* item = t->item(r, c); item && item->isSelected()) text += item->text();
-    }
-    text += QLatin1Char('\n');
-  }
-  return text;
 }
 
 }  // namespace
@@ -110,7 +89,7 @@ CoefficientsWindow::CoefficientsWindow(QWidget* parent) : QDialog(parent) {
   layout->addWidget(Title);
   layout->addWidget(Tabs, 1);
   layout->addLayout(buttons);
-  resize(720, 420);
+  resize(980, 400);
 
   connect(CopyButton, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(CopyText()); });
   connect(CsvButton, &QPushButton::clicked, this, [this] { AskAndSave(false); });
@@ -141,7 +120,7 @@ void CoefficientsWindow::ShowFilter(const core::VariantFilter& filter, const cor
 QString CoefficientsWindow::CopyText() const {
   const auto* table = qobject_cast<const QTableWidget*>(Tabs->currentWidget());
   if (!table || !Filter) return QString();
-  const QString selection = SelectionText(table);
+  const QString selection = SelectionAsTabSeparated(*table);
   if (!selection.isEmpty()) return selection;
   return FromCore(core::TableAsTsv(table == Sections ? core::SectionTable(*Filter) : core::ZpkTable(*Filter)));
 }

@@ -15,6 +15,7 @@
 
 #include "core/messages.h"
 #include "gui/key_filter.h"
+#include "gui/selection_text.h"
 #include "gui/platform.h"
 
 namespace kalvorin::gui {
@@ -242,26 +243,7 @@ void DesignTable::SelectRegion(CellRange r, QItemSelectionModel::SelectionFlags 
 
 void DesignTable::ClearGridSelection(Grid grid) { SelectRegion(RegionOf(grid), QItemSelectionModel::Deselect); }
 
-QString DesignTable::SelectionAsText() const {
-  const QModelIndexList selected = selectedIndexes();
-  if (selected.isEmpty()) return QString();
-  int top = TableRows, bottom = -1, left = TableColumns, right = -1;
-  for (const QModelIndex& i : selected) {
-    top = std::min(top, i.row());
-    bottom = std::max(bottom, i.row());
-    left = std::min(left, i.column());
-    right = std::max(right, i.column());
-  }
-  QString text;
-  for (int row = top; row <= bottom; ++row) {
-    for (int column = left; column <= right; ++column) {
-      if (column > left) text += QLatin1Char('\t');
-      if (selectionModel()->isSelected(model()->index(row, column))) text += Text({row, column});
-    }
-    text += QLatin1Char('\n');
-  }
-  return text;
-}
+QString DesignTable::SelectionAsText() const { return SelectionAsTabSeparated(*this); }
 
 int DesignTable::LastColumnInUse() const {
   return IsGridEnabled(Grid::StringGrid4) ? TableColumns - 1 : RegionOf(Grid::StringGrid3).RightColumn;

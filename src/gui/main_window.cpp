@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -42,6 +44,24 @@ constexpr engine::ToleranceSystem InitialToleranceSystem = engine::ToleranceSyst
 
 // The order box's settings before the first accepted requirement.
 constexpr int InitialOrderMaximum = core::OrderBoxMaximum;
+
+// The line edits of the window (the order box, a requirement cell being edited) take
+// Ctrl+K for themselves ("delete to the end of the line") before any shortcut sees it;
+// in this window Ctrl+K opens the coefficients. The filter keeps the key from them.
+class CoefficientsKeyKeeper : public QObject {
+ public:
+  CoefficientsKeyKeeper(QWidget* window) : QObject(window), Window(window) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ShortcutOverride) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    return widget && widget->window() == Window && key->key() == Qt::Key_K &&
+           key->modifiers() == Qt::ControlModifier;
+  }
+
+ private:
+  QWidget* Window;
+};
 
 }  // namespace
 
@@ -133,6 +153,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   ActionCoefficients->setObjectName(QStringLiteral("ActionCoefficients"));
   ActionCoefficients->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
   Coefficients = new CoefficientsWindow(this);
+  qApp->installEventFilter(new CoefficientsKeyKeeper(this));
 
   Pane = new ResponsePane(this);
 
@@ -181,6 +202,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 }
 
 TForm1::~TForm1() {
+  // The controls die after this object's own part: one losing the focus then (the order
+  // box ends its editing) must not call a handler of a window that is gone.
+  for (QObject* control : findChildren<QObject*>()) control->disconnect(this);
   // The dialogs read this window's controls when they are activated; they go first,
   // while everything they could reach still exists.
   delete Form5_;
@@ -328,11 +352,12 @@ void TForm1::UpdateOrderBoxState() {
 }
 
 void TForm1::UpdateSamplingFrequencyLabel() {
-  const bool digital = ComboBox3->currentIndex() != 0;
-  SamplingFrequencyLabel->setVisible(digital);
+  SamplingFrequencyLabel->setVisible(CurrentChoices().Realization == engine::Realization::Digital);
   // The sampling frequency of the digital design on screen, otherwise the one the next
   // design from the table reads.
-  const QString value = RowsShown && State.LastRealization != 0
+  const bool digitalRows =
+      RowsShown && engine::RealizationFromIndex(State.LastRealization) == engine::Realization::Digital;
+  const QString value = digitalRows
                             ? FromCore(core::FormatNumber(State.SamplingFrequency, DecimalSeparator()))
                             : Edit1->text();
   SamplingFrequencyLabel->setText(FromCore(core::messages::ShownSamplingFrequency) + value);
@@ -501,15 +526,15 @@ void TForm1::OnCelll3() {
 void TForm1::OnKeyPress() { RunGuarded(core::RunFromTable); }
 
 void TForm1::ShowBandstopOffer(const std::optional<core::BandstopOffer>& offer) {
-  BandstopOffer = offer;
+  ShownBandstopOffer = offer;
   BandstopHint->setText(offer ? FromCore(offer->Hint) : QString());
   BandstopHint->setVisible(offer.has_value());
   BandstopTakeEdges->setVisible(offer.has_value());
 }
 
 void TForm1::TakeBandstopEdges() {
-  if (!BandstopOffer) return;
-  const core::BandstopOffer offer = *BandstopOffer;
+  if (!ShownBandstopOffer) return;
+  const core::BandstopOffer offer = *ShownBandstopOffer;
   if (offer.Moves[0]) SetRequirementText(Field::F1, FromCore(offer.EdgeTexts[0]));
   if (offer.Moves[1]) SetRequirementText(Field::F4, FromCore(offer.EdgeTexts[1]));
   OnKeyPress();

@@ -170,7 +170,7 @@ class TForm1 : public QWidget {
   // The choices of the last run that designed (the design the rows and the plot show).
   std::optional<core::Choices> DesignedChoices;
   // The offer the bandstop hint shows.
-  std::optional<core::BandstopOffer> BandstopOffer;
+  std::optional<core::BandstopOffer> ShownBandstopOffer;
   // The requirement texts of the last accepted new requirement (the design on screen).
   core::RequirementTexts DesignedTexts;
   void RefreshCoefficients();

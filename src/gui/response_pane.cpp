@@ -82,7 +82,7 @@ ResponsePane::ResponsePane(QWidget* parent) : QWidget(parent) {
 
   connect(ViewBox, &QComboBox::currentIndexChanged, this, [this](int) { Redraw(); });
   connect(LogScale, &QCheckBox::toggled, this, [this](bool) { Redraw(); });
-  ShowNoDesign();
+  Redraw();
 }
 
 QColor ResponsePane::SeriesColour(int position) {
@@ -105,15 +105,26 @@ core::FrequencyScale ResponsePane::Scale() const {
 void ResponsePane::ShowDesign(const engine::DesignState& state, const core::Choices& choices,
                               const std::vector<int>& variants) {
   Current = Design{state, choices, variants};
-  Redraw();
+  RequestRedraw();
 }
 
 void ResponsePane::ShowNoDesign() {
   Current.reset();
-  Redraw();
+  RequestRedraw();
+}
+
+void ResponsePane::RequestRedraw() {
+  if (RedrawPending) return;
+  RedrawPending = true;
+  QMetaObject::invokeMethod(this, &ResponsePane::Flush, Qt::QueuedConnection);
+}
+
+void ResponsePane::Flush() {
+  if (RedrawPending) Redraw();
 }
 
 void ResponsePane::Redraw() {
+  RedrawPending = false;
   if (!Current) {
     Draw(core::EmptyPicture(View(), Scale()));
     return;

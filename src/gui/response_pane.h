@@ -30,13 +30,21 @@ class ResponsePane : public QWidget {
   explicit ResponsePane(QWidget* parent = nullptr);
 
   // The design to draw (a copy of its record and the choices it was made with) and the
-  // variants to draw, in order; the first is the selected one.
+  // variants to draw, in order; the first is the selected one. The drawing itself waits
+  // for the event loop, so the several updates of one user action (a layout and a design
+  // run) draw once, just before the window is painted.
   void ShowDesign(const engine::DesignState& state, const core::Choices& choices, const std::vector<int>& variants);
   // No design: the empty grid and the hint.
   void ShowNoDesign();
+  // Draws a pending update now (tests and measurements read the chart right after an
+  // action; the program leaves it to the event loop).
+  void Flush();
 
   // The colour of the curve drawn at position i of the variants.
   static QColor SeriesColour(int position);
+
+  // Room for a readable plot when the window opens; the splitter may take it smaller.
+  QSize sizeHint() const override { return {640, 400}; }
 
   core::PlotView View() const;
   core::FrequencyScale Scale() const;
@@ -52,7 +60,9 @@ class ResponsePane : public QWidget {
 
  private:
   void Redraw();
+  void RequestRedraw();
   void Draw(const core::ResponsePicture& picture);
+  bool RedrawPending = false;
 
   struct Design {
     engine::DesignState State;

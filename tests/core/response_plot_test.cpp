@@ -254,6 +254,20 @@ TEST(ResponsePicture, GroupDelayViewHasNoMaskAndAPositiveScale) {
   EXPECT_EQ(p.YTitle, "Групповое время задержки");
 }
 
+TEST(ResponsePicture, RangeOfLessThanADecadeIsDrawnOnALinearAxis) {
+  Choices choices;
+  const DesignState state = DesignedWorkedBandpass(choices);
+  // The passband detail spans 727..2750 Hz: a logarithmic axis would label only 1000.
+  const ResponsePicture detail =
+      BuildResponsePicture(state, choices, {1}, PlotView::PassbandDetail, FrequencyScale::Logarithmic);
+  EXPECT_EQ(detail.Scale, FrequencyScale::Linear);
+  ASSERT_EQ(detail.Series.size(), 1u);
+  const std::vector<double>& f = detail.Series[0].F;
+  EXPECT_NEAR(f[2] - f[1], f[3] - f[2], 1e-9 * f[3]);
+  EXPECT_EQ(BuildResponsePicture(state, choices, {1}, PlotView::Attenuation, FrequencyScale::Logarithmic).Scale,
+            FrequencyScale::Logarithmic);
+}
+
 TEST(ResponsePicture, VariantWithoutFilterGetsANoteInsteadOfACurve) {
   // Butterworth has no part-of-band variants: rows 4.. show "*******".
   RunInputs in;

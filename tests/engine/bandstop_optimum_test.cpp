@@ -28,9 +28,13 @@ double UnWarp(double w, double fs) { return fs == 0.0 ? w : std::atan(w) * fs / 
 
 // The prototype selectivity of passband edges a, b for the stopband F2..F3, written out
 // from its definition: the smaller prototype frequency x (b − a)/|x² − a b| of the two
-// stopband edges.
+// stopband edges. In long double: for a stopband next to the band centre x² and a b agree
+// in most of their digits, and their difference in double would keep too few of them to
+// be a reference.
 double Selectivity(double a, double b, double F2, double F3) {
-  const auto omega = [&](double x) { return std::fabs(x * (b - a) / (x * x - a * b)); };
+  const auto omega = [&](long double x) {
+    return static_cast<double>(std::fabs(x * (b - a) / (x * x - static_cast<long double>(a) * b)));
+  };
   return std::fmin(omega(F2), omega(F3));
 }
 

@@ -11,41 +11,17 @@
 #include "engine/order.h"
 #include "engine/response.h"
 #include "engine/synthesis.h"
+#include "tight_design.h"
 
 namespace kalvorin::engine {
 namespace {
 
 constexpr long double TwoPi = 2.0L * std::numbers::pi_v<long double>;
 
-// A lowpass or bandpass design whose order N exactly reaches R = 1 dB and A = 40 dB
-// (the stopband edges at the selectivity of the engine's order formulas).
+// A design whose order N exactly reaches R = 1 dB and A = 40 dB (tight_design.h), with
+// its passband 1000 (..2000) Hz.
 Zpk Design(FilterKind kind, Approximation a, int N, double fs) {
-  const int t = a == Approximation::Butterworth ? ButterworthFamily
-                : a == Approximation::ZolotarevCauer ? EllipticFamily
-                                                       : ChebyshevFamily;
-  const double omegaS = AchievableSelectivity(RippleFactorSquared(1.0), RippleFactorSquared(40.0), N, t);
-  VariantSpec s;
-  s.Kind = kind;
-  s.Approx = a;
-  s.N = N;
-  s.Ripple_dB = 1.0;
-  s.Attenuation_dB = 40.0;
-  s.SamplingFrequency = fs;
-  auto w = [&](double f) { return fs != 0.0 ? std::tan(std::numbers::pi * f / fs) : f; };
-  if (kind == FilterKind::Bandpass) {
-    s.F2 = w(1000.0);
-    s.F3 = w(2000.0);
-    const double h = omegaS * (s.F3 - s.F2) / 2.0;
-    s.F4 = h + std::sqrt(h * h + s.F2 * s.F3);
-    s.F1 = s.F2 * s.F3 / s.F4;
-  } else if (kind == FilterKind::Highpass) {
-    s.F2 = w(2000.0);
-    s.F1 = s.F2 / omegaS;
-  } else {
-    s.F1 = w(1000.0);
-    s.F2 = s.F1 * omegaS;
-  }
-  const SynthesizedFilter r = SynthesizeVariant(s);
+  const SynthesizedFilter r = SynthesizeVariant(test::TightSpec(kind, a, N, 1.0, 40.0, fs));
   EXPECT_EQ(r.Status, SynthesisStatus::Ok);
   return r.Filter;
 }

@@ -9,14 +9,14 @@
 
 #include "engine/order.h"
 #include "engine/response.h"
+#include "tight_design.h"
 
 namespace kalvorin::engine {
 namespace {
 
 double Tolerance(double dB) { return 1e-9 + 1e-9 * std::fabs(dB); }
 
-// The edges of a design whose order N exactly reaches (R, A): the passband edge(s) given,
-// the stopband edge(s) at the selectivity the engine's order formulas give for N.
+// A design whose order N exactly reaches (R, A) (tight_design.h).
 struct TightCase {
   const char* name;
   FilterKind kind;
@@ -27,43 +27,7 @@ struct TightCase {
   double scale;  // unit of the edges: 1 Hz, 1e3, 1e6
 };
 
-VariantSpec TightSpec(const TightCase& c) {
-  const int t = c.approx == Approximation::Butterworth ? ButterworthFamily
-                : c.approx == Approximation::ZolotarevCauer ? EllipticFamily
-                                                             : ChebyshevFamily;
-  const double omegaS = AchievableSelectivity(RippleFactorSquared(c.R), RippleFactorSquared(c.A), c.N, t);
-  VariantSpec s;
-  s.Kind = c.kind;
-  s.Approx = c.approx;
-  s.N = c.N;
-  s.Ripple_dB = c.R;
-  s.Attenuation_dB = c.A;
-  s.SamplingFrequency = c.fs * c.scale;
-  auto w = [&](double f) { return c.fs != 0.0 ? std::tan(std::numbers::pi * f / c.fs) : f * c.scale; };
-  switch (c.kind) {
-    case FilterKind::Lowpass: s.F1 = w(1000.0); s.F2 = s.F1 * omegaS; break;
-    case FilterKind::Highpass: s.F2 = w(2000.0); s.F1 = s.F2 / omegaS; break;
-    case FilterKind::Bandpass: {
-      // Passband 1000..2000 (pre-warped); stopband edges symmetric about the centre at
-      // prototype frequency Ωs: x − c/x = Ωs·B.
-      s.F2 = w(1000.0);
-      s.F3 = w(2000.0);
-      const double h = omegaS * (s.F3 - s.F2) / 2.0;
-      s.F4 = h + std::sqrt(h * h + s.F2 * s.F3);
-      s.F1 = s.F2 * s.F3 / s.F4;
-      break;
-    }
-    case FilterKind::Bandstop: {
-      s.F1 = w(1000.0);
-      s.F4 = w(2000.0);
-      const double h = (s.F4 - s.F1) / (2.0 * omegaS);
-      s.F3 = h + std::sqrt(h * h + s.F1 * s.F4);
-      s.F2 = s.F1 * s.F4 / s.F3;
-      break;
-    }
-  }
-  return s;
-}
+VariantSpec TightSpec(const TightCase& c) { return test::TightSpec(c.kind, c.approx, c.N, c.R, c.A, c.fs, c.scale); }
 
 // The attenuation at a stored edge value: the filter's own variable there (ω = 2π·f in the
 // unit of the edges, or θ = 2·atan(w)), formed in long double.

@@ -2,8 +2,8 @@
 // Zolotarev-Cauer bandstop design at the shown order 1000 (prototype order 500). Run on a
 // real display (tests/gui/plot_update_time.sh starts one): the window is shown, the
 // requirement opened from a file as the "Файл" menu does, and then, per run, the order box
-// goes to 998 (not timed) and to 1000 (timed, up to the end of a synchronous repaint of
-// the whole window). Prints each run in milliseconds and the median.
+// goes to 998 (not timed) and to 1000 (timed: the design run, the event loop's pass that
+// draws the plot, and a synchronous repaint of the whole window). Prints each run in milliseconds and the median.
 //   plot_update_time [runs]
 
 #include <QApplication>
@@ -45,11 +45,13 @@ int main(int argc, char** argv) {
   std::vector<double> ms;
   for (int i = 0; i < runs; ++i) {
     main.CSpinEdit1->setValue(998);
+    app.processEvents();
     main.repaint();
     app.processEvents();
     QElapsedTimer timer;
     timer.start();
     main.CSpinEdit1->setValue(1000);
+    app.processEvents();
     main.repaint();
     ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     app.processEvents();

@@ -8,7 +8,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
@@ -65,6 +68,7 @@ class TestCoefficientsWindow : public QObject {
 
  private slots:
   void disabledWithoutADesign();
+  void ctrlKInTheOrderBoxOpensTheWindowInsteadOfDeletingText();
   void sectionsOfTheWorkedBandpass();
   void copyIsTabSeparatedWithCaptions();
   void savedCsvAndJsonAreTheCommandLinesAndReadBack();
@@ -80,6 +84,40 @@ void TestCoefficientsWindow::disabledWithoutADesign() {
   QVERIFY(!w.Main().ActionCoefficients->isEnabled());
   QCOMPARE(w.Main().ActionCoefficients->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
   QCOMPARE(w.Main().ActionCoefficients->text(), QStringLiteral("Коэффициенты…"));
+}
+
+void TestCoefficientsWindow::ctrlKInTheOrderBoxOpensTheWindowInsteadOfDeletingText() {
+  Windows w;
+  QVERIFY(OpenDesign(w, dir, WorkedBandpass));
+  TForm1& m = w.Main();
+  // Under the desktop's key bindings (X11) a line edit claims Ctrl+K, "delete to the end of
+  // the line", before shortcuts see it; the window keeps that claim from reaching its
+  // line edits. The claim is asked for with a ShortcutOverride event: it must not arrive.
+  QLineEdit* orderText = m.CSpinEdit1->findChild<QLineEdit*>();
+  struct Spy : QObject {
+    int Seen = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::ShortcutOverride) ++Seen;
+      return false;
+    }
+  } spy;
+  orderText->installEventFilter(&spy);
+  QKeyEvent ctrlK(QEvent::ShortcutOverride, Qt::Key_K, Qt::ControlModifier);
+  QApplication::sendEvent(orderText, &ctrlK);
+  QCOMPARE(spy.Seen, 0);
+  QVERIFY(!ctrlK.isAccepted());
+  // Other keys reach it as before.
+  QKeyEvent ctrlA(QEvent::ShortcutOverride, Qt::Key_A, Qt::ControlModifier);
+  QApplication::sendEvent(orderText, &ctrlA);
+  QCOMPARE(spy.Seen, 1);
+  orderText->removeEventFilter(&spy);
+
+  m.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&m));
+  orderText->setFocus();
+  QTest::keyClick(orderText, Qt::Key_K, Qt::ControlModifier);
+  QTRY_VERIFY(m.Coefficients->isVisible());
+  QCOMPARE(m.CSpinEdit1->value(), 8);
 }
 
 void TestCoefficientsWindow::sectionsOfTheWorkedBandpass() {

@@ -23,6 +23,13 @@ using namespace kalvorin::gui::testing;
 
 namespace {
 
+// The chart once the pane has drawn what the last action asked for (it draws from the
+// event loop).
+QChart* Drawn(ResponsePane* pane) {
+  pane->Flush();
+  return pane->Chart;
+}
+
 QList<QAbstractSeries*> SeriesNamed(QChart* chart, const QString& prefix) {
   QList<QAbstractSeries*> found;
   for (QAbstractSeries* s : chart->series())
@@ -101,29 +108,30 @@ void TestResponsePane::emptyGridWithHintBeforeTheFirstDesign() {
   QVERIFY(pane);
   QVERIFY(pane->Hint->isVisible());
   QCOMPARE(pane->Hint->text(), FromCore(kalvorin::core::messages::PlotHint));
-  QVERIFY(pane->Chart->series().isEmpty());
-  QCOMPARE(pane->Chart->axes(Qt::Horizontal).size(), 1);
-  QCOMPARE(pane->Chart->axes(Qt::Vertical).size(), 1);
+  QVERIFY(Drawn(pane)->series().isEmpty());
+  QCOMPARE(Drawn(pane)->axes(Qt::Horizontal).size(), 1);
+  QCOMPARE(Drawn(pane)->axes(Qt::Vertical).size(), 1);
   QVERIFY(pane->LogScale->isChecked());
   // Clicking a row of the empty table draws nothing.
   ClickVariant(w, 3);
-  QVERIFY(pane->Chart->series().isEmpty());
+  QVERIFY(Drawn(pane)->series().isEmpty());
 }
 
 void TestResponsePane::workedBandpassShowsItsMaskUpToHalfTheSamplingFrequency() {
   Windows w;
   QVERIFY(OpenDesign(w, dir, WorkedBandpass));
   ResponsePane* pane = w.Main().Pane;
+  QVERIFY(!Drawn(pane)->series().isEmpty());
   QVERIFY(!pane->Hint->isVisible());
-  const auto x = AxisRange(pane->Chart, Qt::Horizontal);
-  QVERIFY(qobject_cast<QLogValueAxis*>(pane->Chart->axes(Qt::Horizontal).first()));
+  const auto x = AxisRange(Drawn(pane), Qt::Horizontal);
+  QVERIFY(qobject_cast<QLogValueAxis*>(Drawn(pane)->axes(Qt::Horizontal).first()));
   QCOMPARE(x.first, 80.0);
   QCOMPARE(x.second, 4000.0);
-  const auto y = AxisRange(pane->Chart, Qt::Vertical);
+  const auto y = AxisRange(Drawn(pane), Qt::Vertical);
 
   // Attenuation above dA is forbidden over the passband, below A0 over the stopbands.
-  const QList<QAbstractSeries*> pass = SeriesNamed(pane->Chart, QStringLiteral("MaskPassband"));
-  const QList<QAbstractSeries*> stop = SeriesNamed(pane->Chart, QStringLiteral("MaskStopband"));
+  const QList<QAbstractSeries*> pass = SeriesNamed(Drawn(pane), QStringLiteral("MaskPassband"));
+  const QList<QAbstractSeries*> stop = SeriesNamed(Drawn(pane), QStringLiteral("MaskStopband"));
   QCOMPARE(pass.size(), 1);
   QCOMPARE(stop.size(), 2);
   const Bounds p = BoundsOf(pass[0]);
@@ -142,7 +150,7 @@ void TestResponsePane::workedBandpassShowsItsMaskUpToHalfTheSamplingFrequency() 
 
   // Variant 1 is selected: its row is marked in its curve's colour and named in the legend.
   QCOMPARE(w.Main().PlottedVariants, std::vector<int>{1});
-  QCOMPARE(CurveNames(pane->Chart), QStringList{QStringLiteral("Вариант 1")});
+  QCOMPARE(CurveNames(Drawn(pane)), QStringList{QStringLiteral("Вариант 1")});
   QCOMPARE(w.Table().item(1, NameColumn)->background().color(), ResponsePane::SeriesColour(0));
   QVERIFY(w.Table().item(1, ColumnOf(Field::F1))->font().bold());
   QVERIFY(!w.Table().item(2, ColumnOf(Field::F1))->font().bold());
@@ -160,14 +168,14 @@ void TestResponsePane::selectedCurvePassesThroughItsRowAtItsEdges() {
   const kalvorin::core::VariantRow& row = rows[6];
   QVERIFY(row.Available);
   QCOMPARE(w.Table().Text(VariantCell(7, Field::First)), FromCore(kalvorin::core::FormatNumber(row.Ripple_dB, DecimalSeparator())));
-  const QList<QAbstractSeries*> curve = SeriesNamed(m.Pane->Chart, QStringLiteral("Variant7"));
+  const QList<QAbstractSeries*> curve = SeriesNamed(Drawn(m.Pane), QStringLiteral("Variant7"));
   QCOMPARE(curve.size(), 1);
   QVERIFY(qAbs(SeriesValueAt(curve[0], row.Edges[1]) - row.Ripple_dB) < 1e-6);
   QVERIFY(qAbs(SeriesValueAt(curve[0], row.Edges[2]) - row.Ripple_dB) < 1e-6);
   const double stop = qMin(SeriesValueAt(curve[0], row.Edges[0]), SeriesValueAt(curve[0], row.Edges[3]));
   QVERIFY(qAbs(stop - row.Attenuation_dB) < 1e-6);
   // The row's own edges are marked on the curve.
-  const QList<QAbstractSeries*> marks = SeriesNamed(m.Pane->Chart, QStringLiteral("Edges7"));
+  const QList<QAbstractSeries*> marks = SeriesNamed(Drawn(m.Pane), QStringLiteral("Edges7"));
   QCOMPARE(marks.size(), 1);
   QCOMPARE(qobject_cast<QXYSeries*>(marks[0])->count(), 4);
   QCOMPARE(qobject_cast<QXYSeries*>(marks[0])->at(0).x(), row.Edges[0]);
@@ -177,16 +185,16 @@ void TestResponsePane::raisingTheOrderRedrawsTheCurve() {
   Windows w;
   QVERIFY(OpenDesign(w, dir, WorkedBandpass));
   TForm1& m = w.Main();
-  auto curve = [&] { return SeriesNamed(m.Pane->Chart, QStringLiteral("Variant1")).value(0); };
+  auto curve = [&] { return SeriesNamed(Drawn(m.Pane), QStringLiteral("Variant1")).value(0); };
   QVERIFY(curve());
   const double before = SeriesValueAt(curve(), 2500.0);
-  const auto maskBefore = BoundsOf(SeriesNamed(m.Pane->Chart, QStringLiteral("MaskPassband"))[0]);
+  const auto maskBefore = BoundsOf(SeriesNamed(Drawn(m.Pane), QStringLiteral("MaskPassband"))[0]);
   m.CSpinEdit1->stepUp();
   QCOMPARE(m.State.Order, 5);
   const double after = SeriesValueAt(curve(), 2500.0);
   // One more prototype order buys attenuation at the stopband edge; the mask stays.
   QVERIFY2(after > before + 1.0, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(after)));
-  const auto maskAfter = BoundsOf(SeriesNamed(m.Pane->Chart, QStringLiteral("MaskPassband"))[0]);
+  const auto maskAfter = BoundsOf(SeriesNamed(Drawn(m.Pane), QStringLiteral("MaskPassband"))[0]);
   QCOMPARE(maskAfter.f0, maskBefore.f0);
   QCOMPARE(maskAfter.v0, maskBefore.v0);
 }
@@ -196,11 +204,11 @@ void TestResponsePane::linearAxisStartsAtZero() {
   QVERIFY(OpenDesign(w, dir, WorkedBandpass));
   ResponsePane* pane = w.Main().Pane;
   pane->LogScale->setChecked(false);
-  QVERIFY(qobject_cast<QValueAxis*>(pane->Chart->axes(Qt::Horizontal).first()));
-  const auto x = AxisRange(pane->Chart, Qt::Horizontal);
+  QVERIFY(qobject_cast<QValueAxis*>(Drawn(pane)->axes(Qt::Horizontal).first()));
+  const auto x = AxisRange(Drawn(pane), Qt::Horizontal);
   QCOMPARE(x.first, 0.0);
   QCOMPARE(x.second, 4000.0);
-  QCOMPARE(BoundsOf(SeriesNamed(pane->Chart, QStringLiteral("MaskStopband")).first()).f0, 0.0);
+  QCOMPARE(BoundsOf(SeriesNamed(Drawn(pane), QStringLiteral("MaskStopband")).first()).f0, 0.0);
 }
 
 void TestResponsePane::passbandDetailScalesToTheRipple() {
@@ -209,17 +217,17 @@ void TestResponsePane::passbandDetailScalesToTheRipple() {
   ResponsePane* pane = w.Main().Pane;
   pane->ViewBox->setCurrentIndex(1);
   QCOMPARE(pane->View(), kalvorin::core::PlotView::PassbandDetail);
-  const auto y = AxisRange(pane->Chart, Qt::Vertical);
+  const auto y = AxisRange(Drawn(pane), Qt::Vertical);
   QVERIFY(y.first < 0.0);
   QVERIFY(y.second > 1.0 && y.second < 2.0);  // dA = 1 dB fills the view
-  const auto x = AxisRange(pane->Chart, Qt::Horizontal);
+  const auto x = AxisRange(Drawn(pane), Qt::Horizontal);
   QVERIFY(x.first < 800.0 && x.first > 700.0);
   QVERIFY(x.second > 2500.0 && x.second < 2800.0);
 
   // The group delay view has no mask.
   pane->ViewBox->setCurrentIndex(2);
-  QVERIFY(SeriesNamed(pane->Chart, QStringLiteral("Mask")).isEmpty());
-  QCOMPARE(pane->Chart->axes(Qt::Vertical).first()->titleText(),
+  QVERIFY(SeriesNamed(Drawn(pane), QStringLiteral("Mask")).isEmpty());
+  QCOMPARE(Drawn(pane)->axes(Qt::Vertical).first()->titleText(),
            FromCore(kalvorin::core::messages::PlotAxisGroupDelay));
 }
 
@@ -229,10 +237,10 @@ void TestResponsePane::clickSelectsAndCtrlClickOverlays() {
   ResponsePane* pane = w.Main().Pane;
   ClickVariant(w, 3);
   QCOMPARE(w.Main().PlottedVariants, std::vector<int>{3});
-  QCOMPARE(CurveNames(pane->Chart), QStringList{QStringLiteral("Вариант 3")});
+  QCOMPARE(CurveNames(Drawn(pane)), QStringList{QStringLiteral("Вариант 3")});
   ClickVariant(w, 9, Qt::ControlModifier);
   QCOMPARE(w.Main().PlottedVariants, (std::vector<int>{3, 9}));
-  QCOMPARE(CurveNames(pane->Chart), (QStringList{QStringLiteral("Вариант 3"), QStringLiteral("Вариант 9")}));
+  QCOMPARE(CurveNames(Drawn(pane)), (QStringList{QStringLiteral("Вариант 3"), QStringLiteral("Вариант 9")}));
   QCOMPARE(w.Table().item(9, NameColumn)->background().color(), ResponsePane::SeriesColour(1));
   // Ctrl+click on a plotted variant takes it away; the last one stays.
   ClickVariant(w, 3, Qt::ControlModifier);
@@ -258,24 +266,24 @@ void TestResponsePane::lowpassDropsTheVariantsItHasNot() {
                      R"("stopband":"40","edges":["1000","2000"]})",
                      QStringLiteral("lowpass.kalvorin.json")));
   QCOMPARE(w.Main().PlottedVariants, std::vector<int>{1});
-  const auto x = AxisRange(w.Main().Pane->Chart, Qt::Horizontal);
+  const auto x = AxisRange(Drawn(w.Main().Pane), Qt::Horizontal);
   QCOMPARE(x.first, 100.0);
   QCOMPARE(x.second, 20000.0);  // analog: a decade above the highest edge
-  QCOMPARE(SeriesNamed(w.Main().Pane->Chart, QStringLiteral("Mask")).size(), 2);
+  QCOMPARE(SeriesNamed(Drawn(w.Main().Pane), QStringLiteral("Mask")).size(), 2);
 }
 
 void TestResponsePane::rejectedRequirementKeepsThePlot() {
   Windows w;
   QVERIFY(OpenDesign(w, dir, WorkedBandpass));
   ClickVariant(w, 2);
-  const QList<QAbstractSeries*> before = w.Main().Pane->Chart->series();
-  const double passband = BoundsOf(SeriesNamed(w.Main().Pane->Chart, QStringLiteral("MaskPassband"))[0]).v0;
+  const QList<QAbstractSeries*> before = Drawn(w.Main().Pane)->series();
+  const double passband = BoundsOf(SeriesNamed(Drawn(w.Main().Pane), QStringLiteral("MaskPassband"))[0]).v0;
   // A0 below dA: the check rejects it, the rows and the plot stay.
   ReplaceCellText(w.Table(), RequirementCell(Field::Second), Num("0.5"));
   PressEnter(w.Table());
   QCOMPARE(w.TakeMessages().size(), 1);
-  QCOMPARE(w.Main().Pane->Chart->series(), before);
-  QCOMPARE(BoundsOf(SeriesNamed(w.Main().Pane->Chart, QStringLiteral("MaskPassband"))[0]).v0, passband);
+  QCOMPARE(Drawn(w.Main().Pane)->series(), before);
+  QCOMPARE(BoundsOf(SeriesNamed(Drawn(w.Main().Pane), QStringLiteral("MaskPassband"))[0]).v0, passband);
   QCOMPARE(w.Main().PlottedVariants, std::vector<int>{2});
 }
 
@@ -285,7 +293,7 @@ void TestResponsePane::toleranceSwitchKeepsTheMaskInDecibels() {
   ClickVariant(w, 4);
   w.Main().ComboBox4->setCurrentIndex(3);  // "E1 , E2"
   QCOMPARE(w.TakeMessages(), QStringList());
-  const QList<QAbstractSeries*> pass = SeriesNamed(w.Main().Pane->Chart, QStringLiteral("MaskPassband"));
+  const QList<QAbstractSeries*> pass = SeriesNamed(Drawn(w.Main().Pane), QStringLiteral("MaskPassband"));
   QCOMPARE(pass.size(), 1);
   QCOMPARE(BoundsOf(pass[0]).v0, 1.0);
   QCOMPARE(w.Main().PlottedVariants, std::vector<int>{4});
