@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -26,6 +27,10 @@ constexpr double IntegerRangeLimit = 9223372036854775808.0;
 // here, so the text is built in place, without a string per step.
 constexpr std::size_t FormatBufferSize = 48;
 
+// The text of 0.d1d2...dn · 10^E (n <= 15, no trailing zero unless n == 1) by the
+// general format's layout.
+char* Compose(const char* digits, int n, int E, char separator, char* out);
+
 char* GeneralFormat(double v, char separator, char* out) {
   // d.dddddddddddddde±x: 1 + 14 = 15 significant digits, correctly rounded.
   char text[40];
@@ -44,9 +49,12 @@ char* GeneralFormat(double v, char separator, char* out) {
   if (p != end && (*p == '-' || *p == '+')) negativeExponent = *p++ == '-';
   for (; p != end; ++p) exponent10 = exponent10 * 10 + (*p - '0');
   const int E = (negativeExponent ? -exponent10 : exponent10) + 1;
+  return Compose(digits, n, E, separator, out);
+}
 
+char* Compose(const char* digits, int n, int E, char separator, char* out) {
   char* o = out;
-  auto copy = [&o, &digits](int from, int to) {
+  auto copy = [&o, digits](int from, int to) {
     for (int i = from; i < to; ++i) *o++ = digits[i];
   };
   if (E >= -3 && E <= 15) {
@@ -79,14 +87,30 @@ char* GeneralFormat(double v, char separator, char* out) {
 // Seven characters of a tiny value's mantissa: one digit, the separator, five decimals.
 constexpr std::size_t TinyMantissaLength = 7;
 
+// Below 10^15 steps the rounded value steps · 10^-7 has at most 15 significant digits,
+// and the double steps * RoundingStep lies within 2.3e-16 of it (relative: the error of
+// the step's double and of the product), inside half a unit of its fifteenth digit
+// (at least 5e-16 relative). So the general format of that double is the general format
+// of steps · 10^-7, which is written from the integer's digits directly.
+constexpr double ExactStepsLimit = 1e15;
+
+char* StepsFormat(std::int64_t steps, char separator, char* out) {
+  char digits[24];
+  const int k = static_cast<int>(std::to_chars(digits, digits + sizeof digits, steps).ptr - digits);
+  int n = k;
+  while (n > 1 && digits[n - 1] == '0') --n;
+  return Compose(digits, n, k - 7, separator, out);
+}
+
 // FormatNumber of x > 0, written into out; returns the end.
 char* FormatPositive(double x, char separator, char* out) {
   if (x > RoundingStep) {
     const double q = x / RoundingStep;
     if (q >= IntegerRangeLimit) return GeneralFormat(x, separator, out);
     // nearbyint in the default rounding mode: to nearest, ties to even.
-    const double rounded = std::nearbyint(q) * RoundingStep;
-    return GeneralFormat(rounded, separator, out);
+    const double steps = std::nearbyint(q);
+    if (steps < ExactStepsLimit) return StepsFormat(static_cast<std::int64_t>(steps), separator, out);
+    return GeneralFormat(steps * RoundingStep, separator, out);
   }
 
   // Tiny numbers: always scientific; keep the mantissa short, the exponent whole.
