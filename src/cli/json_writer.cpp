@@ -178,6 +178,12 @@ void JsonWriter::Key(std::string_view name) {
   afterKey_ = true;
 }
 
+void JsonWriter::RawKey(std::string_view quotedWithColon) {
+  BeforeValue();
+  out_ += quotedWithColon;
+  afterKey_ = true;
+}
+
 void JsonWriter::String(std::string_view text) {
   BeforeValue();
   AppendQuoted(out_, text, "");

@@ -52,6 +52,9 @@ class JsonWriter {
   void Integer(std::int64_t n);
   void Bool(bool b);
   void Null();
+  // A member's name already in JSON form with its colon ("\"order\":"): for the fixed
+  // names written into every answer.
+  void RawKey(std::string_view quotedWithColon);
   // A value already in JSON form (a string escaped by EscapedString, a number text).
   void Raw(std::string_view json);
 
