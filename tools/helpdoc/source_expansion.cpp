@@ -51,6 +51,55 @@ QString Pre(const QString& text) {
   return QStringLiteral("<pre class=\"cli\">") + lines.join(QLatin1Char('\n')).toHtmlEscaped() + QStringLiteral("</pre>");
 }
 
+// The first member `key` of a JSON text exactly as written: from its quoted name to the
+// end of its value (brackets balanced, strings skipped); empty when there is none.
+QString MemberText(const QString& json, const QString& key) {
+  const QString name = QLatin1Char('"') + key + QStringLiteral("\":");
+  const qsizetype start = json.indexOf(name);
+  if (start < 0) return {};
+  int depth = 0;
+  bool inString = false;
+  for (qsizetype i = start + name.size(); i < json.size(); ++i) {
+    const QChar c = json[i];
+    if (inString) {
+      if (c == QLatin1Char('\\'))
+        ++i;
+      else if (c == QLatin1Char('"'))
+        inString = false;
+    } else if (c == QLatin1Char('"')) {
+      inString = true;
+    } else if (c == QLatin1Char('{') || c == QLatin1Char('[')) {
+      ++depth;
+    } else if (c == QLatin1Char('}') || c == QLatin1Char(']')) {
+      if (depth == 0) return json.mid(start, i - start);  // the enclosing object ends
+      if (--depth == 0) return json.mid(start, i + 1 - start);
+    } else if (c == QLatin1Char(',') && depth == 0) {
+      return json.mid(start, i - start);
+    }
+  }
+  return {};
+}
+
+// A long JSON text in lines of at most `width` characters, each broken after a comma
+// (a single value longer than that keeps its line; the listing marks its cut).
+QString BrokenAfterCommas(const QString& text, qsizetype width) {
+  QStringList lines;
+  QString line;
+  qsizetype lastComma = -1;
+  for (const QChar c : text) {
+    line += c;
+    if (c == QLatin1Char(',')) lastComma = line.size();
+    if (line.size() > width && lastComma > 0) {
+      lines << line.left(lastComma);
+      line = line.mid(lastComma);
+      lastComma = line.lastIndexOf(QLatin1Char(',')) + 1;
+      if (lastComma == 0) lastComma = -1;
+    }
+  }
+  if (!line.isEmpty()) lines << line;
+  return lines.join(QLatin1Char('\n'));
+}
+
 QString CommandLine(const QStringList& arguments) {
   return QStringLiteral("$ kalvorin-cli ") + arguments.join(QLatin1Char(' ')) + QLatin1Char('\n');
 }
@@ -74,7 +123,7 @@ QString OrderAndTableStart(const QString& json, const QStringList& arguments, QS
 
 Expansion ExpandDirectives(const QString& source, const QString& cliProgram) {
   Expansion result;
-  static const QRegularExpression directive(QStringLiteral("<!--@(cli-rejected|cli|batch|example)([^\\n]*?)(?:\\n([\\s\\S]*?))?-->"));
+  static const QRegularExpression directive(QStringLiteral("<!--@(cli-rejected|cli-member|cli-wrap|cli|batch|example)([^\\n]*?)(?:\\n([\\s\\S]*?))?-->"));
   QString html;
   qsizetype from = 0;
   for (auto it = directive.globalMatch(source); it.hasNext();) {
@@ -83,8 +132,8 @@ Expansion ExpandDirectives(const QString& source, const QString& cliProgram) {
     from = m.capturedEnd();
     const QString kind = m.captured(1);
     const QStringList arguments = QProcess::splitCommand(m.captured(2).trimmed());
-    if (kind == QStringLiteral("cli") || kind == QStringLiteral("cli-rejected")) {
-      const int expected = kind == QStringLiteral("cli") ? 0 : 1;
+    if (kind == QStringLiteral("cli") || kind == QStringLiteral("cli-wrap") || kind == QStringLiteral("cli-rejected")) {
+      const int expected = kind == QStringLiteral("cli-rejected") ? 1 : 0;
       const CliRun run = RunCli(cliProgram, arguments);
       if (!run.Error.isEmpty() || run.ExitCode != expected) {
         result.Error = run.Error.isEmpty() ? QStringLiteral("kalvorin-cli %1 ended with status %2, expected %3: %4")
@@ -95,10 +144,30 @@ Expansion ExpandDirectives(const QString& source, const QString& cliProgram) {
                                            : run.Error;
         return result;
       }
-      html += Pre(CommandLine(arguments) + run.Out + run.Err);
+      QString out = run.Out;
+      if (kind == QStringLiteral("cli-wrap")) {
+        QStringList lines = out.split(QLatin1Char('\n'));
+        for (QString& line : lines) line = BrokenAfterCommas(line, 100);
+        out = lines.join(QLatin1Char('\n'));
+      }
+      html += Pre(CommandLine(arguments) + out + run.Err);
+    } else if (kind == QStringLiteral("cli-member")) {
+      const QString key = arguments.value(0);
+      const QStringList cliArguments = arguments.mid(1);
+      const CliRun run = RunCli(cliProgram, cliArguments);
+      const QString member = run.Error.isEmpty() && run.ExitCode == 0 ? MemberText(run.Out, key) : QString();
+      if (member.isEmpty()) {
+        result.Error = QStringLiteral("kalvorin-cli %1 gave no member \"%2\" (status %3): %4 %5")
+                           .arg(cliArguments.join(QLatin1Char(' ')), key)
+                           .arg(run.ExitCode)
+                           .arg(run.Error, run.Err);
+        return result;
+      }
+      html += Pre(CommandLine(cliArguments) + QStringLiteral("…") + BrokenAfterCommas(member, 100) +
+                  QStringLiteral("…\n"));
     } else if (kind == QStringLiteral("batch")) {
       const QString input = m.captured(3).trimmed() + QLatin1Char('\n');
-      const QStringList batchArguments{QStringLiteral("--batch")};
+      const QStringList batchArguments = QStringList{QStringLiteral("--batch")} + arguments;
       const CliRun run = RunCli(cliProgram, batchArguments, input.toUtf8());
       if (!run.Error.isEmpty() || run.ExitCode != 0) {
         result.Error = run.Error.isEmpty() ? QStringLiteral("kalvorin-cli --batch ended with status %1: %2")
@@ -107,7 +176,9 @@ Expansion ExpandDirectives(const QString& source, const QString& cliProgram) {
                                            : run.Error;
         return result;
       }
-      html += Pre(QStringLiteral("$ cat заявки.jsonl\n") + input + QStringLiteral("$ kalvorin-cli --batch заявки.jsonl\n") +
+      html += Pre(QStringLiteral("$ cat заявки.jsonl\n") + input + QStringLiteral("$ kalvorin-cli --batch заявки.jsonl") +
+                  (arguments.isEmpty() ? QString() : QLatin1Char(' ') + arguments.join(QLatin1Char(' '))) +
+                  QLatin1Char('\n') +
                   run.Out + run.Err);
     } else {
       const CliRun table = RunCli(cliProgram, arguments + QStringList{QStringLiteral("--format"), QStringLiteral("csv")});

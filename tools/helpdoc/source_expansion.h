@@ -6,11 +6,18 @@
 //
 //   <!--@cli ARGS-->           kalvorin-cli ARGS, which must succeed: the command and
 //                              its output
+//   <!--@cli-wrap ARGS-->      as @cli, with each line wider than the page broken after
+//                              a comma (a scipy statement, which stays valid Python)
 //   <!--@cli-rejected ARGS-->  kalvorin-cli ARGS, which must reject the requirement
 //                              (exit status 1): the command and its message
-//   <!--@batch                 kalvorin-cli --batch with the lines up to the end of the
-//   LINE ...                   comment as its input: the input, the answer lines and
-//   -->                        the summary
+//   <!--@batch [ARGS]          kalvorin-cli --batch [ARGS] with the lines up to the end
+//   LINE ...                   of the comment as its input: the input, the answer lines
+//   -->                        and the summary
+//   <!--@cli-member KEY ARGS-->
+//                              kalvorin-cli ARGS, which must succeed, and of its
+//                              output only the first member KEY of the JSON answer, as
+//                              written, broken after commas to fit the page (a filter or
+//                              a response inside a one-line answer)
 //   <!--@example ARGS-->       the design of kalvorin-cli ARGS as the desktop program's
 //                              table shows it under Russian regional settings (comma as
 //                              the decimal separator), with its order
