@@ -1,5 +1,8 @@
 #include "source_expansion.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -40,15 +43,31 @@ CliRun RunCli(const QString& program, const QStringList& arguments, const QByteA
   return run;
 }
 
-// A listing. A line wider than the page (the one-line JSON answers) is cut, and the cut
-// is marked with " …", so that nothing runs off the paper unseen.
+// Characters of the listing font (7.5 pt) across the text column.
+constexpr qsizetype ListingWidth = 104;
+// The smallest size a listing is set in to make its widest line fit.
+constexpr double ListingPoints = 7.5, SmallestListingPoints = 6.0;
+
+// A listing. One whose widest line is a little too wide for the page (a table with many
+// columns) is set smaller, down to 6 pt; a line wider still (the one-line JSON answers)
+// is cut, and the cut is marked with " …", so that nothing runs off the paper unseen.
 QString Pre(const QString& text) {
-  constexpr qsizetype Width = 104;  // characters of the listing font across the text column
   QStringList lines = text.split(QLatin1Char('\n'));
   while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  qsizetype widest = 0;
+  for (const QString& line : lines) widest = std::max(widest, line.size());
+  const auto smallWidth = static_cast<qsizetype>(ListingWidth * ListingPoints / SmallestListingPoints);
+  QString style;
+  qsizetype width = ListingWidth;
+  if (widest > ListingWidth && widest <= smallWidth) {
+    const double points = std::floor(10.0 * ListingPoints * static_cast<double>(ListingWidth) / static_cast<double>(widest)) / 10.0;
+    style = QStringLiteral(" style=\"font-size: %1pt\"").arg(points, 0, 'f', 1);
+    width = widest;
+  }
   for (QString& line : lines)
-    if (line.size() > Width) line = line.left(Width - 2) + QStringLiteral(" …");
-  return QStringLiteral("<pre class=\"cli\">") + lines.join(QLatin1Char('\n')).toHtmlEscaped() + QStringLiteral("</pre>");
+    if (line.size() > width) line = line.left(width - 2) + QStringLiteral(" …");
+  return QStringLiteral("<pre class=\"cli\"%1>").arg(style) + lines.join(QLatin1Char('\n')).toHtmlEscaped() +
+         QStringLiteral("</pre>");
 }
 
 // The first member `key` of a JSON text exactly as written: from its quoted name to the
@@ -81,8 +100,9 @@ QString MemberText(const QString& json, const QString& key) {
 }
 
 // A long JSON text in lines of at most `width` characters, each broken after a comma
-// (a single value longer than that keeps its line; the listing marks its cut).
-QString BrokenAfterCommas(const QString& text, qsizetype width) {
+// and the continuations led by `indent` (a single value longer than that keeps its
+// line; the listing marks its cut).
+QString BrokenAfterCommas(const QString& text, qsizetype width, const QString& indent = {}) {
   QStringList lines;
   QString line;
   qsizetype lastComma = -1;
@@ -91,7 +111,7 @@ QString BrokenAfterCommas(const QString& text, qsizetype width) {
     if (c == QLatin1Char(',')) lastComma = line.size();
     if (line.size() > width && lastComma > 0) {
       lines << line.left(lastComma);
-      line = line.mid(lastComma);
+      line = indent + line.mid(lastComma);
       lastComma = line.lastIndexOf(QLatin1Char(',')) + 1;
       if (lastComma == 0) lastComma = -1;
     }
@@ -100,8 +120,24 @@ QString BrokenAfterCommas(const QString& text, qsizetype width) {
   return lines.join(QLatin1Char('\n'));
 }
 
+// The command as typed in a shell: broken before an option with " \\" where it would
+// not fit on the page, the continuation lines indented.
 QString CommandLine(const QStringList& arguments) {
-  return QStringLiteral("$ kalvorin-cli ") + arguments.join(QLatin1Char(' ')) + QLatin1Char('\n');
+  QString text = QStringLiteral("$ kalvorin-cli");
+  qsizetype lineStart = 0;
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    // An option and its value stay together.
+    QString word = arguments[i];
+    if (word.startsWith(QStringLiteral("--")) && i + 1 < arguments.size() && !arguments[i + 1].startsWith(QStringLiteral("--")))
+      word += QLatin1Char(' ') + arguments[++i];
+    if (text.size() - lineStart + 1 + word.size() > ListingWidth - 2) {
+      text += QStringLiteral(" \\\n");
+      lineStart = text.size();
+      text += QStringLiteral("   ");
+    }
+    text += QLatin1Char(' ') + word;
+  }
+  return text + QLatin1Char('\n');
 }
 
 // A cell as the desktop shows it under Russian settings: the decimal point becomes a comma.
@@ -147,7 +183,7 @@ Expansion ExpandDirectives(const QString& source, const QString& cliProgram) {
       QString out = run.Out;
       if (kind == QStringLiteral("cli-wrap")) {
         QStringList lines = out.split(QLatin1Char('\n'));
-        for (QString& line : lines) line = BrokenAfterCommas(line, 100);
+        for (QString& line : lines) line = BrokenAfterCommas(line, ListingWidth - 4);
         out = lines.join(QLatin1Char('\n'));
       }
       html += Pre(CommandLine(arguments) + out + run.Err);
@@ -163,7 +199,7 @@ Expansion ExpandDirectives(const QString& source, const QString& cliProgram) {
                            .arg(run.Error, run.Err);
         return result;
       }
-      html += Pre(CommandLine(cliArguments) + QStringLiteral("…") + BrokenAfterCommas(member, 100) +
+      html += Pre(CommandLine(cliArguments) + QStringLiteral("…") + BrokenAfterCommas(member, ListingWidth - 4) +
                   QStringLiteral("…\n"));
     } else if (kind == QStringLiteral("batch")) {
       const QString input = m.captured(3).trimmed() + QLatin1Char('\n');
@@ -176,7 +212,11 @@ Expansion ExpandDirectives(const QString& source, const QString& cliProgram) {
                                            : run.Error;
         return result;
       }
-      html += Pre(QStringLiteral("$ cat заявки.jsonl\n") + input + QStringLiteral("$ kalvorin-cli --batch заявки.jsonl") +
+      // The requests as they stand in the file, one a line; a long one is continued,
+      // indented, after a comma.
+      QStringList requests = input.trimmed().split(QLatin1Char('\n'));
+      for (QString& request : requests) request = BrokenAfterCommas(request, ListingWidth - 4, QStringLiteral("    "));
+      html += Pre(QStringLiteral("$ cat заявки.jsonl\n") + requests.join(QLatin1Char('\n')) + QLatin1Char('\n') + QStringLiteral("$ kalvorin-cli --batch заявки.jsonl") +
                   (arguments.isEmpty() ? QString() : QLatin1Char(' ') + arguments.join(QLatin1Char(' '))) +
                   QLatin1Char('\n') +
                   run.Out + run.Err);
