@@ -25,6 +25,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextStream>
 #include <cmath>
 #include <cstdio>
@@ -104,13 +105,20 @@ void KeepHeadingsWithText(QTextDocument& doc, double pageHeight) {
   constexpr double ChapterRoom = 2.0 / 3.0;  // a chapter starts no lower on a page
   const auto top = [&](const QTextBlock& block) { return doc.documentLayout()->blockBoundingRect(block).top(); };
   const auto page = [&](const QTextBlock& block) { return static_cast<int>(std::floor(top(block) / pageHeight)); };
+  const auto firstLinePage = [&](const QTextBlock& block) {
+    const QTextLayout* layout = block.layout();
+    const double bottom = layout && layout->lineCount() > 0 ? layout->lineAt(0).rect().bottom() : 0.0;
+    return static_cast<int>(std::floor((top(block) + bottom) / pageHeight));
+  };
   for (int pass = 0; pass <= doc.blockCount(); ++pass) {  // each pass settles one heading for good
     bool moved = false;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
       const int level = b.blockFormat().headingLevel();
       if (level < 1 || b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) continue;
+      // Alone when the first line of the text below ends on a later page: the block may
+      // begin on this page and still have its first line pushed over the page break.
       const QTextBlock next = b.next();
-      const bool alone = next.isValid() && page(b) != page(next);
+      const bool alone = next.isValid() && page(b) != firstLinePage(next);
       const bool lowChapter = level == 1 && top(b) - page(b) * pageHeight > ChapterRoom * pageHeight;
       if (!alone && !lowChapter) continue;
       QTextBlockFormat format;
