@@ -243,7 +243,7 @@ int Run(const QStringList& args) {
   const double pxPerPoint = Resolution / PointsPerInch;
   const double pageHeightPoints = page.height() / pxPerPoint;
   // Figures are sized in CSS pixels (96 per inch).
-  FigureHandler figures(Resolution / 96.0);
+  FigureHandler figures(Resolution / 96.0, expanded.Figures);
 
   auto bodyDoc = NewDocument(writer, body.size(), css);
   bodyDoc->setHtml(expanded.Html);

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
@@ -155,11 +156,55 @@ QString OrderAndTableStart(const QString& json, const QStringList& arguments, QS
       .arg(design.value(QStringLiteral("order")).toInt());
 }
 
+QString OptionValue(const QStringList& arguments, const QString& option) {
+  const qsizetype at = arguments.indexOf(option);
+  return at >= 0 && at + 1 < arguments.size() ? arguments[at + 1] : QString();
+}
+
+QList<double> Numbers(const QJsonArray& array) {
+  QList<double> numbers;
+  for (const QJsonValue& v : array) numbers << v.toDouble();
+  return numbers;
+}
+
+// The figure of one variant's response, from the design's JSON answer; the requirement
+// is read from the arguments. Empty Kind when the answer has no such response.
+ResponseFigure ResponseFigureOf(const QStringList& arguments, const QString& json) {
+  ResponseFigure figure;
+  const QJsonObject design = QJsonDocument::fromJson(json.toUtf8()).object();
+  const int variant = OptionValue(arguments, QStringLiteral("--variant")).toInt();
+  const QJsonObject row = design.value(QStringLiteral("variants")).toArray().at(variant - 1).toObject();
+  const QJsonObject response = row.value(QStringLiteral("response")).toObject();
+  figure.F = Numbers(response.value(QStringLiteral("frequency")).toArray());
+  figure.A = Numbers(response.value(QStringLiteral("attenuation_dB")).toArray());
+  if (figure.F.size() < 2 || figure.F.size() != figure.A.size()) return figure;
+  figure.dA = OptionValue(arguments, QStringLiteral("--passband")).toDouble();
+  figure.A0 = OptionValue(arguments, QStringLiteral("--stopband")).toDouble();
+  for (const QString& e : OptionValue(arguments, QStringLiteral("--edges")).split(QLatin1Char(',')))
+    figure.Edges << e.toDouble();
+  // The row's tolerances at its edges: dA at the passband edges, A0 at the stopband ones.
+  const QList<double> edges = Numbers(row.value(QStringLiteral("edges")).toArray());
+  const double ripple = row.value(QStringLiteral("ripple_dB")).toDouble();
+  const double attenuation = row.value(QStringLiteral("attenuation_dB")).toDouble();
+  const QString kind = OptionValue(arguments, QStringLiteral("--kind"));
+  for (qsizetype i = 0; i < edges.size(); ++i) {
+    const bool passband = kind == QStringLiteral("lowpass")    ? i == 0
+                          : kind == QStringLiteral("highpass") ? i == 1
+                          : kind == QStringLiteral("bandpass") ? i == 1 || i == 2
+                                                               : i == 0 || i == 3;
+    figure.MarkF << edges[i];
+    figure.MarkA << (passband ? ripple : attenuation);
+  }
+  figure.Caption = QStringLiteral("Вариант %1").arg(variant);
+  figure.Kind = kind;
+  return figure;
+}
+
 }  // namespace
 
 Expansion ExpandDirectives(const QString& source, const QString& cliProgram) {
   Expansion result;
-  static const QRegularExpression directive(QStringLiteral("<!--@(cli-rejected|cli-member|cli-wrap|cli|batch|example)([^\\n]*?)(?:\\n([\\s\\S]*?))?-->"));
+  static const QRegularExpression directive(QStringLiteral("<!--@(cli-rejected|cli-member|cli-wrap|cli|batch|response-figure|example)([^\\n]*?)(?:\\n([\\s\\S]*?))?-->"));
   QString html;
   qsizetype from = 0;
   for (auto it = directive.globalMatch(source); it.hasNext();) {
@@ -201,6 +246,16 @@ Expansion ExpandDirectives(const QString& source, const QString& cliProgram) {
       }
       html += Pre(CommandLine(cliArguments) + QStringLiteral("…") + BrokenAfterCommas(member, ListingWidth - 4) +
                   QStringLiteral("…\n"));
+    } else if (kind == QStringLiteral("response-figure")) {
+      const CliRun run = RunCli(cliProgram, arguments + QStringList{QStringLiteral("--format"), QStringLiteral("json")});
+      const ResponseFigure figure = run.Error.isEmpty() && run.ExitCode == 0 ? ResponseFigureOf(arguments, run.Out) : ResponseFigure{};
+      if (figure.Kind.isEmpty()) {
+        result.Error = QStringLiteral("kalvorin-cli %1 --format json gave no response to draw: %2 %3")
+                           .arg(arguments.join(QLatin1Char(' ')), run.Error, run.Err);
+        return result;
+      }
+      html += QStringLiteral("<img src=\"figure:response-%1\" width=\"430\" height=\"200\">").arg(result.Figures.size());
+      result.Figures << figure;
     } else if (kind == QStringLiteral("batch")) {
       const QString input = m.captured(3).trimmed() + QLatin1Char('\n');
       const QStringList batchArguments = QStringList{QStringLiteral("--batch")} + arguments;
