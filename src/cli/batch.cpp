@@ -7,6 +7,7 @@
 #include <ostream>
 #include <new>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 #include "cli/design.h"
@@ -76,26 +77,66 @@ struct LineRefused {
   std::string Reason;
 };
 
+// The tree of a line, built by nlohmann's own tree builder, with the two refusals
+// checked as the parser meets them: a container opened MaxNesting deep, a key of the
+// top-level object named twice. (The parser's callback form would do the same, but it
+// copies every key into a value of its own and calls through a std::function at every
+// event; this is the batch's hot path.)
+class LineSax {
+ public:
+  explicit LineSax(Json& result) : tree_(result, true) {}
+
+  bool null() { return tree_.null(); }
+  bool boolean(bool b) { return tree_.boolean(b); }
+  bool number_integer(Json::number_integer_t n) { return tree_.number_integer(n); }
+  bool number_unsigned(Json::number_unsigned_t n) { return tree_.number_unsigned(n); }
+  bool number_float(Json::number_float_t x, const Json::string_t& s) { return tree_.number_float(x, s); }
+  bool string(Json::string_t& s) { return tree_.string(s); }
+  bool binary(Json::binary_t& b) { return tree_.binary(b); }
+  bool start_object(std::size_t n) { return Open() && tree_.start_object(n); }
+  bool end_object() { --depth_; return tree_.end_object(); }
+  bool start_array(std::size_t n) { return Open() && tree_.start_array(n); }
+  bool end_array() { --depth_; return tree_.end_array(); }
+  bool key(Json::string_t& name) {
+    if (depth_ == 1) {
+      if (std::find(keys_.begin(), keys_.end(), name) != keys_.end()) {
+        throw LineRefused{"duplicate key \"" + core::TextExcerpt(name) + "\""};
+      }
+      keys_.push_back(name);
+    }
+    return tree_.key(name);
+  }
+  // A number beyond the double range (1e400) is reported by nlohmann as out_of_range,
+  // which is no parse_error: answered here, with its position, like any line that is not
+  // read, instead of escaping the batch.
+  template <typename Exception>
+  bool parse_error(std::size_t position, const std::string& token, const Exception& e) {
+    if constexpr (std::is_same_v<Exception, nlohmann::detail::out_of_range>) {
+      throw LineRefused{"number out of the double range at byte " + std::to_string(position)};
+    }
+    return tree_.parse_error(position, token, e);
+  }
+
+ private:
+  bool Open() {
+    if (depth_ >= MaxNesting) throw LineRefused{"nested deeper than " + std::to_string(MaxNesting) + " levels"};
+    ++depth_;
+    return true;
+  }
+
+  nlohmann::detail::json_sax_dom_parser<Json> tree_;
+  int depth_ = 0;
+  std::vector<std::string> keys_;
+};
+
 // The line as a JSON value; throws Json::parse_error when it is not JSON and LineRefused
 // when it nests deeper than MaxNesting or its object names a key twice (a batch line
 // means one requirement, so which of two values was meant is not for us to guess).
 Json ParseLine(std::string_view line) {
-  std::vector<std::string> keys;
-  const Json::parser_callback_t callback = [&keys](int depth, Json::parse_event_t event, Json& parsed) {
-    if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
-        depth >= MaxNesting) {
-      throw LineRefused{"nested deeper than " + std::to_string(MaxNesting) + " levels"};
-    }
-    if (event == Json::parse_event_t::key && depth == 1) {
-      const auto& key = parsed.get_ref<const std::string&>();
-      if (std::find(keys.begin(), keys.end(), key) != keys.end()) {
-        throw LineRefused{"duplicate key \"" + core::TextExcerpt(key) + "\""};
-      }
-      keys.push_back(key);
-    }
-    return true;
-  };
-  return Json::parse(line, callback);
+  Json result;
+  LineSax sax(result);
+  Json::sax_parse(line, &sax);
+  return result;
 }
 
 std::string Quoted(std::string_view text) { return "\"" + core::TextExcerpt(text) + "\""; }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace kalvorin::cli {
 
@@ -152,13 +153,15 @@ bool IsPlain(std::string_view text) {
 void AppendQuoted(std::string& out, std::string_view text, std::string_view suffix) {
   constexpr std::size_t Short = 64;
   if (text.size() <= Short && IsPlain(text)) {
-    char buffer[Short + 4];
-    std::size_t n = 0;
-    buffer[n++] = '"';
-    for (char c : text) buffer[n++] = c;
-    buffer[n++] = '"';
-    for (char c : suffix) buffer[n++] = c;
-    out.append(buffer, n);
+    // Grown once and filled in place: names and cells are a few bytes each, too short
+    // for a copy call to pay.
+    const std::size_t at = out.size();
+    out.resize(at + text.size() + 2 + suffix.size());
+    char* o = out.data() + at;
+    *o++ = '"';
+    for (char c : text) *o++ = c;
+    *o++ = '"';
+    for (char c : suffix) *o++ = c;
     return;
   }
   out += '"';
@@ -172,6 +175,12 @@ void AppendQuoted(std::string& out, std::string_view text, std::string_view suff
 void JsonWriter::Key(std::string_view name) {
   BeforeValue();
   AppendQuoted(out_, name, ":");
+  afterKey_ = true;
+}
+
+void JsonWriter::RawKey(std::string_view quotedWithColon) {
+  BeforeValue();
+  out_ += quotedWithColon;
   afterKey_ = true;
 }
 
@@ -197,15 +206,22 @@ void JsonWriter::Number(double x) {
     out_.append(buffer, end);
     return;
   }
-  char buffer[ShortestBufferSize + 2];
-  char* end = ShortestDigits(x, buffer);
-  bool floating = false;
-  for (const char* c = buffer; c != end; ++c) floating = floating || *c == '.' || *c == 'e';
-  if (!floating) {
-    *end++ = '.';
-    *end++ = '0';
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  RecentNumber& slot = recent_[(bits * 0x9E3779B97F4A7C15ull) >> (64 - RecentSlotsLog2)];
+  if (slot.Bits != bits) {
+    char* buffer = slot.Text;
+    char* end = ShortestDigits(x, buffer);
+    bool floating = false;
+    for (const char* c = buffer; c != end; ++c) floating = floating || *c == '.' || *c == 'e';
+    if (!floating) {
+      *end++ = '.';
+      *end++ = '0';
+    }
+    slot.Bits = bits;
+    slot.Length = static_cast<std::uint8_t>(end - buffer);
   }
-  out_.append(buffer, end);
+  out_.append(slot.Text, slot.Length);
 }
 
 void JsonWriter::Integer(std::int64_t n) {

@@ -52,6 +52,9 @@ class JsonWriter {
   void Integer(std::int64_t n);
   void Bool(bool b);
   void Null();
+  // A member's name already in JSON form with its colon ("\"order\":"): for the fixed
+  // names written into every answer.
+  void RawKey(std::string_view quotedWithColon);
   // A value already in JSON form (a string escaped by EscapedString, a number text).
   void Raw(std::string_view json);
 
@@ -65,6 +68,17 @@ class JsonWriter {
   void BeforeValue();
   void Open(char bracket);
   void Close(char bracket);
+
+  // The texts of the last numbers written, by their bits: an answer repeats many of its
+  // numbers (a row's ripple and edges are also fields of the design record), and the
+  // shortest digits are the dearest part of writing one.
+  struct RecentNumber {
+    std::uint64_t Bits = ~std::uint64_t{0};  // a NaN: never looked up, non-finite values go out as null
+    std::uint8_t Length = 0;
+    char Text[ShortestBufferSize + 2];
+  };
+  static constexpr int RecentSlotsLog2 = 5;
+  RecentNumber recent_[1 << RecentSlotsLog2];
 
   std::string& out_;
   int depth_ = 0;

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "core/descriptions.h"
 
@@ -72,9 +73,16 @@ std::vector<std::vector<std::string>> TableRows(const DesignReport& report) {
 }  // namespace
 
 void WriteStateJson(JsonWriter& w, const engine::DesignState& state) {
+  // The names are quoted once, in the order of the fields.
+  static const std::vector<std::string> quotedNames = [] {
+    std::vector<std::string> names;
+    engine::ForEachDesignStateField([&](const char* name, auto) { names.push_back(EscapedString(name) + ":"); });
+    return names;
+  }();
   w.BeginObject();
-  engine::ForEachDesignStateField([&](const char* name, auto field) {
-    w.Key(name);
+  std::size_t index = 0;
+  engine::ForEachDesignStateField([&](const char*, auto field) {
+    w.RawKey(quotedNames[index++]);
     if constexpr (std::is_same_v<decltype(field), int engine::DesignState::*>) {
       w.Integer(state.*field);
     } else {
@@ -84,29 +92,30 @@ void WriteStateJson(JsonWriter& w, const engine::DesignState& state) {
   w.EndObject();
 }
 
-void WriteVariantJson(JsonWriter& w, const VariantReport& variant, int kindIndex, bool withDescription, FilterForm form) {
+void WriteVariantJson(JsonWriter& w, const VariantReport& variant, engine::FilterKind kind, bool withDescription, FilterForm form) {
+  // Written for every row of every answer: the names go out already quoted.
   w.BeginObject();
-  w.Key("number");
+  w.RawKey(R"("number":)");
   w.Integer(variant.Number);
-  w.Key("available");
+  w.RawKey(R"("available":)");
   w.Bool(variant.Available);
-  w.Key("cells");
+  w.RawKey(R"("cells":)");
   w.BeginArray();
   for (const std::string& cell : variant.Cells) w.String(cell);
   w.EndArray();
-  w.Key("ripple_dB");
+  w.RawKey(R"("ripple_dB":)");
   OptionalNumber(w, variant.Ripple_dB);
-  w.Key("attenuation_dB");
+  w.RawKey(R"("attenuation_dB":)");
   OptionalNumber(w, variant.Attenuation_dB);
-  w.Key("edges");
+  w.RawKey(R"("edges":)");
   if (variant.Edges) {
     NumberArray(w, *variant.Edges);
   } else {
     w.Null();
   }
   if (withDescription) {
-    w.Key("description");
-    w.Raw(EscapedDescription(variant.Number, kindIndex));
+    w.RawKey(R"("description":)");
+    w.Raw(EscapedDescription(variant.Number, engine::ListIndex(kind)));
   }
   WriteFilterMembers(w, variant, form);
   w.EndObject();
@@ -134,7 +143,7 @@ void WriteReportJson(JsonWriter& w, const DesignReport& report) {
   w.Key("variants");
   w.BeginArray();
   for (const VariantReport& variant : report.Variants)
-    WriteVariantJson(w, variant, report.KindIndex, true, report.Form);
+    WriteVariantJson(w, variant, report.FilterKind, true, report.Form);
   w.EndArray();
   w.Key("state");
   WriteStateJson(w, report.State);

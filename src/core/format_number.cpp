@@ -1,7 +1,9 @@
 #include "core/format_number.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -19,89 +21,119 @@ constexpr double RoundingStep = 1e-7;
 // the value is shown unrounded instead.
 constexpr double IntegerRangeLimit = 9223372036854775808.0;
 
-// The decimal digits of v (> 0) rounded to 15 significant digits, trailing zeros
-// dropped, and E such that v = 0.d1d2...dn · 10^E.
-struct Decimal {
-  std::string Digits;
-  int E = 0;
-};
+// The general format: at most 15 significant digits, fixed notation for
+// 1e-4 <= v < 1e15, scientific otherwise. v > 0. Written into out (at least
+// FormatBufferSize bytes); returns the end of the text. Every cell of the table passes
+// here, so the text is built in place, without a string per step.
+constexpr std::size_t FormatBufferSize = 48;
 
-Decimal SignificantDigits(double v) {
+// The text of 0.d1d2...dn · 10^E (n <= 15, no trailing zero unless n == 1) by the
+// general format's layout.
+char* Compose(const char* digits, int n, int E, char separator, char* out);
+
+char* GeneralFormat(double v, char separator, char* out) {
   // d.dddddddddddddde±x: 1 + 14 = 15 significant digits, correctly rounded.
-  char buffer[64];
-  const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific, 14);
-  const std::string text(buffer, r.ptr);
-  const std::size_t ePos = text.find('e');
-  Decimal d;
-  for (std::size_t i = 0; i < ePos; ++i)
-    if (text[i] != '.') d.Digits.push_back(text[i]);
-  while (d.Digits.size() > 1 && d.Digits.back() == '0') d.Digits.pop_back();
-  d.E = std::atoi(text.c_str() + ePos + 1) + 1;
-  return d;
+  char text[40];
+  const char* const end = std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, 14).ptr;
+  // The digits without the point, trailing zeros dropped, and E such that
+  // v = 0.d1d2...dn · 10^E.
+  char digits[16];
+  int n = 0;
+  const char* p = text;
+  for (; p != end && *p != 'e'; ++p)
+    if (*p != '.') digits[n++] = *p;
+  while (n > 1 && digits[n - 1] == '0') --n;
+  int exponent10 = 0;
+  bool negativeExponent = false;
+  if (p != end) ++p;  // 'e'
+  if (p != end && (*p == '-' || *p == '+')) negativeExponent = *p++ == '-';
+  for (; p != end; ++p) exponent10 = exponent10 * 10 + (*p - '0');
+  const int E = (negativeExponent ? -exponent10 : exponent10) + 1;
+  return Compose(digits, n, E, separator, out);
 }
 
-// The general format: at most 15 significant digits, fixed notation for
-// 1e-4 <= v < 1e15, scientific otherwise. v > 0.
-std::string GeneralFormat(double v, char separator) {
-  const Decimal d = SignificantDigits(v);
-  const int n = static_cast<int>(d.Digits.size());
-  std::string out;
-  if (d.E >= -3 && d.E <= 15) {
-    if (d.E <= 0) {
-      out.push_back('0');
-      out += separator;
-      out.append(static_cast<std::size_t>(-d.E), '0');
-      out += d.Digits;
-    } else if (n <= d.E) {
-      out = d.Digits;
-      out.append(static_cast<std::size_t>(d.E - n), '0');
+char* Compose(const char* digits, int n, int E, char separator, char* out) {
+  char* o = out;
+  auto copy = [&o, digits](int from, int to) {
+    for (int i = from; i < to; ++i) *o++ = digits[i];
+  };
+  if (E >= -3 && E <= 15) {
+    if (E <= 0) {
+      *o++ = '0';
+      *o++ = separator;
+      for (int i = 0; i < -E; ++i) *o++ = '0';
+      copy(0, n);
+    } else if (n <= E) {
+      copy(0, n);
+      for (int i = n; i < E; ++i) *o++ = '0';
     } else {
-      out = d.Digits.substr(0, static_cast<std::size_t>(d.E));
-      out += separator;
-      out += d.Digits.substr(static_cast<std::size_t>(d.E));
+      copy(0, E);
+      *o++ = separator;
+      copy(E, n);
     }
-    return out;
+    return o;
   }
-  out = d.Digits.substr(0, 1);
+  *o++ = digits[0];
   if (n > 1) {
-    out += separator;
-    out += d.Digits.substr(1);
+    *o++ = separator;
+    copy(1, n);
   }
-  out += 'E';
-  const int exponent = d.E - 1;
-  if (exponent < 0) out += '-';
-  out += std::to_string(std::abs(exponent));
-  return out;
+  *o++ = 'E';
+  const int exponent = E - 1;
+  if (exponent < 0) *o++ = '-';
+  return std::to_chars(o, out + FormatBufferSize, std::abs(exponent)).ptr;
 }
 
 // Seven characters of a tiny value's mantissa: one digit, the separator, five decimals.
 constexpr std::size_t TinyMantissaLength = 7;
+
+// Below 10^15 steps the rounded value steps · 10^-7 has at most 15 significant digits,
+// and the double steps * RoundingStep lies within 2.3e-16 of it (relative: the error of
+// the step's double and of the product), inside half a unit of its fifteenth digit
+// (at least 5e-16 relative). So the general format of that double is the general format
+// of steps · 10^-7, which is written from the integer's digits directly.
+constexpr double ExactStepsLimit = 1e15;
+
+char* StepsFormat(std::int64_t steps, char separator, char* out) {
+  char digits[24];
+  const int k = static_cast<int>(std::to_chars(digits, digits + sizeof digits, steps).ptr - digits);
+  int n = k;
+  while (n > 1 && digits[n - 1] == '0') --n;
+  return Compose(digits, n, k - 7, separator, out);
+}
+
+// FormatNumber of x > 0, written into out; returns the end.
+char* FormatPositive(double x, char separator, char* out) {
+  if (x > RoundingStep) {
+    const double q = x / RoundingStep;
+    if (q >= IntegerRangeLimit) return GeneralFormat(x, separator, out);
+    // nearbyint in the default rounding mode: to nearest, ties to even.
+    const double steps = std::nearbyint(q);
+    if (steps < ExactStepsLimit) return StepsFormat(static_cast<std::int64_t>(steps), separator, out);
+    return GeneralFormat(steps * RoundingStep, separator, out);
+  }
+
+  // Tiny numbers: always scientific; keep the mantissa short, the exponent whole.
+  char* const end = GeneralFormat(x, separator, out);
+  char* const ePos = std::find(out, end, 'E');
+  if (static_cast<std::size_t>(ePos - out) <= TinyMantissaLength) return end;
+  return std::copy(ePos, end, out + TinyMantissaLength);
+}
 
 }  // namespace
 
 std::string FormatNumber(double x, char separator) {
   if (!std::isfinite(x)) return std::string(messages::Unavailable);
   if (x == 0.0) return "0";
+  char buffer[FormatBufferSize + 1];
+  char* begin = buffer + 1;
   if (x < 0.0) {
-    std::string text = FormatNumber(-x, separator);
-    text.insert(text.begin(), '-');
-    return text;
+    buffer[0] = '-';
+    begin = buffer;
+    x = -x;
   }
-
-  if (x > RoundingStep) {
-    const double q = x / RoundingStep;
-    if (q >= IntegerRangeLimit) return GeneralFormat(x, separator);
-    // nearbyint in the default rounding mode: to nearest, ties to even.
-    const double rounded = std::nearbyint(q) * RoundingStep;
-    return GeneralFormat(rounded, separator);
-  }
-
-  // Tiny numbers: always scientific; keep the mantissa short, the exponent whole.
-  const std::string general = GeneralFormat(x, separator);
-  const std::size_t ePos = general.find('E');
-  const std::string mantissa = general.substr(0, ePos);
-  const std::string exponent = ePos == std::string::npos ? std::string() : general.substr(ePos);
-  return mantissa.substr(0, TinyMantissaLength) + exponent;
+  char* const end = FormatPositive(x, separator, buffer + 1);
+  return std::string(begin, end);
 }
 
 std::string ShortestNumberText(double value) {

@@ -59,6 +59,7 @@ VariantRow MakeRow(int number, double R, double A, std::vector<double> edges, co
   row.Attenuation_dB = A;
   row.FirstExact = first;
   row.SecondExact = second;
+  row.Cells.reserve(2 + edges.size());
   row.Cells.push_back(FormatNumber(first, ctx.Separator));
   row.Cells.push_back(FormatNumber(second, ctx.Separator));
   for (double f : edges) row.Cells.push_back(FormatNumber(f, ctx.Separator));
@@ -253,8 +254,12 @@ std::optional<VariantRow> ShowVariant11(const DesignState& s, const RowContext& 
 }
 
 std::vector<VariantRow> ShowVariants(const DesignState& s, const RowContext& ctx) {
-  std::vector<VariantRow> rows{ShowVariant1(s, ctx), ShowVariant2(s, ctx), ShowVariant3(s, ctx), ShowVariant4(s, ctx),
-                               ShowVariant5(s, ctx), ShowVariant6(s, ctx), ShowVariant7(s, ctx)};
+  // Pushed one by one: a braced list would copy every row out of its initializer.
+  std::vector<VariantRow> rows;
+  rows.reserve(11);
+  for (auto* show : {&ShowVariant1, &ShowVariant2, &ShowVariant3, &ShowVariant4, &ShowVariant5, &ShowVariant6,
+                     &ShowVariant7})
+    rows.push_back(show(s, ctx));
   for (auto* show : {&ShowVariant8, &ShowVariant9, &ShowVariant10, &ShowVariant11})
     if (std::optional<VariantRow> row = show(s, ctx)) rows.push_back(std::move(*row));
   return rows;

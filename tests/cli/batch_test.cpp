@@ -324,6 +324,9 @@ const BadLineCase kBadLines[] = {
      "unknown key \"" + std::string(60, 'k') + "…\""},
     {"deepNestingIsRefusedWhileParsing", std::string(100000, '[') + std::string(100000, ']'),
      "nested deeper than 16 levels"},
+    {"numberBeyondTheDoubleRangeAbortedTheBatch",
+     R"({"kind":"lowpass","approx":"chebyshev","system":"dA,A0","passband":1e400,"stopband":40,"edges":[1,2]})",
+     "number out of the double range at byte 72"},
     {"lineOverTheLimitIsNotParsed",
      R"({"kind":"lowpass","approx":"chebyshev","system":"dA,A0","passband":")" + std::string(1 << 20, '1') +
          R"(","stopband":40,"edges":[1,2]})",
