@@ -130,7 +130,7 @@ DesignOutcome Design(const RequirementInput& requirement) {
   const core::OrderBoxSettings box = *run.OrderBox;
   bool orderRaised = false;
   DesignReport report;
-  report.KindIndex = engine::ListIndex(requirement.FilterKind);
+  report.FilterKind = requirement.FilterKind;
   report.MinimalOrder = box.Value;
   if (requirement.Order) {
     // The order box holds only values from its minimum to its maximum, and, like the

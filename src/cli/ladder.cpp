@@ -108,7 +108,7 @@ void WriteLadderJson(JsonWriter& w, const LadderReport& report) {
       w.Integer(rung.PrototypeOrder);
       w.Key("variants");
       w.BeginArray();
-      for (const VariantReport& variant : rung.Variants) WriteVariantJson(w, variant, engine::ListIndex(report.FilterKind), false);
+      for (const VariantReport& variant : rung.Variants) WriteVariantJson(w, variant, report.FilterKind, false);
       w.EndArray();
       w.EndObject();
     }

@@ -84,7 +84,7 @@ void WriteStateJson(JsonWriter& w, const engine::DesignState& state) {
   w.EndObject();
 }
 
-void WriteVariantJson(JsonWriter& w, const VariantReport& variant, int kindIndex, bool withDescription, FilterForm form) {
+void WriteVariantJson(JsonWriter& w, const VariantReport& variant, engine::FilterKind kind, bool withDescription, FilterForm form) {
   w.BeginObject();
   w.Key("number");
   w.Integer(variant.Number);
@@ -106,7 +106,7 @@ void WriteVariantJson(JsonWriter& w, const VariantReport& variant, int kindIndex
   }
   if (withDescription) {
     w.Key("description");
-    w.Raw(EscapedDescription(variant.Number, kindIndex));
+    w.Raw(EscapedDescription(variant.Number, engine::ListIndex(kind)));
   }
   WriteFilterMembers(w, variant, form);
   w.EndObject();
@@ -134,7 +134,7 @@ void WriteReportJson(JsonWriter& w, const DesignReport& report) {
   w.Key("variants");
   w.BeginArray();
   for (const VariantReport& variant : report.Variants)
-    WriteVariantJson(w, variant, report.KindIndex, true, report.Form);
+    WriteVariantJson(w, variant, report.FilterKind, true, report.Form);
   w.EndArray();
   w.Key("state");
   WriteStateJson(w, report.State);

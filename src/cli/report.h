@@ -33,7 +33,7 @@ struct VariantReport {
 };
 
 struct DesignReport {
-  int KindIndex = 0;                         // the filter kind's list index 0..3
+  engine::FilterKind FilterKind = engine::FilterKind::Lowpass;
   int MinimalOrder = 0;                      // as the order box shows it: N, or 2N for the band kinds
   int Order = 0;                             // likewise
   int PrototypeOrder = 0;                    // N
@@ -56,7 +56,7 @@ void WriteStateJson(JsonWriter& writer, const engine::DesignState& state);
 // One variant row as a JSON object; the description (of this kind's variant) only when
 // asked for.
 // With the filter members of a variant whose filter or response was asked for.
-void WriteVariantJson(JsonWriter& writer, const VariantReport& variant, int kindIndex, bool withDescription,
+void WriteVariantJson(JsonWriter& writer, const VariantReport& variant, engine::FilterKind kind, bool withDescription,
                       FilterForm form = FilterForm::None);
 
 // The JSON object of one design (the --format json object and one --batch answer).

@@ -88,14 +88,7 @@ TForm4::TForm4(TForm1& main) : QDialog(&main), Main(main) {
   sampling->addWidget(StaticText1);
   sampling->addWidget(Edit1);
 
-  Button1 = Named(new QPushButton(QStringLiteral("Задать"), this), "Button1");
-  Button2 = Named(new QPushButton(QStringLiteral("Отмена"), this), "Button2");
-  // Enter acts as "Задать", unless the focus is on "Отмена"; Esc as "Отмена" (reject).
-  Button1->setDefault(true);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(Button1);
-  buttons->addStretch(1);
-  buttons->addWidget(Button2);
+  QHBoxLayout* buttons = MakeDialogButtons(this, QStringLiteral("Задать"), Button1, Button2);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Bevel3);

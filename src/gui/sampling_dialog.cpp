@@ -14,6 +14,7 @@
 #include "gui/main_window.h"
 #include "gui/message_sink.h"
 #include "gui/platform.h"
+#include "gui/widget_helpers.h"
 
 namespace kalvorin::gui {
 
@@ -28,17 +29,7 @@ TForm5::TForm5(TForm1& main) : QDialog(&main), Main(main) {
   Edit1->setObjectName(QStringLiteral("Edit1"));
   new NumberKeyFilter(Edit1, [this] { Button1Click(); });  // Enter acts as "Ok"
   Label1->setBuddy(Edit1);
-  Button1 = new QPushButton(QStringLiteral("Ok"), this);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  Button2 = new QPushButton(QStringLiteral("Отмена"), this);
-  Button2->setObjectName(QStringLiteral("Button2"));
-  // Enter acts as "Ok", unless the focus is on "Отмена"; Esc as "Отмена" (reject).
-  Button1->setDefault(true);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(Button1);
-  buttons->addStretch(1);
-  buttons->addWidget(Button2);
+  QHBoxLayout* buttons = MakeDialogButtons(this, QStringLiteral("Ok"), Button1, Button2);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Label1);
   layout->addWidget(Edit1);

@@ -5,6 +5,8 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +34,21 @@ inline QComboBox* MakeList(QWidget* parent, const char* name, const QStringList&
   box->setCurrentIndex(index);
   box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   return box;
+}
+
+// The button row of a dialog: the accepting button Button1 on the left, the default one
+// (Enter acts as it unless the focus is on the other), "Отмена" Button2 on the right
+// (Esc rejects the dialog as well).
+inline QHBoxLayout* MakeDialogButtons(QWidget* dialog, const QString& acceptText, QPushButton*& accept,
+                                      QPushButton*& cancel) {
+  accept = Named(new QPushButton(acceptText, dialog), "Button1");
+  cancel = Named(new QPushButton(QStringLiteral("Отмена"), dialog), "Button2");
+  accept->setDefault(true);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(accept);
+  buttons->addStretch(1);
+  buttons->addWidget(cancel);
+  return buttons;
 }
 
 }  // namespace kalvorin::gui

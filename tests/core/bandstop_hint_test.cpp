@@ -9,36 +9,24 @@
 #include "core/number_text.h"
 #include "engine/bandstop_optimum.h"
 #include "engine/design.h"
+#include "run_inputs.h"
+#include "support/engine_types_io.h"
 
 namespace {
 
 using namespace kalvorin::core;
 using kalvorin::engine::DesignState;
 
-using kalvorin::engine::Approximation;
-using kalvorin::engine::FilterKind;
-using kalvorin::engine::Realization;
-using kalvorin::engine::ToleranceSystem;
-using enum Approximation;
-using enum Realization;
+using namespace kalvorin::engine::choices;
 constexpr FilterKind LP = FilterKind::Lowpass;
 constexpr FilterKind HP = FilterKind::Highpass;
 constexpr FilterKind BP = FilterKind::Bandpass;
 constexpr FilterKind BS = FilterKind::Bandstop;
 
-RunInputs Inputs(FilterKind kind, Approximation approx, Realization realization, const char* dA, const char* A0, const char* f1, const char* f2,
-                 const char* f3, const char* f4, const char* fs) {
-  RunInputs in;
-  in.Current = Choices{kind, approx, realization, ToleranceSystem::Decibels};
-  in.Texts.First.Text = dA;
-  in.Texts.Second.Text = A0;
-  in.Texts.F1 = f1;
-  in.Texts.F2 = f2;
-  in.Texts.F3 = f3;
-  in.Texts.F4 = f4;
-  in.Texts.SamplingFrequency = fs;
-  in.Separator = ',';
-  return in;
+// A bandstop or other requirement in dA, A0 (dB).
+RunInputs Inputs(FilterKind kind, Approximation approx, Realization realization, const char* dA, const char* A0,
+                 const char* f1, const char* f2, const char* f3, const char* f4, const char* fs) {
+  return kalvorin::core::testing::Inputs(kind, approx, realization, Decibels, dA, A0, f1, f2, f3, f4, fs);
 }
 
 struct OfferCase {

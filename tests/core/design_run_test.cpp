@@ -12,6 +12,7 @@
 #include "core/tolerance.h"
 #include "engine/bands.h"
 #include "row_checks.h"
+#include "run_inputs.h"
 #include "support/engine_types_io.h"
 
 namespace {
@@ -23,29 +24,8 @@ using kalvorin::engine::NoResult;
 using kalvorin::engine::SearchFailedAt;
 using kalvorin::engine::SearchNotComputed;
 
-using kalvorin::engine::Approximation;
-using kalvorin::engine::FilterKind;
-using kalvorin::engine::Realization;
-using kalvorin::engine::ToleranceSystem;
-using enum FilterKind;
-using enum Approximation;
-using enum Realization;
-using enum ToleranceSystem;
-
-RunInputs Inputs(FilterKind kind, Approximation approx, Realization realization, ToleranceSystem system, const char* first, const char* second,
-                 const char* f1, const char* f2, const char* f3 = "", const char* f4 = "", const char* fs = "0") {
-  RunInputs in;
-  in.Current = Choices{kind, approx, realization, system};
-  in.Texts.First.Text = first;
-  in.Texts.Second.Text = second;
-  in.Texts.F1 = f1;
-  in.Texts.F2 = f2;
-  in.Texts.F3 = f3;
-  in.Texts.F4 = f4;
-  in.Texts.SamplingFrequency = fs;
-  in.Separator = ',';
-  return in;
-}
+using namespace kalvorin::engine::choices;
+using kalvorin::core::testing::Inputs;
 
 struct OrderCase {
   const char* name;

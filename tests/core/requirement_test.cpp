@@ -10,19 +10,14 @@
 
 #include "core/messages.h"
 #include "core/number_text.h"
+#include "support/engine_types_io.h"
 
 namespace {
 
 using namespace kalvorin::core;
+using namespace kalvorin::engine::choices;
 namespace msg = kalvorin::core::messages;
 
-using kalvorin::engine::FilterKind;
-using kalvorin::engine::Realization;
-using kalvorin::engine::ToleranceSystem;
-using enum FilterKind;
-using enum Realization;
-using enum ToleranceSystem;
-using enum kalvorin::engine::Approximation;
 
 struct CheckCase {
   const char* name;

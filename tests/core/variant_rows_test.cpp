@@ -18,17 +18,12 @@
 namespace {
 
 using namespace kalvorin::core;
+using namespace kalvorin::engine::choices;
 using kalvorin::core::testing::CellsAreNumbersOrTheMark;
 using kalvorin::engine::DesignState;
 using kalvorin::engine::NoResult;
 using Cells = std::vector<std::string>;
 
-using kalvorin::engine::Approximation;
-using kalvorin::engine::FilterKind;
-using kalvorin::engine::ToleranceSystem;
-using enum FilterKind;
-using enum Approximation;
-using enum ToleranceSystem;
 
 const Cells kBlank4(4, "*******");
 const Cells kBlank6(6, "*******");

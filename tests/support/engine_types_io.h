@@ -33,4 +33,17 @@ inline std::ostream& operator<<(std::ostream& out, Approximation v) { return out
 inline std::ostream& operator<<(std::ostream& out, Realization v) { return out << NameOf(v); }
 inline std::ostream& operator<<(std::ostream& out, ToleranceSystem v) { return out << NameOf(v); }
 
+// The choice types and their values by bare name, for the tables of the tests:
+// `using namespace kalvorin::engine::choices;`.
+namespace choices {
+using engine::Approximation;
+using engine::FilterKind;
+using engine::Realization;
+using engine::ToleranceSystem;
+using enum FilterKind;
+using enum Approximation;
+using enum Realization;
+using enum ToleranceSystem;
+}  // namespace choices
+
 }  // namespace kalvorin::engine
