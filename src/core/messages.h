@@ -43,6 +43,15 @@ inline constexpr std::string_view DialogF2AboveHalfSampling = "F2>частота
 inline constexpr std::string_view ConversionPrefix = "\"";
 inline constexpr std::string_view ConversionMiddle = "\" — не число: ожидается десятичный разделитель \"";
 inline constexpr std::string_view ConversionSuffix = "\"";
+// A paste into a number entry is taken whole or not at all, so that it never changes a
+// number by dropping characters. A refused paste is
+//   PasteRefusedPrefix + the pasted text + one of the two reasons,
+// e.g. «Вставка отклонена: "1e-3" — не число: допускаются только цифры и один десятичный
+// разделитель».
+inline constexpr std::string_view PasteRefusedPrefix = "Вставка отклонена: \"";
+inline constexpr std::string_view PasteRefusedNotNumber =
+    "\" — не число: допускаются только цифры и один десятичный разделитель";
+inline constexpr std::string_view PasteRefusedSecondSeparator = "\" — в числе уже есть десятичный разделитель";
 // A text of the right shape whose value does not fit a double (1e400, a 400-digit
 // number): ConversionPrefix + text + OutOfRangeSuffix,
 // e.g. «"1e400" — число вне допустимого диапазона».

@@ -1,10 +1,17 @@
 #include "engine/response.h"
 
+#include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <numbers>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kalvorin::engine {
 namespace {
@@ -38,10 +45,13 @@ struct SplitRoot {
 };
 SplitRoot SplitOf(const Root& r) { return {SplitOf(r.real()), SplitOf(r.imag())}; }
 
+// The distinct pairs are also kept as four flat arrays (real and imaginary part, high and
+// low), the layout the pair loop streams through.
 struct Grouped {
   std::vector<SplitRoot> pairs;                          // multiplicity 1 (upper members)
   std::vector<std::pair<SplitRoot, int>> repeatedPairs;  // upper member, multiplicity
   std::vector<std::pair<SplitRoot, int>> reals;          // value, multiplicity
+  std::vector<double> reHi, reLo, imHi, imLo;            // the pairs, flat
 };
 
 Grouped Group(const RootSet& roots) {
@@ -60,6 +70,12 @@ Grouped Group(const RootSet& roots) {
   std::map<long double, int> realCount;
   for (long double r : roots.Reals) ++realCount[r];
   for (const auto& [value, count] : realCount) g.reals.emplace_back(SplitOf(Root(value, 0.0L)), count);
+  for (const SplitRoot& r : g.pairs) {
+    g.reHi.push_back(r.re.hi);
+    g.reLo.push_back(r.re.lo);
+    g.imHi.push_back(r.im.hi);
+    g.imLo.push_back(r.im.lo);
+  }
   return g;
 }
 
@@ -103,7 +119,100 @@ void Rescale(Accumulated& a) {
   a.log2 += e;
 }
 
-void Accumulate(const Grouped& g, const SplitRoot& s, std::complex<double> x, Accumulated& a) {
+// The same scaling read off the bits: for a normal m = f·2^e, f in [0.5, 1), the exponent
+// field is e + 1022, and multiplying by 2^−e (a double built from its exponent field) is
+// exact. Values near the ends of the range (zero, subnormal, infinite, |e| > 1000) take
+// the library route above, which leaves them as they are or scales them the same way.
+void FastRescale(Accumulated& a) {
+  const double m = std::fmax(std::fabs(a.mantissa.real()), std::fabs(a.mantissa.imag()));
+  const int e = static_cast<int>((std::bit_cast<std::uint64_t>(m) >> 52) & 0x7ff) - 1022;
+  if (e < -1000 || e > 1000) {
+    Rescale(a);
+    return;
+  }
+  const double scale = std::bit_cast<double>(static_cast<std::uint64_t>(1023 - e) << 52);
+  a.mantissa = {a.mantissa.real() * scale, a.mantissa.imag() * scale};
+  a.log2 += e;
+}
+
+// The distinct pairs without a branch per root: the same arithmetic as Difference and
+// DelayTerm for a point on no root, in the same order, so the product and the sums are
+// the same doubles. Each block of RescaleEvery pairs is taken in two passes: first every
+// pair's factor d·d̄' and delay term, independent of one another (the compiler runs
+// them several at a time), then the running product and sum over them in order. A point
+// on a root (a zero distance) is reported, and the caller takes the careful route for it.
+bool AccumulatePairs(const Grouped& g, const SplitRoot& s, std::complex<double> x, Accumulated& a) {
+  const std::size_t n = g.reHi.size();
+  const double* reHi = g.reHi.data();
+  const double* reLo = g.reLo.data();
+  const double* imHi = g.imHi.data();
+  const double* imLo = g.imLo.data();
+  const double srh = s.re.hi, srl = s.re.lo, sih = s.im.hi, sil = s.im.lo;
+  const double xr = x.real(), xi = x.imag();
+  double mr = a.mantissa.real(), mi = a.mantissa.imag(), delay = a.delay;
+  int onRoot = 0;
+  double factorRe[RescaleEvery], factorIm[RescaleEvery], term[RescaleEvery];
+  std::size_t i = 0;
+  while (i < n) {
+    const std::size_t count = std::min<std::size_t>(n - i, RescaleEvery);
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    // Two pairs at a time: element-wise operations, each element rounded as the scalar.
+    const __m128d vsrh = _mm_set1_pd(srh), vsrl = _mm_set1_pd(srl), vsih = _mm_set1_pd(sih),
+                  vsil = _mm_set1_pd(sil), vxr = _mm_set1_pd(xr), vxi = _mm_set1_pd(xi), vzero = _mm_setzero_pd();
+    for (; k + 2 <= count; k += 2) {
+      const __m128d rh = _mm_loadu_pd(reHi + i + k), rl = _mm_loadu_pd(reLo + i + k);
+      const __m128d ih = _mm_loadu_pd(imHi + i + k), il = _mm_loadu_pd(imLo + i + k);
+      const __m128d re = _mm_add_pd(_mm_sub_pd(vsrh, rh), _mm_sub_pd(vsrl, rl));
+      const __m128d im1 = _mm_add_pd(_mm_sub_pd(vsih, ih), _mm_sub_pd(vsil, il));
+      const __m128d im2 = _mm_add_pd(_mm_add_pd(vsih, ih), _mm_add_pd(vsil, il));
+      const __m128d on = _mm_and_pd(_mm_cmpeq_pd(re, vzero), _mm_or_pd(_mm_cmpeq_pd(im1, vzero), _mm_cmpeq_pd(im2, vzero)));
+      onRoot |= _mm_movemask_pd(on);
+      const __m128d rr = _mm_mul_pd(re, re);
+      _mm_storeu_pd(factorRe + k, _mm_sub_pd(rr, _mm_mul_pd(im1, im2)));
+      _mm_storeu_pd(factorIm + k, _mm_add_pd(_mm_mul_pd(re, im2), _mm_mul_pd(im1, re)));
+      const __m128d n1 = _mm_add_pd(rr, _mm_mul_pd(im1, im1));
+      const __m128d n2 = _mm_add_pd(rr, _mm_mul_pd(im2, im2));
+      const __m128d xre = _mm_mul_pd(vxr, re);
+      const __m128d t1 = _mm_add_pd(xre, _mm_mul_pd(vxi, im1));
+      const __m128d t2 = _mm_add_pd(xre, _mm_mul_pd(vxi, im2));
+      _mm_storeu_pd(term + k, _mm_div_pd(_mm_add_pd(_mm_mul_pd(t1, n2), _mm_mul_pd(t2, n1)), _mm_mul_pd(n1, n2)));
+    }
+#endif
+    for (; k < count; ++k) {
+      const double re = (srh - reHi[i + k]) + (srl - reLo[i + k]);
+      const double im1 = (sih - imHi[i + k]) + (sil - imLo[i + k]);
+      const double im2 = (sih + imHi[i + k]) + (sil + imLo[i + k]);
+      onRoot |= (re == 0.0) & ((im1 == 0.0) | (im2 == 0.0));
+      factorRe[k] = re * re - im1 * im2;
+      factorIm[k] = re * im2 + im1 * re;
+      const double n1 = re * re + im1 * im1;
+      const double n2 = re * re + im2 * im2;
+      const double t1 = xr * re + xi * im1;
+      const double t2 = xr * re + xi * im2;
+      term[k] = (t1 * n2 + t2 * n1) / (n1 * n2);
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+      const double nr = mr * factorRe[k] - mi * factorIm[k];
+      mi = mr * factorIm[k] + mi * factorRe[k];
+      mr = nr;
+      delay += term[k];
+    }
+    i += count;
+    // Every RescaleEvery factors and after the last one (a full block that ends the list
+    // is scaled again by the final pass, which leaves it as it is).
+    a.mantissa = {mr, mi};
+    FastRescale(a);
+    mr = a.mantissa.real();
+    mi = a.mantissa.imag();
+  }
+  if (n == 0) FastRescale(a);
+  a.delay = delay;
+  return onRoot == 0;
+}
+
+// The distinct pairs root by root, a point on a root given its resolution floor.
+void AccumulateCarefully(const Grouped& g, const SplitRoot& s, std::complex<double> x, Accumulated& a) {
   int pending = 0;
   bool on1 = false, on2 = false;
   for (const SplitRoot& r : g.pairs) {
@@ -129,6 +238,10 @@ void Accumulate(const Grouped& g, const SplitRoot& s, std::complex<double> x, Ac
     }
   }
   Rescale(a);
+}
+
+// The repeated roots, each once through its logarithm and argument times its multiplicity.
+void AccumulateRepeated(const Grouped& g, const SplitRoot& s, std::complex<double> x, Accumulated& a) {
   auto repeated = [&](const SplitRoot& r, bool conjugate, int m) {
     bool on = false;
     const std::complex<double> d = Difference(s, r, conjugate, on);
@@ -141,6 +254,15 @@ void Accumulate(const Grouped& g, const SplitRoot& s, std::complex<double> x, Ac
     repeated(r, true, m);
   }
   for (const auto& [r, m] : g.reals) repeated(r, false, m);
+}
+
+void Accumulate(const Grouped& g, const SplitRoot& s, std::complex<double> x, Accumulated& a) {
+  const Accumulated start = a;
+  if (!AccumulatePairs(g, s, x, a)) {
+    a = start;
+    AccumulateCarefully(g, s, x, a);
+  }
+  AccumulateRepeated(g, s, x, a);
 }
 
 // The point of evaluation: s = jω (analog) or z = e^(jθ) (digital), split.

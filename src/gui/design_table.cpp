@@ -66,7 +66,9 @@ bool RequirementCellDelegate::eventFilter(QObject* object, QEvent* event) {
       emit EnterPressed();
       return true;
     }
-    if (auto* edit = qobject_cast<QLineEdit*>(editor); edit && ApplyKeyRule(*edit, key)) return true;
+    if (auto* edit = qobject_cast<QLineEdit*>(editor);
+        edit && ApplyKeyRule(*edit, key, [this](const QString& message) { emit PasteRefused(message); }))
+      return true;
   }
   if (editor && IsPasteBypass(*event)) return true;
   return QStyledItemDelegate::eventFilter(object, event);
@@ -95,6 +97,7 @@ DesignTable::DesignTable(QWidget* parent) : QTableWidget(TableRows, TableColumns
   Delegate = new RequirementCellDelegate(this);
   setItemDelegate(Delegate);
   connect(Delegate, &RequirementCellDelegate::EnterPressed, this, &DesignTable::EnterPressed);
+  connect(Delegate, &RequirementCellDelegate::PasteRefused, this, &DesignTable::PasteRefused);
 
   for (int column = 0; column < TableColumns; ++column) setHorizontalHeaderItem(column, new QTableWidgetItem);
   for (int row = 0; row < TableRows; ++row)
@@ -358,14 +361,20 @@ void DesignTable::keyPressEvent(QKeyEvent* event) {
       case KeyVerdict::Discard:
         event->accept();
         return;
-      case KeyVerdict::Paste:
-        // A paste replaces the text of the cell, as typing does.
+      case KeyVerdict::Paste: {
+        // A paste replaces the text of the cell, as typing does; a refused one leaves the
+        // cell closed and as it was.
         event->accept();
-        if (editable && edit(currentIndex(), EditKeyPressed, event) && Delegate->OpenEditor()) {
+        if (!editable) return;
+        const PasteVerdict verdict =
+            JudgePaste(QString(), 0, 0, QApplication::clipboard()->text(), QLatin1Char(DecimalSeparator()));
+        if (!verdict.Refusal.isEmpty()) emit PasteRefused(verdict.Refusal);
+        if (verdict.Text && edit(currentIndex(), EditKeyPressed, event) && Delegate->OpenEditor()) {
           Delegate->OpenEditor()->selectAll();
-          InsertNumberInput(*Delegate->OpenEditor(), QApplication::clipboard()->text());
+          Delegate->OpenEditor()->insert(*verdict.Text);
         }
         return;
+      }
       case KeyVerdict::Pass:
       case KeyVerdict::Type:
         break;

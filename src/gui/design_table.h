@@ -32,6 +32,8 @@ class RequirementCellDelegate : public QStyledItemDelegate {
 
  signals:
   void EnterPressed();
+  // A paste into the open editor was refused; message says why.
+  void PasteRefused(const QString& message);
 
  protected:
   bool eventFilter(QObject* editor, QEvent* event) override;
@@ -107,6 +109,8 @@ class DesignTable : public QTableWidget {
   void VariantNumberClicked(int variant);
   // A left click on a value cell of an enabled variant row; add: with Ctrl held.
   void VariantValueClicked(int variant, bool add);
+  // A paste into a requirement cell was refused as a whole; message says why.
+  void PasteRefused(const QString& message);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -5,8 +5,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <algorithm>
 #include <utility>
 
+#include "core/messages.h"
+#include "core/text_excerpt.h"
+#include "gui/message_sink.h"
 #include "gui/platform.h"
 
 namespace kalvorin::gui {
@@ -63,7 +67,36 @@ void InsertNumberInput(QLineEdit& edit, const QString& input) {
   if (!text.isEmpty() || length > 0) edit.insert(text);
 }
 
-bool ApplyKeyRule(QLineEdit& edit, const QKeyEvent& key) {
+PasteVerdict JudgePaste(const QString& current, int selectionStart, int selectionLength, const QString& input,
+                        QChar separator) {
+  const QString number = input.trimmed();
+  if (number.isEmpty()) return {};
+  const QString taken = NumberInput(current, selectionStart, selectionLength, number, separator);
+  if (taken.size() == number.size()) return {taken, {}};
+  // Something would be dropped: a second separator beside the one the entry keeps, or a
+  // character no number entry takes (a sign, an exponent, a blank between digit groups).
+  const bool onlyNumberCharacters =
+      std::all_of(number.begin(), number.end(), [](QChar c) { return IsDigit(c) || IsSeparator(c); }) &&
+      number.count(QLatin1Char(',')) + number.count(QLatin1Char('.')) <= 1;
+  // Line breaks and tabs of a copied range read as blanks in a one-line message.
+  const QString quoted = FromCore(core::TextExcerpt(ToCore(number.simplified())));
+  return {std::nullopt, FromCore(core::messages::PasteRefusedPrefix) + quoted +
+                            FromCore(onlyNumberCharacters ? core::messages::PasteRefusedSecondSeparator
+                                                          : core::messages::PasteRefusedNotNumber)};
+}
+
+void PasteNumberInput(QLineEdit& edit, const QString& input, const PasteRefusalSink& refuse) {
+  const int start = edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition();
+  const int length = edit.hasSelectedText() ? static_cast<int>(edit.selectedText().size()) : 0;
+  const PasteVerdict verdict = JudgePaste(edit.text(), start, length, input, QLatin1Char(DecimalSeparator()));
+  if (verdict.Text) {
+    edit.insert(*verdict.Text);
+  } else if (!verdict.Refusal.isEmpty() && refuse) {
+    refuse(verdict.Refusal);
+  }
+}
+
+bool ApplyKeyRule(QLineEdit& edit, const QKeyEvent& key, const PasteRefusalSink& refuse) {
   switch (JudgeKey(key)) {
     case KeyVerdict::Pass:
     case KeyVerdict::Enter:
@@ -74,7 +107,7 @@ bool ApplyKeyRule(QLineEdit& edit, const QKeyEvent& key) {
       InsertNumberInput(edit, key.text());
       return true;
     case KeyVerdict::Paste:
-      InsertNumberInput(edit, QApplication::clipboard()->text());
+      PasteNumberInput(edit, QApplication::clipboard()->text(), refuse);
       return true;
   }
   return true;
@@ -109,7 +142,8 @@ bool NumberKeyFilter::eventFilter(QObject* watched, QEvent* event) {
       if (OnEnter) OnEnter();
       return true;
     }
-    if (auto* edit = qobject_cast<QLineEdit*>(watched)) return ApplyKeyRule(*edit, key);
+    if (auto* edit = qobject_cast<QLineEdit*>(watched))
+      return ApplyKeyRule(*edit, key, [edit](const QString& message) { ShowMessage(edit->window(), message); });
   }
   if (IsPasteBypass(*event)) return true;
   return QObject::eventFilter(watched, event);

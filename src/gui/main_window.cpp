@@ -45,6 +45,9 @@ constexpr engine::ToleranceSystem InitialToleranceSystem = engine::ToleranceSyst
 // The order box's settings before the first accepted requirement.
 constexpr int InitialOrderMaximum = core::OrderBoxMaximum;
 
+// How long the status bar says why a paste into a cell was refused.
+constexpr int PasteNoteMilliseconds = 10000;
+
 // The line edits of the window (the order box, a requirement cell being edited) take
 // Ctrl+K for themselves ("delete to the end of the line") before any shortcut sees it;
 // in this window Ctrl+K opens the coefficients. The filter keeps the key from them.
@@ -189,6 +192,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
   connect(BandstopTakeEdges, &QPushButton::clicked, this, &TForm1::TakeBandstopEdges);
   connect(Table, &DesignTable::EnterPressed, this, &TForm1::OnKeyPress);
+  // A note, not a box: the cell keeps its text and the user may go on typing.
+  connect(Table, &DesignTable::PasteRefused, this,
+          [this](const QString& message) { StatusBar->showMessage(message, PasteNoteMilliseconds); });
   connect(Table, &DesignTable::SelectingCell, this, &TForm1::OnSelectCell);
   connect(Table, &DesignTable::VariantValueClicked, this, &TForm1::OnVariantValueClicked);
   connect(Table, &DesignTable::VariantNumberClicked, this, [this](int variant) {

@@ -131,7 +131,7 @@ class TForm1 : public QWidget {
   QMenuBar* MenuBar = nullptr;
   QMenu* MenuFile = nullptr;
   RequirementFileCommands* FileCommands = nullptr;
-  // The response of the plotted variants beside the table.
+  // The response of the plotted variants below the table.
   ResponsePane* Pane = nullptr;
   // The "Фильтр" menu and the coefficients window it opens.
   QMenu* MenuFilter = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-// The response pane beside the table: the attenuation of the selected variants over
+// The response pane below the table: the attenuation of the selected variants over
 // frequency with the tolerance mask of the requirement, the passband detail and the
 // group delay (Qt Charts). It draws what core's ResponsePicture holds and computes
 // nothing itself. With no design it shows an empty grid and a short hint.

@@ -122,11 +122,15 @@ TEST_F(HelpManual, ChaptersAppearInContentsAndBody) {
   for (const char* heading : {"1. Назначение программы", "2. Главное окно", "3. Окно «Исходные параметры»",
                               "4. Окно «Задайте частоту дискретизации»", "5. Системы параметров допусков",
                               "6. Варианты расчёта", "7. Цифровые фильтры", "8. Пример расчёта",
-                              "9. Сообщения программы", "10. Программа командной строки kalvorin-cli"}) {
+                              "9. Сообщения программы", "10. Программа командной строки kalvorin-cli",
+                              "11. Фильтр варианта"}) {
     EXPECT_GE(Occurrences(flowing_, heading), 2) << heading;
   }
   for (const char* heading : {"2.4 Какая частота — граница какой полосы", "2.6 Меню «Файл»", "5.3 Формулы пересчёта",
-                              "5.4 Допустимые значения", "6.1 Когда вариант отсутствует", "10.5 Пакетный режим"}) {
+                              "5.4 Допустимые значения", "6.1 Когда вариант отсутствует", "10.5 Пакетный режим",
+                              "2.8 Панель характеристики", "2.9 Окно «Коэффициенты»", "2.10 Режекторный фильтр",
+                              "10.7 Фильтр варианта", "10.10 Оператор scipy", "10.11 Лестница порядков",
+                              "11.1 Опорные частоты аппроксимаций", "11.4 Звенья второго порядка и их точность"}) {
     EXPECT_GE(Occurrences(flowing_, heading), 2) << heading;
   }
 }
@@ -168,6 +172,27 @@ TEST_F(HelpManual, WorkedExampleTableIsWhatKalvorinCliPrints) {
     std::string joined;
     for (const std::string& c : row) joined += c + " ";
     EXPECT_TRUE(found) << "row not in the manual: " << joined;
+  }
+}
+
+// Listings that must reach the page whole, neither cut at the margin nor run off it: a
+// scipy statement is wider than the page and is broken after its commas, and the
+// bandstop offer is the last line of its table. Reference: what kalvorin-cli prints for
+// the same arguments, compared with the blanks and line breaks of both collapsed.
+TEST_F(HelpManual, WideListingsAreWhatKalvorinCliPrintsInFull) {
+  const char* const cases[] = {
+      " --kind bandpass --approx zolotarev-cauer --passband 1 --stopband 40 --edges 800,1000,2000,2500 --fs 8000 "
+      "--variant 1 --format scipy",
+      " --kind bandstop --approx inverse-chebyshev --passband 1 --stopband 40 --edges 800,1000,2000,2500 --variant 1 "
+      "--format scipy",
+      " --kind bandstop --approx butterworth --passband 3 --stopband 90 --edges 0.1,0.2,0.5,0.6 --fs 2",
+  };
+  for (const char* arguments : cases) {
+    const std::vector<std::string> lines = Lines(Output(Quoted(KALVORIN_CLI_PATH) + arguments));
+    ASSERT_FALSE(lines.empty()) << arguments;
+    const std::string last = Flowing(lines.back());
+    ASSERT_GT(last.size(), 60u) << arguments;
+    EXPECT_NE(flowing_.find(last), std::string::npos) << "not in the manual in full: " << last;
   }
 }
 

@@ -19,6 +19,7 @@
 #include "core/messages.h"
 #include "gui/window_geometry.h"
 #include "gui_test_support.h"
+#include "paste_cases.h"
 
 using namespace kalvorin::gui;
 using namespace kalvorin::gui::testing;
@@ -70,8 +71,8 @@ class TestMainWindow : public QObject {
   void everyControlUnderItsName();
   void typingIntoRequirementCell_data();
   void typingIntoRequirementCell();
-  void pasteIntoRequirementCellTakesOnlyNumberCharacters_data();
-  void pasteIntoRequirementCellTakesOnlyNumberCharacters();
+  void pasteIntoRequirementCellIsTakenWholeOrRefusedNeverAltered_data();
+  void pasteIntoRequirementCellIsTakenWholeOrRefusedNeverAltered();
   void deleteClearsACellAsBackspaceDoes_data();
   void deleteClearsACellAsBackspaceDoes();
   void enterRunsDesignThatFillsRows();
@@ -240,40 +241,46 @@ void TestMainWindow::typingIntoRequirementCell() {
   QCOMPARE(editor->contextMenuPolicy(), Qt::NoContextMenu);
 }
 
-void TestMainWindow::pasteIntoRequirementCellTakesOnlyNumberCharacters_data() {
-  QTest::addColumn<QString>("clipboard");
-  QTest::addColumn<QString>("pasted");
-  QTest::addColumn<int>("key");
-  QTest::addColumn<int>("modifiers");
-  const int ctrl = int(Qt::ControlModifier);
-  const int shift = int(Qt::ShiftModifier);
-  QTest::newRow("point, Ctrl+V") << "1.5" << Num("1.5") << int(Qt::Key_V) << ctrl;
-  QTest::newRow("comma, Shift+Insert") << "1,5" << Num("1.5") << int(Qt::Key_Insert) << shift;
-  QTest::newRow("blanks and unit dropped") << " 40 dB\n" << "40" << int(Qt::Key_V) << ctrl;
-  QTest::newRow("only the first separator") << "1.234,5" << Num("1.2345") << int(Qt::Key_V) << ctrl;
-  QTest::newRow("nothing that is a number") << "dB" << "" << int(Qt::Key_V) << ctrl;
-}
+void TestMainWindow::pasteIntoRequirementCellIsTakenWholeOrRefusedNeverAltered_data() { AddPasteRows(); }
 
-void TestMainWindow::pasteIntoRequirementCellTakesOnlyNumberCharacters() {
+void TestMainWindow::pasteIntoRequirementCellIsTakenWholeOrRefusedNeverAltered() {
   QFETCH(QString, clipboard);
-  QFETCH(QString, pasted);
-  QFETCH(int, key);
-  QFETCH(int, modifiers);
+  QFETCH(QString, taken);
+  QFETCH(QString, note);
   Windows w;
   DesignTable& t = w.Table();
-  t.SetText(RequirementCell(Field::F1), QStringLiteral("777"));
+  auto* status = w.Find<QStatusBar>("StatusBar");
+  QVERIFY(status);
+  const auto notes = [status] {
+    const QString message = status->currentMessage();
+    status->clearMessage();
+    return message.isEmpty() ? QStringList() : QStringList{message};
+  };
   QApplication::clipboard()->setText(clipboard);
-  // On a selected cell the paste replaces its text, as typing does.
-  ClickCell(t, RequirementCell(Field::F1));
-  QTest::keyClick(&t, static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
+  for (const auto& [key, modifier] : PasteKeys) {
+    // On a selected cell the paste replaces its text, as typing does; refused, it opens
+    // no editor and the cell keeps its text.
+    t.SetText(RequirementCell(Field::F1), QStringLiteral("777"));
+    ClickCell(t, RequirementCell(Field::F1));
+    notes();
+    QTest::keyClick(&t, key, modifier);
+    QLineEdit* editor = OpenEditor(t);
+    QCOMPARE(editor != nullptr, !taken.isEmpty());
+    if (editor) {
+      QCOMPARE(editor->text(), taken);
+      QTest::keyClick(editor, Qt::Key_Escape);  // the next shortcut starts from the closed cell
+      QVERIFY(!OpenEditor(t));
+    }
+    QCOMPARE(t.Text(RequirementCell(Field::F1)), QStringLiteral("777"));
+    QCOMPARE(notes(), note.isEmpty() ? QStringList() : QStringList{note});
+  }
+  // In the open editor it goes in at the cursor, by the same rule.
+  TypeIntoCell(t, RequirementCell(Field::F1), QStringLiteral("9"));
   QLineEdit* editor = OpenEditor(t);
   QVERIFY(editor);
-  QCOMPARE(editor->text(), pasted);
-  // In the open editor it goes in at the cursor.
-  editor->setText(QStringLiteral("9"));
-  editor->end(false);
-  QTest::keyClick(editor, static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
-  QCOMPARE(editor->text(), QStringLiteral("9") + pasted);
+  CheckPasteAtEnd(editor, QStringLiteral("9"), clipboard, taken, note, notes);
+  CheckSecondSeparatorRefused(editor, clipboard, taken, notes);
+  if (QTest::currentTestFailed()) return;
   // A result cell takes no paste.
   ClickCell(t, VariantCell(2, Field::F1));
   QTest::keyClick(&t, Qt::Key_V, Qt::ControlModifier);

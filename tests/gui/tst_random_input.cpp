@@ -9,12 +9,15 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
+#include <QLabel>
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <random>
 
 #include "core/messages.h"
 #include "core/number_text.h"
+#include "gui/response_pane.h"
 #include "gui_test_support.h"
 
 using namespace kalvorin::gui;
@@ -23,9 +26,15 @@ using namespace kalvorin::gui::testing;
 namespace {
 
 // Fixed seeds, so a failure is reproduced by running the test again; each seed is a
-// session of its own from start-up.
+// session of its own from start-up. Under the address and undefined-behaviour
+// sanitizers of a Debug build each step (a design, its response drawn) costs some
+// fifty times more, so that build runs a shorter session of the same seeds.
 constexpr unsigned Seeds[] = {20261230u, 777u};
+#ifdef KALVORIN_SANITIZED_BUILD
+constexpr int StepsPerSession = 600;
+#else
 constexpr int StepsPerSession = 2000;
+#endif
 
 // The keys a user may press anywhere: what a number entry takes, what it discards, and
 // the keys that move, edit or end an entry.
@@ -68,6 +77,16 @@ class Session {
     const QSpinBox* box = m.CSpinEdit1;
     if (box->value() < box->minimum() || box->value() > box->maximum())
       return QStringLiteral("order box %1 outside %2..%3").arg(box->value()).arg(box->minimum()).arg(box->maximum());
+    // The response drawn: axes over finite, non-empty ranges, and no note shows a
+    // number that is not one.
+    const kalvorin::core::ResponsePicture& picture = m.Pane->Picture();
+    for (const kalvorin::core::Range r : {picture.X, picture.Y})
+      if (!std::isfinite(r.Min) || !std::isfinite(r.Max) || !(r.Min < r.Max))
+        return QStringLiteral("plot axis over [%1, %2]").arg(r.Min).arg(r.Max);
+    const QString notes = m.Pane->Notes->text();
+    if (notes.contains(QStringLiteral("nan"), Qt::CaseInsensitive) ||
+        notes.contains(QStringLiteral("inf"), Qt::CaseInsensitive))
+      return QStringLiteral("plot note \"%1\"").arg(notes);
     for (const QString& message : w.TakeMessages()) {
       if (message.trimmed().isEmpty()) return QStringLiteral("a message box without a text");
       ++messages;
@@ -272,6 +291,9 @@ void TestRandomInput::seededSessionLeavesEveryWindowReadable() {
   std::deque<QString> recent;  // the last steps, for the report of a failure
   for (int step = 0; step < StepsPerSession; ++step) {
     recent.push_back(session.Step());
+    // What the program leaves to the event loop between two actions of a user happens
+    // too: the response of each new design is drawn.
+    QCoreApplication::processEvents();
     if (recent.size() > 12) recent.pop_front();
     const QString fault = session.Fault();
     if (!fault.isEmpty()) {

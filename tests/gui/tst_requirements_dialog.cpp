@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "gui_test_support.h"
+#include "paste_cases.h"
 
 using namespace kalvorin::gui;
 using namespace kalvorin::gui::testing;
@@ -35,6 +36,8 @@ class TestRequirementsDialog : public QObject {
   void returnFromItsOwnMessageBoxKeepsTypedTexts();
   void reopenedDialogTakesTolerancesFromTableNotTheRejectedTexts();
   void typingRuleTakesNumbersAndOneSeparator();
+  void pasteIsTakenWholeOrRefusedNeverAltered_data();
+  void pasteIsTakenWholeOrRefusedNeverAltered();
   void enterActsAsSetAndEscAsCancel_data();
   void enterActsAsSetAndEscAsCancel();
   void acceptingFirstRequirementEnablesOrderBox();
@@ -219,12 +222,12 @@ void TestRequirementsDialog::typingRuleTakesNumbersAndOneSeparator() {
   Windows w;
   OpenRequirementsDialog(w);
   TForm4& d = w.Dialog();
-  QApplication::clipboard()->setText(QStringLiteral(" 2.5 дБ"));
+  QApplication::clipboard()->setText(QStringLiteral(" 2.5\n"));
   for (QLineEdit* edit : {d.Edit2, d.Edit3, d.Edit4, d.Edit5, d.Edit6, d.Edit7, d.Edit1}) {
     edit->clear();
     QTest::keyClicks(edit, QStringLiteral("1x,5.q2"));
     QCOMPARE(edit->text(), Num("1.52"));
-    // Ctrl+A selects the whole text; a paste replaces it with its number characters.
+    // Ctrl+A selects the whole text; a paste replaces it.
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(edit->selectedText(), Num("1.52"));
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
@@ -234,6 +237,25 @@ void TestRequirementsDialog::typingRuleTakesNumbersAndOneSeparator() {
   d.Edit2->setFocus();
   QTest::keyClick(d.Edit2, Qt::Key_Tab);
   QTRY_VERIFY(d.Edit3->hasFocus());
+}
+
+void TestRequirementsDialog::pasteIsTakenWholeOrRefusedNeverAltered_data() { AddPasteRows(); }
+
+void TestRequirementsDialog::pasteIsTakenWholeOrRefusedNeverAltered() {
+  QFETCH(QString, clipboard);
+  QFETCH(QString, taken);
+  QFETCH(QString, note);
+  Windows w;
+  OpenRequirementsDialog(w);
+  TForm4& d = w.Dialog();
+  const auto notes = [&w] { return w.TakeMessages(); };
+  for (QLineEdit* edit : {d.Edit2, d.Edit3, d.Edit4, d.Edit5, d.Edit6, d.Edit7, d.Edit1}) {
+    // Over the whole text, then at the cursor.
+    CheckPasteOverAll(edit, clipboard, taken, note, notes);
+    CheckPasteAtEnd(edit, QStringLiteral("9"), clipboard, taken, note, notes);
+    CheckSecondSeparatorRefused(edit, clipboard, taken, notes);
+    if (QTest::currentTestFailed()) return;
+  }
 }
 
 void TestRequirementsDialog::enterActsAsSetAndEscAsCancel_data() {

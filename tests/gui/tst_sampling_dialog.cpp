@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "gui_test_support.h"
+#include "paste_cases.h"
 
 using namespace kalvorin::gui;
 using namespace kalvorin::gui::testing;
@@ -46,6 +47,8 @@ class TestSamplingDialog : public QObject {
   void cancelStoresNothing();
   void textThatIsNoNumberStoresNothing();
   void typingRuleTakesNumbersAndOneSeparator();
+  void pasteIsTakenWholeOrRefusedNeverAltered_data();
+  void pasteIsTakenWholeOrRefusedNeverAltered();
   void enterActsAsOkAndEscAsCancel();
   void rejectedRunClearsTheAnalogRowsAndKeepsTheAnalogDesign();
 };
@@ -187,6 +190,21 @@ void TestSamplingDialog::typingRuleTakesNumbersAndOneSeparator() {
   QCOMPARE(s.Edit1->text(), Num("80.00"));
   QTest::keyClick(s.Edit1, Qt::Key_A, Qt::ControlModifier);
   QCOMPARE(s.Edit1->selectedText(), Num("80.00"));
+}
+
+void TestSamplingDialog::pasteIsTakenWholeOrRefusedNeverAltered_data() { AddPasteRows(); }
+
+void TestSamplingDialog::pasteIsTakenWholeOrRefusedNeverAltered() {
+  QFETCH(QString, clipboard);
+  QFETCH(QString, taken);
+  QFETCH(QString, note);
+  Windows w;
+  TForm5& s = w.Sampling();
+  s.show();
+  const auto notes = [&w] { return w.TakeMessages(); };
+  CheckPasteOverAll(s.Edit1, clipboard, taken, note, notes);
+  CheckPasteAtEnd(s.Edit1, QStringLiteral("9"), clipboard, taken, note, notes);
+  CheckSecondSeparatorRefused(s.Edit1, clipboard, taken, notes);
 }
 
 void TestSamplingDialog::enterActsAsOkAndEscAsCancel() {

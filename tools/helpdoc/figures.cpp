@@ -12,6 +12,7 @@
 #include <QTextImageFormat>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -188,7 +189,116 @@ void DrawScheme(QPainter& p, const QRectF& rect, const Scheme& s, double scale) 
   }
 }
 
+constexpr const char* ResponsePrefix = "response-";
+
+// The response figure: attenuation over a logarithmic frequency axis from the first to
+// the last frequency of the response, from 0 dB to well above A0, the requirement's
+// forbidden regions shaded as the response pane shades them, the variant's curve and
+// its values at its own edges as dots.
+void DrawResponse(QPainter& p, const QRectF& rect, const ResponseFigure& r, double scale) {
+  const double top = 1.5 * r.A0;
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(static_cast<int>(std::lround(10 * scale)));
+  p.setFont(font);
+  const QFontMetricsF fm(font);
+  const QRectF plot = rect.adjusted(fm.horizontalAdvance(QStringLiteral("100 ")) + fm.height() + 4 * scale,
+                                    fm.height() * 1.6, -8 * scale, -fm.height() * 2.6);
+  const double lo = std::log10(r.F.first()), hi = std::log10(r.F.last());
+  const auto x = [&](double f) { return plot.left() + (std::log10(f) - lo) / (hi - lo) * plot.width(); };
+  const auto y = [&](double a) { return plot.bottom() - std::clamp(a, -0.05 * top, 1.2 * top) / top * plot.height(); };
+
+  // The bands by kind (edges ascending), each open band reaching the end of the axis.
+  const double fMin = r.F.first(), fMax = r.F.last();
+  const QList<double>& e = r.Edges;
+  QList<std::pair<double, double>> passbands, stopbands;
+  if (r.Kind == QStringLiteral("lowpass")) {
+    passbands = {{fMin, e[0]}};
+    stopbands = {{e[1], fMax}};
+  } else if (r.Kind == QStringLiteral("highpass")) {
+    stopbands = {{fMin, e[0]}};
+    passbands = {{e[1], fMax}};
+  } else if (r.Kind == QStringLiteral("bandpass")) {
+    stopbands = {{fMin, e[0]}, {e[3], fMax}};
+    passbands = {{e[1], e[2]}};
+  } else {
+    passbands = {{fMin, e[0]}, {e[3], fMax}};
+    stopbands = {{e[1], e[2]}};
+  }
+  const QColor mask(235, 190, 190, 120), maskEdge(200, 120, 120);
+  p.setPen(QPen(maskEdge, 0.8 * scale));
+  for (const auto& [from, to] : passbands)
+    p.fillRect(QRectF(QPointF(x(from), plot.top()), QPointF(x(to), y(r.dA))), mask);
+  for (const auto& [from, to] : stopbands)
+    p.fillRect(QRectF(QPointF(x(from), y(r.A0)), QPointF(x(to), plot.bottom())), mask);
+
+  // The grid: decades and their 2..9, 0 dB and steps of 20 dB.
+  QPen grid(QColor(215, 215, 215), 0.6 * scale);
+  p.setPen(grid);
+  for (int d = static_cast<int>(std::floor(lo)); d <= static_cast<int>(std::ceil(hi)); ++d)
+    for (int m = 1; m <= 9; ++m) {
+      const double f = m * std::pow(10.0, d);
+      if (f >= fMin && f <= fMax) p.drawLine(QPointF(x(f), plot.top()), QPointF(x(f), plot.bottom()));
+    }
+  for (double a = 0; a <= top; a += 20) p.drawLine(QPointF(plot.left(), y(a)), QPointF(plot.right(), y(a)));
+
+  // The curve, clipped to the plot.
+  QPainterPath curve;
+  for (qsizetype i = 0; i < r.F.size(); ++i) {
+    const QPointF point(x(r.F[i]), y(r.A[i]));
+    if (i == 0)
+      curve.moveTo(point);
+    else
+      curve.lineTo(point);
+  }
+  const QColor blue(20, 60, 170);
+  p.save();
+  p.setClipRect(plot);
+  p.setPen(QPen(blue, 1.3 * scale));
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(curve);
+  p.setPen(Qt::NoPen);
+  p.setBrush(blue);
+  for (qsizetype i = 0; i < r.MarkF.size(); ++i) p.drawEllipse(QPointF(x(r.MarkF[i]), y(r.MarkA[i])), 2.4 * scale, 2.4 * scale);
+  p.restore();
+
+  // Frame, tick labels, titles and the legend.
+  p.setPen(QPen(Qt::black, 0.8 * scale));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(plot);
+  for (int d = static_cast<int>(std::ceil(lo - 1e-9)); d <= static_cast<int>(std::floor(hi + 1e-9)); ++d) {
+    const QString label = QString::number(std::pow(10.0, d), 'g', 12);
+    const double f = std::pow(10.0, d);
+    p.drawText(QPointF(x(f) - fm.horizontalAdvance(label) / 2, plot.bottom() + fm.ascent() + 3 * scale), label);
+  }
+  for (double a = 0; a <= top; a += 20) {
+    const QString label = QString::number(a);
+    p.drawText(QPointF(plot.left() - fm.horizontalAdvance(label) - 3 * scale, y(a) + fm.ascent() / 2 - scale), label);
+  }
+  const QString xTitle = QStringLiteral("Частота");
+  p.drawText(QPointF(plot.center().x() - fm.horizontalAdvance(xTitle) / 2, rect.bottom() - fm.descent() - scale), xTitle);
+  p.save();
+  const QString yTitle = QStringLiteral("Затухание, дБ");
+  p.translate(rect.left() + fm.ascent(), plot.center().y() + fm.horizontalAdvance(yTitle) / 2);
+  p.rotate(-90);
+  p.drawText(QPointF(0, 0), yTitle);
+  p.restore();
+  const double legendY = rect.top() + fm.height();
+  const double legendX = plot.center().x() - (fm.horizontalAdvance(r.Caption) + 18 * scale) / 2;
+  p.setPen(QPen(blue, 1.3 * scale));
+  p.drawLine(QPointF(legendX, legendY - fm.ascent() / 3), QPointF(legendX + 12 * scale, legendY - fm.ascent() / 3));
+  p.setPen(Qt::black);
+  p.drawText(QPointF(legendX + 18 * scale, legendY), r.Caption);
+}
+
 }  // namespace
+
+bool FigureHandler::Knows(const QString& name) const {
+  if (SchemeNamed(name)) return true;
+  const QString prefix = QString::fromLatin1(ResponsePrefix);
+  bool number = false;
+  const qsizetype index = name.startsWith(prefix) ? name.mid(prefix.size()).toLongLong(&number) : -1;
+  return number && index >= 0 && index < responses_.size();
+}
 
 QSizeF FigureHandler::intrinsicSize(QTextDocument*, int, const QTextFormat& format) {
   const QTextImageFormat f = format.toImageFormat();
@@ -196,11 +306,14 @@ QSizeF FigureHandler::intrinsicSize(QTextDocument*, int, const QTextFormat& form
 }
 
 void FigureHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format) {
-  const std::optional<Scheme> scheme = SchemeNamed(format.property(FigureNameProperty).toString());
-  if (!scheme) return;
+  const QString name = format.property(FigureNameProperty).toString();
+  if (!Knows(name)) return;
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing);
-  DrawScheme(*painter, rect, *scheme, scale_);
+  if (const std::optional<Scheme> scheme = SchemeNamed(name))
+    DrawScheme(*painter, rect, *scheme, scale_);
+  else
+    DrawResponse(*painter, rect, responses_[name.mid(static_cast<qsizetype>(std::strlen(ResponsePrefix))).toLongLong()], scale_);
   painter->restore();
 }
 
@@ -217,7 +330,7 @@ QStringList InstallFigures(QTextDocument& document, FigureHandler& handler) {
       QTextImageFormat image = fragment.charFormat().toImageFormat();
       if (!image.name().startsWith(prefix)) continue;
       const QString name = image.name().mid(prefix.size());
-      if (!SchemeNamed(name)) unknown << name;
+      if (!handler.Knows(name)) unknown << name;
       image.setObjectType(FigureObjectType);
       image.setProperty(FigureNameProperty, name);
       // One object replacement character per image.

@@ -1,7 +1,8 @@
 #pragma once
 
 // The figures of the manual, drawn as vectors while the page is painted: a tolerance
-// scheme for each filter kind. The source names a figure with an image of the address
+// scheme for each filter kind, and the response figures the source expansion made from
+// kalvorin-cli's answers ("figure:response-I", the I-th of them). The source names a figure with an image of the address
 // "figure:NAME" (for example <img src="figure:lowpass" width="440" height="190">);
 // InstallFigures turns each such image into an object that this handler paints, so the
 // PDF holds lines and text, not a bitmap.
@@ -10,6 +11,9 @@
 #include <QSizeF>
 #include <QString>
 #include <QTextObjectInterface>
+#include <utility>
+
+#include "source_expansion.h"
 
 class QTextDocument;
 
@@ -21,7 +25,11 @@ class FigureHandler : public QObject, public QTextObjectInterface {
 
  public:
   // scale: device pixels per CSS pixel of the figure's width and height.
-  explicit FigureHandler(double scale, QObject* parent = nullptr) : QObject(parent), scale_(scale) {}
+  explicit FigureHandler(double scale, QList<ResponseFigure> responses = {}, QObject* parent = nullptr)
+      : QObject(parent), scale_(scale), responses_(std::move(responses)) {}
+
+  // Whether the handler draws the figure of this name.
+  bool Knows(const QString& name) const;
 
   QSizeF intrinsicSize(QTextDocument* doc, int posInDocument, const QTextFormat& format) override;
   void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int posInDocument,
@@ -29,6 +37,7 @@ class FigureHandler : public QObject, public QTextObjectInterface {
 
  private:
   double scale_;
+  QList<ResponseFigure> responses_;
 };
 
 // Registers the handler with the document's layout and turns every "figure:" image into

@@ -25,6 +25,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextStream>
 #include <cmath>
 #include <cstdio>
@@ -98,19 +99,45 @@ void Relayout(QTextDocument& doc) {
 }
 
 // A heading at the foot of a page, its text on the next, moves to the next page, and so
-// does a chapter heading in the last third of a page. Each pass can only move headings
-// forward, and a heading once moved starts its page for good, so the passes end.
+// do a chapter heading in the last third of a page and a figure parted from its caption.
+// Each pass can only move blocks forward, and a block once moved starts its page for
+// good, so the passes end.
 void KeepHeadingsWithText(QTextDocument& doc, double pageHeight) {
   constexpr double ChapterRoom = 2.0 / 3.0;  // a chapter starts no lower on a page
   const auto top = [&](const QTextBlock& block) { return doc.documentLayout()->blockBoundingRect(block).top(); };
   const auto page = [&](const QTextBlock& block) { return static_cast<int>(std::floor(top(block) / pageHeight)); };
+  const auto firstLinePage = [&](const QTextBlock& block) {
+    const QTextLayout* layout = block.layout();
+    const double bottom = layout && layout->lineCount() > 0 ? layout->lineAt(0).rect().bottom() : 0.0;
+    return static_cast<int>(std::floor((top(block) + bottom) / pageHeight));
+  };
+  const auto lastLinePage = [&](const QTextBlock& block) {
+    const QTextLayout* layout = block.layout();
+    const int lines = layout ? layout->lineCount() : 0;
+    const double bottom = lines > 0 ? layout->lineAt(lines - 1).rect().bottom() : 0.0;
+    return static_cast<int>(std::floor((top(block) + bottom) / pageHeight));
+  };
   for (int pass = 0; pass <= doc.blockCount(); ++pass) {  // each pass settles one heading for good
     bool moved = false;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
       const int level = b.blockFormat().headingLevel();
-      if (level < 1 || b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) continue;
+      if (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) continue;
+      if (level < 1) {
+        // A figure (a block of one object) whose caption below it ends on a later page
+        // moves with it to that page.
+        const QTextBlock caption = b.next();
+        const bool figure = b.text() == QString(QChar::ObjectReplacementCharacter);
+        if (!figure || !caption.isValid() || page(b) == lastLinePage(caption)) continue;
+        QTextBlockFormat format;
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(b).mergeBlockFormat(format);
+        moved = true;
+        break;
+      }
+      // Alone when the first line of the text below ends on a later page: the block may
+      // begin on this page and still have its first line pushed over the page break.
       const QTextBlock next = b.next();
-      const bool alone = next.isValid() && page(b) != page(next);
+      const bool alone = next.isValid() && page(b) != firstLinePage(next);
       const bool lowChapter = level == 1 && top(b) - page(b) * pageHeight > ChapterRoom * pageHeight;
       if (!alone && !lowChapter) continue;
       QTextBlockFormat format;
@@ -235,7 +262,7 @@ int Run(const QStringList& args) {
   const double pxPerPoint = Resolution / PointsPerInch;
   const double pageHeightPoints = page.height() / pxPerPoint;
   // Figures are sized in CSS pixels (96 per inch).
-  FigureHandler figures(Resolution / 96.0);
+  FigureHandler figures(Resolution / 96.0, expanded.Figures);
 
   auto bodyDoc = NewDocument(writer, body.size(), css);
   bodyDoc->setHtml(expanded.Html);

@@ -1,8 +1,12 @@
 #include "source_expansion.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
@@ -40,19 +44,101 @@ CliRun RunCli(const QString& program, const QStringList& arguments, const QByteA
   return run;
 }
 
-// A listing. A line wider than the page (the one-line JSON answers) is cut, and the cut
-// is marked with " …", so that nothing runs off the paper unseen.
+// Characters of the listing font (7.5 pt) across the text column.
+constexpr qsizetype ListingWidth = 104;
+// The smallest size a listing is set in to make its widest line fit.
+constexpr double ListingPoints = 7.5, SmallestListingPoints = 6.0;
+
+// A listing. One whose widest line is a little too wide for the page (a table with many
+// columns) is set smaller, down to 6 pt; a line wider still (the one-line JSON answers)
+// is cut, and the cut is marked with " …", so that nothing runs off the paper unseen.
 QString Pre(const QString& text) {
-  constexpr qsizetype Width = 104;  // characters of the listing font across the text column
   QStringList lines = text.split(QLatin1Char('\n'));
   while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  qsizetype widest = 0;
+  for (const QString& line : lines) widest = std::max(widest, line.size());
+  const auto smallWidth = static_cast<qsizetype>(ListingWidth * ListingPoints / SmallestListingPoints);
+  QString style;
+  qsizetype width = ListingWidth;
+  if (widest > ListingWidth && widest <= smallWidth) {
+    const double points = std::floor(10.0 * ListingPoints * static_cast<double>(ListingWidth) / static_cast<double>(widest)) / 10.0;
+    style = QStringLiteral(" style=\"font-size: %1pt\"").arg(points, 0, 'f', 1);
+    width = widest;
+  }
   for (QString& line : lines)
-    if (line.size() > Width) line = line.left(Width - 2) + QStringLiteral(" …");
-  return QStringLiteral("<pre class=\"cli\">") + lines.join(QLatin1Char('\n')).toHtmlEscaped() + QStringLiteral("</pre>");
+    if (line.size() > width) line = line.left(width - 2) + QStringLiteral(" …");
+  return QStringLiteral("<pre class=\"cli\"%1>").arg(style) + lines.join(QLatin1Char('\n')).toHtmlEscaped() +
+         QStringLiteral("</pre>");
 }
 
+// The first member `key` of a JSON text exactly as written: from its quoted name to the
+// end of its value (brackets balanced, strings skipped); empty when there is none.
+QString MemberText(const QString& json, const QString& key) {
+  const QString name = QLatin1Char('"') + key + QStringLiteral("\":");
+  const qsizetype start = json.indexOf(name);
+  if (start < 0) return {};
+  int depth = 0;
+  bool inString = false;
+  for (qsizetype i = start + name.size(); i < json.size(); ++i) {
+    const QChar c = json[i];
+    if (inString) {
+      if (c == QLatin1Char('\\'))
+        ++i;
+      else if (c == QLatin1Char('"'))
+        inString = false;
+    } else if (c == QLatin1Char('"')) {
+      inString = true;
+    } else if (c == QLatin1Char('{') || c == QLatin1Char('[')) {
+      ++depth;
+    } else if (c == QLatin1Char('}') || c == QLatin1Char(']')) {
+      if (depth == 0) return json.mid(start, i - start);  // the enclosing object ends
+      if (--depth == 0) return json.mid(start, i + 1 - start);
+    } else if (c == QLatin1Char(',') && depth == 0) {
+      return json.mid(start, i - start);
+    }
+  }
+  return {};
+}
+
+// A long JSON text in lines of at most `width` characters, each broken after a comma
+// and the continuations led by `indent` (a single value longer than that keeps its
+// line; the listing marks its cut).
+QString BrokenAfterCommas(const QString& text, qsizetype width, const QString& indent = {}) {
+  QStringList lines;
+  QString line;
+  qsizetype lastComma = -1;
+  for (const QChar c : text) {
+    line += c;
+    if (c == QLatin1Char(',')) lastComma = line.size();
+    if (line.size() > width && lastComma > 0) {
+      lines << line.left(lastComma);
+      line = indent + line.mid(lastComma);
+      lastComma = line.lastIndexOf(QLatin1Char(',')) + 1;
+      if (lastComma == 0) lastComma = -1;
+    }
+  }
+  if (!line.isEmpty()) lines << line;
+  return lines.join(QLatin1Char('\n'));
+}
+
+// The command as typed in a shell: broken before an option with " \\" where it would
+// not fit on the page, the continuation lines indented.
 QString CommandLine(const QStringList& arguments) {
-  return QStringLiteral("$ kalvorin-cli ") + arguments.join(QLatin1Char(' ')) + QLatin1Char('\n');
+  QString text = QStringLiteral("$ kalvorin-cli");
+  qsizetype lineStart = 0;
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    // An option and its value stay together.
+    QString word = arguments[i];
+    if (word.startsWith(QStringLiteral("--")) && i + 1 < arguments.size() && !arguments[i + 1].startsWith(QStringLiteral("--")))
+      word += QLatin1Char(' ') + arguments[++i];
+    if (text.size() - lineStart + 1 + word.size() > ListingWidth - 2) {
+      text += QStringLiteral(" \\\n");
+      lineStart = text.size();
+      text += QStringLiteral("   ");
+    }
+    text += QLatin1Char(' ') + word;
+  }
+  return text + QLatin1Char('\n');
 }
 
 // A cell as the desktop shows it under Russian settings: the decimal point becomes a comma.
@@ -70,11 +156,55 @@ QString OrderAndTableStart(const QString& json, const QStringList& arguments, QS
       .arg(design.value(QStringLiteral("order")).toInt());
 }
 
+QString OptionValue(const QStringList& arguments, const QString& option) {
+  const qsizetype at = arguments.indexOf(option);
+  return at >= 0 && at + 1 < arguments.size() ? arguments[at + 1] : QString();
+}
+
+QList<double> Numbers(const QJsonArray& array) {
+  QList<double> numbers;
+  for (const QJsonValue& v : array) numbers << v.toDouble();
+  return numbers;
+}
+
+// The figure of one variant's response, from the design's JSON answer; the requirement
+// is read from the arguments. Empty Kind when the answer has no such response.
+ResponseFigure ResponseFigureOf(const QStringList& arguments, const QString& json) {
+  ResponseFigure figure;
+  const QJsonObject design = QJsonDocument::fromJson(json.toUtf8()).object();
+  const int variant = OptionValue(arguments, QStringLiteral("--variant")).toInt();
+  const QJsonObject row = design.value(QStringLiteral("variants")).toArray().at(variant - 1).toObject();
+  const QJsonObject response = row.value(QStringLiteral("response")).toObject();
+  figure.F = Numbers(response.value(QStringLiteral("frequency")).toArray());
+  figure.A = Numbers(response.value(QStringLiteral("attenuation_dB")).toArray());
+  if (figure.F.size() < 2 || figure.F.size() != figure.A.size()) return figure;
+  figure.dA = OptionValue(arguments, QStringLiteral("--passband")).toDouble();
+  figure.A0 = OptionValue(arguments, QStringLiteral("--stopband")).toDouble();
+  for (const QString& e : OptionValue(arguments, QStringLiteral("--edges")).split(QLatin1Char(',')))
+    figure.Edges << e.toDouble();
+  // The row's tolerances at its edges: dA at the passband edges, A0 at the stopband ones.
+  const QList<double> edges = Numbers(row.value(QStringLiteral("edges")).toArray());
+  const double ripple = row.value(QStringLiteral("ripple_dB")).toDouble();
+  const double attenuation = row.value(QStringLiteral("attenuation_dB")).toDouble();
+  const QString kind = OptionValue(arguments, QStringLiteral("--kind"));
+  for (qsizetype i = 0; i < edges.size(); ++i) {
+    const bool passband = kind == QStringLiteral("lowpass")    ? i == 0
+                          : kind == QStringLiteral("highpass") ? i == 1
+                          : kind == QStringLiteral("bandpass") ? i == 1 || i == 2
+                                                               : i == 0 || i == 3;
+    figure.MarkF << edges[i];
+    figure.MarkA << (passband ? ripple : attenuation);
+  }
+  figure.Caption = QStringLiteral("Вариант %1").arg(variant);
+  figure.Kind = kind;
+  return figure;
+}
+
 }  // namespace
 
 Expansion ExpandDirectives(const QString& source, const QString& cliProgram) {
   Expansion result;
-  static const QRegularExpression directive(QStringLiteral("<!--@(cli-rejected|cli|batch|example)([^\\n]*?)(?:\\n([\\s\\S]*?))?-->"));
+  static const QRegularExpression directive(QStringLiteral("<!--@(cli-rejected|cli-member|cli-wrap|cli|batch|response-figure|example)([^\\n]*?)(?:\\n([\\s\\S]*?))?-->"));
   QString html;
   qsizetype from = 0;
   for (auto it = directive.globalMatch(source); it.hasNext();) {
@@ -83,8 +213,8 @@ Expansion ExpandDirectives(const QString& source, const QString& cliProgram) {
     from = m.capturedEnd();
     const QString kind = m.captured(1);
     const QStringList arguments = QProcess::splitCommand(m.captured(2).trimmed());
-    if (kind == QStringLiteral("cli") || kind == QStringLiteral("cli-rejected")) {
-      const int expected = kind == QStringLiteral("cli") ? 0 : 1;
+    if (kind == QStringLiteral("cli") || kind == QStringLiteral("cli-wrap") || kind == QStringLiteral("cli-rejected")) {
+      const int expected = kind == QStringLiteral("cli-rejected") ? 1 : 0;
       const CliRun run = RunCli(cliProgram, arguments);
       if (!run.Error.isEmpty() || run.ExitCode != expected) {
         result.Error = run.Error.isEmpty() ? QStringLiteral("kalvorin-cli %1 ended with status %2, expected %3: %4")
@@ -95,10 +225,40 @@ Expansion ExpandDirectives(const QString& source, const QString& cliProgram) {
                                            : run.Error;
         return result;
       }
-      html += Pre(CommandLine(arguments) + run.Out + run.Err);
+      QString out = run.Out;
+      if (kind == QStringLiteral("cli-wrap")) {
+        QStringList lines = out.split(QLatin1Char('\n'));
+        for (QString& line : lines) line = BrokenAfterCommas(line, ListingWidth - 4);
+        out = lines.join(QLatin1Char('\n'));
+      }
+      html += Pre(CommandLine(arguments) + out + run.Err);
+    } else if (kind == QStringLiteral("cli-member")) {
+      const QString key = arguments.value(0);
+      const QStringList cliArguments = arguments.mid(1);
+      const CliRun run = RunCli(cliProgram, cliArguments);
+      const QString member = run.Error.isEmpty() && run.ExitCode == 0 ? MemberText(run.Out, key) : QString();
+      if (member.isEmpty()) {
+        result.Error = QStringLiteral("kalvorin-cli %1 gave no member \"%2\" (status %3): %4 %5")
+                           .arg(cliArguments.join(QLatin1Char(' ')), key)
+                           .arg(run.ExitCode)
+                           .arg(run.Error, run.Err);
+        return result;
+      }
+      html += Pre(CommandLine(cliArguments) + QStringLiteral("…") + BrokenAfterCommas(member, ListingWidth - 4) +
+                  QStringLiteral("…\n"));
+    } else if (kind == QStringLiteral("response-figure")) {
+      const CliRun run = RunCli(cliProgram, arguments + QStringList{QStringLiteral("--format"), QStringLiteral("json")});
+      const ResponseFigure figure = run.Error.isEmpty() && run.ExitCode == 0 ? ResponseFigureOf(arguments, run.Out) : ResponseFigure{};
+      if (figure.Kind.isEmpty()) {
+        result.Error = QStringLiteral("kalvorin-cli %1 --format json gave no response to draw: %2 %3")
+                           .arg(arguments.join(QLatin1Char(' ')), run.Error, run.Err);
+        return result;
+      }
+      html += QStringLiteral("<img src=\"figure:response-%1\" width=\"430\" height=\"200\">").arg(result.Figures.size());
+      result.Figures << figure;
     } else if (kind == QStringLiteral("batch")) {
       const QString input = m.captured(3).trimmed() + QLatin1Char('\n');
-      const QStringList batchArguments{QStringLiteral("--batch")};
+      const QStringList batchArguments = QStringList{QStringLiteral("--batch")} + arguments;
       const CliRun run = RunCli(cliProgram, batchArguments, input.toUtf8());
       if (!run.Error.isEmpty() || run.ExitCode != 0) {
         result.Error = run.Error.isEmpty() ? QStringLiteral("kalvorin-cli --batch ended with status %1: %2")
@@ -107,7 +267,13 @@ Expansion ExpandDirectives(const QString& source, const QString& cliProgram) {
                                            : run.Error;
         return result;
       }
-      html += Pre(QStringLiteral("$ cat заявки.jsonl\n") + input + QStringLiteral("$ kalvorin-cli --batch заявки.jsonl\n") +
+      // The requests as they stand in the file, one a line; a long one is continued,
+      // indented, after a comma.
+      QStringList requests = input.trimmed().split(QLatin1Char('\n'));
+      for (QString& request : requests) request = BrokenAfterCommas(request, ListingWidth - 4, QStringLiteral("    "));
+      html += Pre(QStringLiteral("$ cat заявки.jsonl\n") + requests.join(QLatin1Char('\n')) + QLatin1Char('\n') + QStringLiteral("$ kalvorin-cli --batch заявки.jsonl") +
+                  (arguments.isEmpty() ? QString() : QLatin1Char(' ') + arguments.join(QLatin1Char(' '))) +
+                  QLatin1Char('\n') +
                   run.Out + run.Err);
     } else {
       const CliRun table = RunCli(cliProgram, arguments + QStringList{QStringLiteral("--format"), QStringLiteral("csv")});

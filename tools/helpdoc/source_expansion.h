@@ -6,23 +6,49 @@
 //
 //   <!--@cli ARGS-->           kalvorin-cli ARGS, which must succeed: the command and
 //                              its output
+//   <!--@cli-wrap ARGS-->      as @cli, with each line wider than the page broken after
+//                              a comma (a scipy statement, which stays valid Python)
 //   <!--@cli-rejected ARGS-->  kalvorin-cli ARGS, which must reject the requirement
 //                              (exit status 1): the command and its message
-//   <!--@batch                 kalvorin-cli --batch with the lines up to the end of the
-//   LINE ...                   comment as its input: the input, the answer lines and
-//   -->                        the summary
+//   <!--@batch [ARGS]          kalvorin-cli --batch [ARGS] with the lines up to the end
+//   LINE ...                   of the comment as its input: the input, the answer lines
+//   -->                        and the summary
+//   <!--@cli-member KEY ARGS-->
+//                              kalvorin-cli ARGS, which must succeed, and of its
+//                              output only the first member KEY of the JSON answer, as
+//                              written, broken after commas to fit the page (a filter or
+//                              a response inside a one-line answer)
+//   <!--@response-figure ARGS-->
+//                              a figure of the attenuation of kalvorin-cli ARGS (which
+//                              names --variant V and --response POINTS) against the
+//                              tolerance mask of the requirement in ARGS (system dA,A0),
+//                              as the desktop program's response pane draws it
 //   <!--@example ARGS-->       the design of kalvorin-cli ARGS as the desktop program's
 //                              table shows it under Russian regional settings (comma as
 //                              the decimal separator), with its order
 //
 // Anything else passes unchanged.
 
+#include <QList>
 #include <QString>
 
 namespace kalvorin::helpdoc {
 
+// What a response figure draws: the requirement (dB, edges ascending) and one variant's
+// attenuation over the program's own frequency grid, with its edges and the row's values
+// there.
+struct ResponseFigure {
+  QString Kind;  // lowpass, highpass, bandpass, bandstop
+  double dA = 0, A0 = 0;
+  QList<double> Edges;
+  QList<double> F, A;            // the response
+  QList<double> MarkF, MarkA;    // the variant's edges and its tolerances there
+  QString Caption;               // "Вариант V"
+};
+
 struct Expansion {
   QString Html;
+  QList<ResponseFigure> Figures;  // named "figure:response-I" in the Html
   QString Error;  // empty on success: what failed, for the build log
 };
 
