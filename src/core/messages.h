@@ -115,6 +115,7 @@ inline constexpr std::string_view FileSuffix = "»:\n";
 inline constexpr std::string_view FileUnreadable = "не удалось прочитать файл";
 inline constexpr std::string_view FileNotWritten = "не удалось записать файл";
 inline constexpr std::string_view FileNotJson = "это не JSON (ошибка в байте ";  // + byte + ")"
+inline constexpr std::string_view FileNumberOutOfRange = "в файле число вне допустимого диапазона";
 inline constexpr std::string_view FileNotObject = "в файле нет объекта с требованиями";
 inline constexpr std::string_view FileUnknownKey = "неизвестный ключ ";  // + "key"
 inline constexpr std::string_view FileMissingKey = "нет ключа ";         // + "key"

@@ -136,6 +136,9 @@ RequirementFileRead ReadRequirementFile(std::string_view content) {
     object = Json::parse(content);
   } catch (const Json::parse_error& e) {
     return Rejected(std::string(messages::FileNotJson) + std::to_string(e.byte) + ")");
+  } catch (const Json::out_of_range&) {
+    // A number token beyond the double range (1e400): well-formed JSON the reader cannot hold.
+    return Rejected(std::string(messages::FileNumberOutOfRange));
   }
   if (!object.is_object()) return Rejected(std::string(messages::FileNotObject));
   for (const auto& item : object.items()) {

@@ -14,6 +14,7 @@
 #include <QScatterSeries>
 #include <QValueAxis>
 #include <QVBoxLayout>
+#include <string_view>
 
 #include "core/messages.h"
 #include "gui/platform.h"
@@ -36,6 +37,24 @@ QList<QPointF> Points(const std::vector<double>& x, const std::vector<double>& y
   points.reserve(static_cast<qsizetype>(n));
   for (size_t i = 0; i < n; ++i) points.append(QPointF(x[i], core::ClampForPlot(y[i], PlotLimit)));
   return points;
+}
+
+// The picture is a function of the design's record, its choices and the variants (and of
+// the view, which redraws on its own): the same three again need no new picture.
+bool SameDesign(const engine::DesignState& a, const engine::DesignState& b) {
+  bool same = true;
+  engine::ForEachDesignStateField([&](std::string_view name, auto field) {
+    // Whether the order box is armed and which grid is being typed into belong to the
+    // window's entry, not to the design drawn.
+    if (name == "OrderSpinArmed" || name == "ActiveInputGrid") return;
+    same = same && a.*field == b.*field;
+  });
+  return same;
+}
+
+bool SameChoices(const core::Choices& a, const core::Choices& b) {
+  return a.FilterKind == b.FilterKind && a.Approximation == b.Approximation && a.Realization == b.Realization &&
+         a.ToleranceSystem == b.ToleranceSystem;
 }
 
 }  // namespace
@@ -104,11 +123,16 @@ core::FrequencyScale ResponsePane::Scale() const {
 
 void ResponsePane::ShowDesign(const engine::DesignState& state, const core::Choices& choices,
                               const std::vector<int>& variants) {
+  // A layout change or a rejected run asks again for the picture on screen.
+  if (Current && Current->Variants == variants && SameChoices(Current->Made, choices) &&
+      SameDesign(Current->State, state))
+    return;
   Current = Design{state, choices, variants};
   RequestRedraw();
 }
 
 void ResponsePane::ShowNoDesign() {
+  if (!Current) return;
   Current.reset();
   RequestRedraw();
 }

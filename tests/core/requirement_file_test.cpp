@@ -137,6 +137,10 @@ const BadFile kBadFiles[] = {
     {"NotJson", "kind: bandpass", std::string(messages::FileNotJson) + "1)"},
     {"TruncatedJson", R"({"version":1,"kind":)", std::string(messages::FileNotJson) + "21)"},
     {"Array", R"([1,2])", std::string(messages::FileNotObject)},
+    // Regression: a number beyond the double range escaped the reader as an exception.
+    {"NumberBeyondTheDoubleRangeEscapedTheReader",
+     R"({"version":1,"kind":"lowpass","approx":"chebyshev","system":"dA,A0","passband":1e400,"stopband":40,"edges":[1,2]})",
+     std::string(messages::FileNumberOutOfRange)},
     {"UnknownKey",
      R"({"version":1,"kind":"lowpass","approx":"chebyshev","system":"dA,A0","passband":1,"stopband":40,"edges":[1,2],"colour":1})",
      Key(messages::FileUnknownKey, "colour")},

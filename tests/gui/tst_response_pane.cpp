@@ -1,4 +1,4 @@
-// The response pane beside the table, driven through the real window: the empty grid with
+// The response pane below the table, driven through the real window: the empty grid with
 // its hint, the tolerance mask of the worked design, the axis, the views, and which
 // variants are drawn as the user clicks rows.
 
@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QLogValueAxis>
+#include <QPointer>
 #include <QValueAxis>
 #include <QtTest>
 
@@ -96,6 +97,7 @@ class TestResponsePane : public QObject {
   void clickSelectsAndCtrlClickOverlays();
   void lowpassDropsTheVariantsItHasNot();
   void rejectedRequirementKeepsThePlot();
+  void unchangedDesignIsNotSynthesizedAndDrawnAgain();
   void toleranceSwitchKeepsTheMaskInDecibels();
 
  private:
@@ -270,6 +272,29 @@ void TestResponsePane::lowpassDropsTheVariantsItHasNot() {
   QCOMPARE(x.first, 100.0);
   QCOMPARE(x.second, 20000.0);  // analog: a decade above the highest edge
   QCOMPARE(SeriesNamed(Drawn(w.Main().Pane), QStringLiteral("Mask")).size(), 2);
+}
+
+void TestResponsePane::unchangedDesignIsNotSynthesizedAndDrawnAgain() {
+  Windows w;
+  QVERIFY(OpenDesign(w, dir, WorkedBandpass));
+  ResponsePane* pane = w.Main().Pane;
+  // A redraw deletes every series of the chart, so a curve that survives was not drawn again.
+  const QPointer<QAbstractSeries> curve = SeriesNamed(Drawn(pane), QStringLiteral("Variant1")).value(0);
+  QVERIFY(curve);
+  w.Main().ApplyLayout();
+  QVERIFY(Drawn(pane));
+  QVERIFY(curve);
+  w.Main().ShowPlot();
+  QVERIFY(Drawn(pane));
+  QVERIFY(curve);
+  ClickVariant(w, 1);
+  QVERIFY(Drawn(pane));
+  QVERIFY(curve);
+  // Another variant is a new picture.
+  ClickVariant(w, 2);
+  QVERIFY(Drawn(pane));
+  QVERIFY(!curve);
+  QCOMPARE(CurveNames(pane->Chart), QStringList{QStringLiteral("Вариант 2")});
 }
 
 void TestResponsePane::rejectedRequirementKeepsThePlot() {
