@@ -29,24 +29,36 @@ const Requirement kRequirements[] = {
     {engine::FilterKind::Bandstop, {"800", "1000", "2000", "2500"}},
 };
 
+// The digital 1 dB / 40 dB design of the requirement state.range(0) with the approximation
+// state.range(1), at prototype order state.range(2).
+struct BenchDesign {
+  core::RunInputs in;
+  engine::DesignState design;
+};
+BenchDesign DesignOf(const benchmark::State& state) {
+  const Requirement& r = kRequirements[state.range(0)];
+  BenchDesign d;
+  d.in.Current = core::Choices{r.kind, engine::ApproximationFromIndex(static_cast<int>(state.range(1))),
+                               engine::Realization::Digital, engine::ToleranceSystem::Decibels};
+  d.in.Texts.First.Text = "1";
+  d.in.Texts.Second.Text = "40";
+  d.in.Texts.F1 = r.edges[0];
+  d.in.Texts.F2 = r.edges[1];
+  d.in.Texts.F3 = r.edges[2];
+  d.in.Texts.F4 = r.edges[3];
+  d.in.Texts.SamplingFrequency = "8000";
+  d.in.Separator = '.';
+  core::RunDesign(core::RunFromTable, d.in, d.design);
+  d.design.Order = static_cast<int>(state.range(2));
+  core::RunDesign(core::RunOrderOnly, d.in, d.design);
+  return d;
+}
+
 // Arguments: the list indexes 0..3 of kind and approximation, the prototype order.
 void BM_VariantFiltersAndResponse(benchmark::State& state) {
-  const Requirement& r = kRequirements[state.range(0)];
-  core::RunInputs in;
-  in.Current = core::Choices{r.kind, engine::ApproximationFromIndex(static_cast<int>(state.range(1))),
-                             engine::Realization::Digital, engine::ToleranceSystem::Decibels};
-  in.Texts.First.Text = "1";
-  in.Texts.Second.Text = "40";
-  in.Texts.F1 = r.edges[0];
-  in.Texts.F2 = r.edges[1];
-  in.Texts.F3 = r.edges[2];
-  in.Texts.F4 = r.edges[3];
-  in.Texts.SamplingFrequency = "8000";
-  in.Separator = '.';
-  engine::DesignState design;
-  core::RunDesign(core::RunFromTable, in, design);
-  design.Order = static_cast<int>(state.range(2));
-  core::RunDesign(core::RunOrderOnly, in, design);
+  const BenchDesign bench = DesignOf(state);
+  const core::RunInputs& in = bench.in;
+  const engine::DesignState& design = bench.design;
   const std::vector<double> grid = core::DefaultResponseGrid(design, in.Current, 1000);
 
   int available = 0;
@@ -76,22 +88,9 @@ namespace {
 // The parts alone, for the same designs: the filters of every variant, and one 1000-point
 // response.
 void BM_VariantFiltersOnly(benchmark::State& state) {
-  const Requirement& r = kRequirements[state.range(0)];
-  core::RunInputs in;
-  in.Current = core::Choices{r.kind, engine::ApproximationFromIndex(static_cast<int>(state.range(1))),
-                             engine::Realization::Digital, engine::ToleranceSystem::Decibels};
-  in.Texts.First.Text = "1";
-  in.Texts.Second.Text = "40";
-  in.Texts.F1 = r.edges[0];
-  in.Texts.F2 = r.edges[1];
-  in.Texts.F3 = r.edges[2];
-  in.Texts.F4 = r.edges[3];
-  in.Texts.SamplingFrequency = "8000";
-  in.Separator = '.';
-  engine::DesignState design;
-  core::RunDesign(core::RunFromTable, in, design);
-  design.Order = static_cast<int>(state.range(2));
-  core::RunDesign(core::RunOrderOnly, in, design);
+  const BenchDesign bench = DesignOf(state);
+  const core::RunInputs& in = bench.in;
+  const engine::DesignState& design = bench.design;
   const std::vector<double> grid = core::DefaultResponseGrid(design, in.Current, 1000);
   const bool responseOnly = state.range(3) != 0;
   const std::vector<core::VariantFilter> filters = core::FiltersOfVariants(design, in.Current);
