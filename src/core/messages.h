@@ -148,7 +148,10 @@ inline constexpr std::string_view PlotHint =
     "характеристика выбранного варианта.";
 inline constexpr std::string_view PlotAxisFrequency = "Частота";
 inline constexpr std::string_view PlotAxisAttenuation = "Затухание, дБ";
-inline constexpr std::string_view PlotAxisGroupDelay = "Групповое время задержки";
+// Short: a vertical axis title longer than the smallest chart is elided; the view
+// selector names the view in full.
+inline constexpr std::string_view PlotAxisGroupDelay = "τгр";
+inline constexpr std::string_view PlotAxisSecondsSuffix = ", с";  // after τгр for a digital design
 inline constexpr std::string_view PlotViewAttenuation = "Затухание";
 inline constexpr std::string_view PlotViewPassband = "Полоса пропускания";
 inline constexpr std::string_view PlotViewGroupDelay = "Групповое время задержки";

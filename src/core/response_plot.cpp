@@ -221,6 +221,10 @@ ResponsePicture BuildResponsePicture(const engine::DesignState& state, const Cho
   if (view != PlotView::GroupDelay) {
     p.Y = AttenuationRange(requirement, view);
     p.Mask = ToleranceMask(requirement, p.X, p.Y);
+  } else if (requirement.SamplingFrequency > 0.0) {
+    // A digital design's delay is in seconds; an analog one's in the reciprocal of the
+    // edges' angular unit, which the program does not know.
+    p.YTitle += messages::PlotAxisSecondsSuffix;
   }
 
   const RowContext context{choices.FilterKind, choices.Approximation, choices.ToleranceSystem, '.'};

@@ -251,7 +251,7 @@ TEST(ResponsePicture, GroupDelayViewHasNoMaskAndAPositiveScale) {
   EXPECT_GT(p.Y.Max, 0.0);
   EXPECT_LT(p.Y.Max, 1.0);  // seconds: a few milliseconds for this filter
   EXPECT_EQ(p.X.Min, 0.0);
-  EXPECT_EQ(p.YTitle, "Групповое время задержки");
+  EXPECT_EQ(p.YTitle, "τгр, с");  // digital: seconds
 }
 
 TEST(ResponsePicture, RangeOfLessThanADecadeIsDrawnOnALinearAxis) {

@@ -230,7 +230,8 @@ void TestResponsePane::passbandDetailScalesToTheRipple() {
   pane->ViewBox->setCurrentIndex(2);
   QVERIFY(SeriesNamed(Drawn(pane), QStringLiteral("Mask")).isEmpty());
   QCOMPARE(Drawn(pane)->axes(Qt::Vertical).first()->titleText(),
-           FromCore(kalvorin::core::messages::PlotAxisGroupDelay));
+           FromCore(kalvorin::core::messages::PlotAxisGroupDelay) +
+               FromCore(kalvorin::core::messages::PlotAxisSecondsSuffix));
 }
 
 void TestResponsePane::clickSelectsAndCtrlClickOverlays() {
