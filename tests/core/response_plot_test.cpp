@@ -7,6 +7,7 @@
 
 #include "core/design_run.h"
 #include "core/variant_rows.h"
+#include "core/run_inputs.h"
 
 #include <algorithm>
 
@@ -19,7 +20,16 @@ constexpr FilterKind HP = FilterKind::Highpass;
 constexpr FilterKind BP = FilterKind::Bandpass;
 constexpr FilterKind BS = FilterKind::Bandstop;
 
-// The worked digital bandpass requirement: 1 / 40 dB, 800 / 1000 / 2000 / 2500 Hz, Fs 8000.
+// The worked digital bandpass requirement: 1 / 40 dB, 800 / 1000 / 2000 / 2500 Hz, Fs 8000,
+// as the table's texts.
+RunInputs WorkedBandpassInputs() {
+  return kalvorin::core::testing::Inputs(BP, kalvorin::engine::Approximation::ZolotarevCauer,
+                                         kalvorin::engine::Realization::Digital,
+                                         kalvorin::engine::ToleranceSystem::Decibels, "1", "40", "800", "1000",
+                                         "2000", "2500", "8000");
+}
+
+// The same requirement as the plot reads it.
 PlotRequirement WorkedBandpass() { return {BP, 1.0, 40.0, {800, 1000, 2000, 2500}, 8000}; }
 
 struct Rect {
@@ -39,17 +49,7 @@ void ExpectMask(const std::vector<MaskRegion>& mask, const std::vector<Rect>& ex
 }
 
 TEST(ResponsePlot, StoredRequirementIsUnwarpedBackToTheTypedEdges) {
-  RunInputs in;
-  in.Current = Choices{kalvorin::engine::FilterKind::Bandpass, kalvorin::engine::Approximation::ZolotarevCauer,
-                       kalvorin::engine::Realization::Digital, kalvorin::engine::ToleranceSystem::Decibels};
-  in.Separator = '.';
-  in.Texts.First.Text = "1";
-  in.Texts.Second.Text = "40";
-  in.Texts.F1 = "800";
-  in.Texts.F2 = "1000";
-  in.Texts.F3 = "2000";
-  in.Texts.F4 = "2500";
-  in.Texts.SamplingFrequency = "8000";
+  const RunInputs in = WorkedBandpassInputs();
   kalvorin::engine::DesignState state;
   ASSERT_TRUE(RunDesign(RunFromTable, in, state).Designed);
   const PlotRequirement r = PlotRequirementOf(state, BP);
@@ -175,18 +175,8 @@ using kalvorin::engine::DesignState;
 
 // The worked digital bandpass designed as the table's Enter does, at its minimal order.
 DesignState DesignedWorkedBandpass(Choices& choices) {
-  choices = Choices{BP, kalvorin::engine::Approximation::ZolotarevCauer, kalvorin::engine::Realization::Digital,
-                    kalvorin::engine::ToleranceSystem::Decibels};
-  RunInputs in;
-  in.Current = choices;
-  in.Separator = '.';
-  in.Texts.First.Text = "1";
-  in.Texts.Second.Text = "40";
-  in.Texts.F1 = "800";
-  in.Texts.F2 = "1000";
-  in.Texts.F3 = "2000";
-  in.Texts.F4 = "2500";
-  in.Texts.SamplingFrequency = "8000";
+  const RunInputs in = WorkedBandpassInputs();
+  choices = in.Current;
   DesignState state;
   EXPECT_TRUE(RunDesign(RunFromTable, in, state).Designed);
   return state;
