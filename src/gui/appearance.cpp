@@ -4,6 +4,8 @@
 #include <QSettings>
 #include <QStyle>
 #include <QStyleFactory>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace kalvorin::gui {
@@ -35,7 +37,7 @@ QPalette DarkPalette() {
   // Greys a little apart, so that faces, entries and the ground of disabled cells stay
   // distinct; the highlight is a clear blue under dark text.
   const QColor window(53, 53, 53), base(35, 35, 35), alternate(45, 45, 45), text(232, 232, 232);
-  const QColor highlight(64, 148, 230), link(110, 170, 255), disabledText(128, 128, 128);
+  const QColor highlight(86, 160, 240), link(130, 185, 255), disabledText(128, 128, 128);
   QPalette p(window);
   for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
     p.setColor(g, QPalette::Window, window);
@@ -64,6 +66,21 @@ QPalette DarkPalette() {
   p.setColor(QPalette::Disabled, QPalette::Highlight, QColor(80, 80, 80));
   p.setColor(QPalette::Disabled, QPalette::HighlightedText, disabledText);
   return p;
+}
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+  // Relative luminance: the sRGB channels made linear, weighted by the eye's sensitivity.
+  const auto luminance = [](const QColor& c) {
+    const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor TextColourOn(const QColor& ground) {
+  const QColor black(Qt::black), white(Qt::white);
+  return ContrastRatio(black, ground) >= ContrastRatio(white, ground) ? black : white;
 }
 
 bool IsDarkPalette(const QPalette& palette) { return palette.color(QPalette::Window).lightness() < 128; }

@@ -8,6 +8,7 @@
 // asks its programs for the dark look). A desktop whose own palette is dark needs nothing:
 // every window takes its colours from the palette.
 
+#include <QColor>
 #include <QPalette>
 #include <QString>
 
@@ -18,6 +19,12 @@ namespace kalvorin::gui {
 // Window and button faces, the ground of entries and of the plot, texts and highlight,
 // each text at a contrast of at least 7:1 on its ground.
 QPalette DarkPalette();
+
+// The contrast ratio of two colours by their relative luminance, from 1 (the same) to 21
+// (black on white); 4.5 is the usual least for text, 3 for lines and marks.
+double ContrastRatio(const QColor& a, const QColor& b);
+// Black or white, whichever reads better on the ground (at least 4.58:1 on any colour).
+QColor TextColourOn(const QColor& ground);
 
 // Whether a palette is a dark one: its window face darker than half grey.
 bool IsDarkPalette(const QPalette& palette);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gui/appearance.h"
 #include "core/messages.h"
 #include "gui/key_filter.h"
 #include "gui/selection_text.h"
@@ -361,8 +362,7 @@ void DesignTable::SetVariantMarks(const std::vector<std::pair<int, QColor>>& mar
     const bool marked = mark != marks.end() && enabled;
     if (marked) {
       number->setBackground(mark->second);
-      // A light curve colour (on a dark ground) takes black text.
-      number->setForeground(QBrush(mark->second.lightness() < 140 ? Qt::white : Qt::black));
+      number->setForeground(QBrush(TextColourOn(mark->second)));
     } else {
       number->setBackground(palette().brush(enabled ? QPalette::Button : QPalette::Window));
       number->setForeground(palette().brush(QPalette::Text));

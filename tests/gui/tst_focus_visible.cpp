@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "design_file_support.h"
+#include "gui/plot_chart_view.h"
 #include "gui/response_pane.h"
 
 using namespace kalvorin::gui;
@@ -63,6 +64,8 @@ class TestFocusVisible : public QObject {
   void initTestCase();
   void everyTabStopShowsItsFocus_data();
   void everyTabStopShowsItsFocus();
+  void chartFocusFrameTakesThePalettesHighlight_data();
+  void chartFocusFrameTakesThePalettesHighlight();
 
  private:
   QTemporaryDir dir;
@@ -130,6 +133,36 @@ void TestFocusVisible::everyTabStopShowsItsFocus() {
   }
   QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QLatin1Char('\n'))));
   QVERIFY2(stops.size() >= leastStops, qPrintable(QString::number(stops.size())));
+}
+
+void TestFocusVisible::chartFocusFrameTakesThePalettesHighlight_data() {
+  QTest::addColumn<QColor>("highlight");
+  QTest::newRow("magenta") << QColor(200, 30, 160);
+  QTest::newRow("orange") << QColor(240, 140, 0);
+}
+
+// The chart's frame is drawn in the palette's highlight colour, whatever it is, on all four
+// sides, and only while the chart has the focus.
+void TestFocusVisible::chartFocusFrameTakesThePalettesHighlight() {
+  QFETCH(QColor, highlight);
+  Windows w;
+  QVERIFY(OpenDesign(w, dir, WorkedBandpass));
+  w.Main().activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&w.Main()));
+  QWidget* chart = w.Main().Pane->ChartView;
+  QPalette p = chart->palette();
+  p.setColor(QPalette::Highlight, highlight);
+  chart->setPalette(p);
+  chart->setFocus(Qt::TabFocusReason);
+  QTRY_VERIFY(chart->hasFocus());
+  const QImage focused = Picture(chart);
+  const int wide = focused.width(), high = focused.height();
+  const QPoint sides[] = {{wide / 2, 0}, {wide / 2, high - 1}, {0, high / 2}, {wide - 1, high / 2}};
+  for (const QPoint& at : sides) QCOMPARE(focused.pixelColor(at).rgb(), highlight.rgb());
+  w.Main().Pane->ViewBox->setFocus(Qt::TabFocusReason);
+  QTRY_VERIFY(!chart->hasFocus());
+  const QImage unfocused = Picture(chart);
+  for (const QPoint& at : sides) QVERIFY(unfocused.pixelColor(at).rgb() != highlight.rgb());
 }
 
 KALVORIN_GUI_TEST_MAIN(TestFocusVisible)
