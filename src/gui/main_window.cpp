@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSettings>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
@@ -23,6 +24,7 @@
 #include <algorithm>
 
 #include "core/descriptions.h"
+#include "gui/appearance.h"
 #include "core/format_number.h"
 #include "core/messages.h"
 #include "core/number_text.h"
@@ -187,6 +189,16 @@ TForm1::TForm1(QWidget* parent)
   ActionCoefficients = MenuFilter->addAction(QStringLiteral("Коэффициенты…"), this, &TForm1::ShowCoefficients);
   ActionCoefficients->setObjectName(QStringLiteral("ActionCoefficients"));
   ActionCoefficients->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+  MenuView = Named(MenuBar->addMenu(QStringLiteral("&Вид")), "MenuView");
+  ActionDarkLook = MenuView->addAction(QStringLiteral("Тёмная тема"));
+  ActionDarkLook->setObjectName(QStringLiteral("ActionDarkLook"));
+  ActionDarkLook->setCheckable(true);
+  ActionDarkLook->setChecked(DarkLookApplied());
+  connect(ActionDarkLook, &QAction::toggled, this, [](bool dark) {
+    ApplyDarkLook(dark);
+    QSettings settings;
+    StoreDarkChoice(settings, dark);
+  });
   MenuHelp = Named(MenuBar->addMenu(QStringLiteral("&Справка")), "MenuHelp");
   ActionManual = MenuHelp->addAction(QStringLiteral("Руководство пользователя"), this, &TForm1::BitBtn1Click);
   ActionManual->setObjectName(QStringLiteral("ActionManual"));
@@ -243,6 +255,8 @@ TForm1::TForm1(QWidget* parent)
   WorkArea = Named(new QScrollArea(this), "WorkArea");
   WorkArea->setWidgetResizable(true);
   WorkArea->setFrameShape(QFrame::NoFrame);
+  // The area itself is no stop of the Tab chain: the table and the plot inside it are.
+  WorkArea->setFocusPolicy(Qt::NoFocus);
   WorkArea->setWidget(Work);
   layout->addWidget(WorkArea, 1);
   layout->addWidget(StatusBar);
@@ -552,12 +566,27 @@ void TForm1::ShowPlot() {
   }
   Pane->ShowDesign(State, *designed, Model.Plotted());
   StartShortestWordLengths(State, *designed);
-  std::vector<std::pair<int, QColor>> marks;
-  for (size_t i = 0; i < Model.Plotted().size(); ++i)
-    marks.emplace_back(Model.Plotted()[i], ResponsePane::SeriesColour(static_cast<int>(i)));
-  Table->SetVariantMarks(marks);
+  MarkPlottedRows();
   if (Coefficients && Coefficients->isVisible()) RefreshCoefficients();
   RefreshComparison();
+}
+
+void TForm1::MarkPlottedRows() {
+  if (!Model.Designed()) return;
+  // Each row in the colour of its curve, as the pane draws it on its ground.
+  const QColor ground = Pane->palette().color(QPalette::Base);
+  std::vector<std::pair<int, QColor>> marks;
+  for (size_t i = 0; i < Model.Plotted().size(); ++i)
+    marks.emplace_back(Model.Plotted()[i], ResponsePane::SeriesColour(static_cast<int>(i), ground));
+  Table->SetVariantMarks(marks);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // The children take the new palette after this window has been told: the marks wait
+  // for the event loop.
+  if (event->type() == QEvent::PaletteChange)
+    QMetaObject::invokeMethod(this, &TForm1::MarkPlottedRows, Qt::QueuedConnection);
 }
 
 void TForm1::StartShortestWordLengths(const engine::DesignState& state, const core::Choices& choices) {

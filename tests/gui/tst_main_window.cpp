@@ -1003,6 +1003,7 @@ void TestMainWindow::menusOpenFromTheKeyboard_data() {
   // Under a Russian layout X11 reports a Cyrillic letter by its capital's code.
   QTest::newRow("Alt+Ф") << 0x0424 << QStringLiteral("ф") << int(Qt::AltModifier) << "MenuFile";
   QTest::newRow("Alt+И") << 0x0418 << QStringLiteral("и") << int(Qt::AltModifier) << "MenuFilter";
+  QTest::newRow("Alt+В") << 0x0412 << QStringLiteral("в") << int(Qt::AltModifier) << "MenuView";
   QTest::newRow("Alt+С") << 0x0421 << QStringLiteral("с") << int(Qt::AltModifier) << "MenuHelp";
   QTest::newRow("F10") << int(Qt::Key_F10) << QString() << int(Qt::NoModifier) << "MenuFile";
 }
