@@ -214,7 +214,7 @@ TForm1::TForm1(QWidget* parent)
   });
   qApp->installEventFilter(new CoefficientsKeyKeeper(this));
 
-  Pane = new ResponsePane(this);
+  Pane = new ResponsePane(Model, this);
 
   auto* layout = new QVBoxLayout(this);
   layout->setMenuBar(MenuBar);
@@ -550,7 +550,7 @@ void TForm1::ShowPlot() {
     ++WordLengthGeneration;
     return;
   }
-  Pane->ShowDesign(State, *designed, Model.Plotted());
+  Pane->ShowDesign();
   StartShortestWordLengths(State, *designed);
   std::vector<std::pair<int, QColor>> marks;
   for (size_t i = 0; i < Model.Plotted().size(); ++i)

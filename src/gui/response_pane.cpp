@@ -33,6 +33,7 @@
 
 #include "core/filter_curves.h"
 #include "core/messages.h"
+#include "core/session_picture.h"
 #include "gui/message_sink.h"
 #include "gui/platform.h"
 #include "gui/plot_chart_view.h"
@@ -144,7 +145,7 @@ bool SameChoices(const core::Choices& a, const core::Choices& b) {
 
 }  // namespace
 
-ResponsePane::ResponsePane(QWidget* parent) : QWidget(parent) {
+ResponsePane::ResponsePane(core::Session& session, QWidget* parent) : QWidget(parent), Model(session) {
   setObjectName(QStringLiteral("ResponsePane"));
   ViewBox = new QComboBox(this);
   ViewBox->setObjectName(QStringLiteral("PlotView"));
@@ -354,8 +355,14 @@ core::FrequencyScale ResponsePane::Scale() const {
   return LogScale->isChecked() ? core::FrequencyScale::Logarithmic : core::FrequencyScale::Linear;
 }
 
-void ResponsePane::ShowDesign(const engine::DesignState& state, const core::Choices& choices,
-                              const std::vector<int>& variants) {
+void ResponsePane::ShowDesign() {
+  if (!Model.Designed()) {
+    ShowNoDesign();
+    return;
+  }
+  const engine::DesignState& state = Model.State;
+  const core::Choices& choices = *Model.Designed();
+  const std::vector<int>& variants = Model.Plotted();
   // A layout change or a rejected run asks again for the picture on screen.
   if (Current && Current->Variants == variants && SameChoices(Current->Made, choices) &&
       SameDesign(Current->State, state))
@@ -387,9 +394,7 @@ void ResponsePane::Redraw() {
     Draw(core::EmptyPicture(View(), Scale()));
     return;
   }
-  core::ResponsePicture picture = core::BuildResponsePicture(Current->State, Current->Made, Current->Variants, View(), Scale(), Options());
-  if (Overlay) core::AddQuantizedSeries(picture, Current->State, Current->Made, *Overlay);
-  Draw(picture);
+  Draw(core::SessionPicture(Model, View(), Scale(), Options(), Overlay));
 }
 
 void ResponsePane::SetQuantizedOverlay(std::optional<core::QuantizedOverlay> overlay) {
