@@ -123,28 +123,6 @@ class RootMarksItem : public QGraphicsItem {
   ResponsePane* Pane;
 };
 
-namespace {
-
-// The picture is a function of the design's record, its choices and the variants (and of
-// the view, which redraws on its own): the same three again need no new picture.
-bool SameDesign(const engine::DesignState& a, const engine::DesignState& b) {
-  bool same = true;
-  engine::ForEachDesignStateField([&](std::string_view name, auto field) {
-    // Whether the order box is armed and which grid is being typed into belong to the
-    // window's entry, not to the design drawn.
-    if (name == "OrderSpinArmed" || name == "ActiveInputGrid") return;
-    same = same && a.*field == b.*field;
-  });
-  return same;
-}
-
-bool SameChoices(const core::Choices& a, const core::Choices& b) {
-  return a.FilterKind == b.FilterKind && a.Approximation == b.Approximation && a.Realization == b.Realization &&
-         a.ToleranceSystem == b.ToleranceSystem;
-}
-
-}  // namespace
-
 ResponsePane::ResponsePane(core::Session& session, QWidget* parent) : QWidget(parent), Model(session) {
   setObjectName(QStringLiteral("ResponsePane"));
   ViewBox = new QComboBox(this);
@@ -298,7 +276,7 @@ void ResponsePane::SetQuantizedPoles(QuantizedPolesProvider provider) {
 
 void ResponsePane::UpdateControls() {
   const core::PlotView view = View();
-  const bool digital = Current && Current->State.SamplingFrequency > 0.0;
+  const bool digital = Current && Model.State.SamplingFrequency > 0.0;
   LogScale->setVisible(core::OverFrequency(view));
   Degrees->setVisible(view == core::PlotView::Phase);
   DelayInSamples->setVisible(digital && (view == core::PlotView::GroupDelay || view == core::PlotView::PhaseDelay));
@@ -360,14 +338,11 @@ void ResponsePane::ShowDesign() {
     ShowNoDesign();
     return;
   }
-  const engine::DesignState& state = Model.State;
-  const core::Choices& choices = *Model.Designed();
-  const std::vector<int>& variants = Model.Plotted();
-  // A layout change or a rejected run asks again for the picture on screen.
-  if (Current && Current->Variants == variants && SameChoices(Current->Made, choices) &&
-      SameDesign(Current->State, state))
-    return;
-  Current = Design{state, choices, variants};
+  // A layout change or a rejected run asks again for the picture on screen: the same
+  // design and variants draw nothing.
+  const Design asked{Model.DesignNumber(), Model.Plotted()};
+  if (Current && Current->Number == asked.Number && Current->Variants == asked.Variants) return;
+  Current = asked;
   RequestRedraw();
 }
 
@@ -545,8 +520,8 @@ void ResponsePane::Draw(const core::ResponsePicture& picture) {
         for (const core::PlotRoot& r : pole ? s.Poles : s.Zeros)
           Roots.push_back({QPointF(r.Re, r.Im), pole != 0, r.Multiplicity, colour});
       }
-      if (i == 0 && QuantizedPoles && Current) {
-        const std::vector<std::complex<double>> q = QuantizedPoles(Current->State, Current->Made, s.Variant);
+      if (i == 0 && QuantizedPoles && Current && Model.Designed()) {
+        const std::vector<std::complex<double>> q = QuantizedPoles(Model.State, *Model.Designed(), s.Variant);
         if (!q.empty()) {
           auto* marks = new QScatterSeries;
           marks->setObjectName(QStringLiteral("QuantizedPoles%1").arg(s.Variant));

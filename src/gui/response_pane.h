@@ -12,6 +12,7 @@
 #include <QPointF>
 #include <QWidget>
 #include <complex>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -144,11 +145,10 @@ class ResponsePane : public QWidget {
   bool RedrawPending = false;
 
   core::Session& Model;
-  // What the picture on screen (or the one pending) shows: a copy of the design's record,
-  // the choices it was made with and the plotted variants.
+  // What the picture on screen (or the one pending) shows: the session's design (by its
+  // number) and the plotted variants.
   struct Design {
-    engine::DesignState State;
-    core::Choices Made;
+    std::uint64_t Number = 0;
     std::vector<int> Variants;
   };
   std::optional<Design> Current;

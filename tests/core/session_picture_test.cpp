@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -64,28 +65,41 @@ void ExpectSamePicture(const ResponsePicture& a, const ResponsePicture& b) {
 
 // Every view of the plotted variants takes the filters the session holds: the first
 // picture of a variant synthesizes its filter once (through the session), every further
-// view, redraw and overlay takes it from there, and only a new design makes it again.
+// view, redraw, overlay and click on a variant drawn before takes it from there, and only
+// a new design makes it again. Counted over the whole process (FiltersSynthesized), so a
+// picture that made filters of its own, besides or instead of the session's, is caught.
 TEST(SessionPicture, EachPlottedFilterIsSynthesizedOnceForEveryView) {
   Session s = AcceptedWorked();
   const int before = s.SynthesisCount();
+  const std::uint64_t made = FiltersSynthesized();
   s.ClickVariant(3, false);
   s.ClickVariant(5, true);
   for (PlotView view : kViews) {
-    SCOPED_TRACE(static_cast<int>(view));
-    const ResponsePicture p = SessionPicture(s, view, FrequencyScale::Logarithmic);
-    EXPECT_EQ(p.Series.size(), 2u);
-    EXPECT_EQ(s.SynthesisCount(), before + 2);
+    for (FrequencyScale scale : {FrequencyScale::Logarithmic, FrequencyScale::Linear}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(view)) + (scale == FrequencyScale::Linear ? " linear" : " log"));
+      const ResponsePicture p = SessionPicture(s, view, scale);
+      EXPECT_EQ(p.Series.size(), 2u);
+      EXPECT_EQ(s.SynthesisCount(), before + 2);
+      EXPECT_EQ(FiltersSynthesized(), made + 2);
+    }
   }
   const ResponsePicture overlaid =
       SessionPicture(s, PlotView::Attenuation, FrequencyScale::Linear, {}, QuantizedOverlay{3, 16});
   ASSERT_EQ(overlaid.Series.size(), 3u);
   EXPECT_EQ(overlaid.Series[2].Name, "Вариант 3, 16 бит");
+  // A click on one of them alone and back to both.
+  s.ClickVariant(5, false);
+  EXPECT_EQ(SessionPicture(s, PlotView::GroupDelay, FrequencyScale::Linear).Series.size(), 1u);
+  s.ClickVariant(3, true);
+  EXPECT_EQ(SessionPicture(s, PlotView::Attenuation, FrequencyScale::Logarithmic).Series.size(), 2u);
   EXPECT_EQ(s.SynthesisCount(), before + 2);
+  EXPECT_EQ(FiltersSynthesized(), made + 2);
 
   s.ChangeOrder(10);
   SessionPicture(s, PlotView::Attenuation, FrequencyScale::Logarithmic);
   SessionPicture(s, PlotView::PoleZero, FrequencyScale::Logarithmic);
   EXPECT_EQ(s.SynthesisCount(), before + 4);
+  EXPECT_EQ(FiltersSynthesized(), made + 4);
 }
 
 // The session's picture is the picture of its design record: the same curves, marks,
