@@ -98,13 +98,13 @@ VariantFilter FilterOfRow(const engine::DesignState& state, const Choices& choic
   f.PrototypeOrder = spec.N;
   f.Ripple_dB = s.PrototypeRipple_dB;
   f.Attenuation_dB = spec.Attenuation_dB;
-  if (spec.Approx == engine::Approximation::ZolotarevCauer) {
+  if (const auto reached = engine::DescriptorOf(spec.Approx).FixedStopbandAttenuation) {
     engine::PrototypeSpec p;
     p.Approx = spec.Approx;
     p.N = spec.N;
     p.Ripple_dB = s.PrototypeRipple_dB;
     p.Excess = engine::SelectivityExcess(spec.Kind, spec.F1, spec.F2, spec.F3, spec.F4);
-    f.Attenuation_dB = static_cast<double>(engine::EllipticStopbandAttenuation(p));
+    f.Attenuation_dB = static_cast<double>(reached(p));
   }
   f.StoredEdges = row.StoredEdges;
   f.Exact = std::move(s.Filter);
