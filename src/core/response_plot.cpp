@@ -6,7 +6,6 @@
 #include <future>
 #include <numbers>
 #include <limits>
-#include <thread>
 
 #include "core/filter_curves.h"
 #include "core/messages.h"
@@ -71,12 +70,8 @@ Range Widened(double low, double high, FrequencyScale scale, Range full) {
 FilterResponse ResponseOnGrid(const VariantFilter& filter, const std::vector<double>& grid) {
   // Below this many root evaluations one thread is faster than starting others.
   constexpr std::size_t ParallelWork = 200000;
-  // The most threads one curve takes: an order-1000 curve is well inside an order change's
-  // time at this many, and more would only crowd the other curves and the window.
-  constexpr std::size_t MaxPlotThreads = 8;
   const std::size_t roots = filter.Exact.Zeros.Count() + filter.Exact.Poles.Count();
-  const std::size_t threads =
-      std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), MaxPlotThreads);
+  const std::size_t threads = CurveThreads();
   if (roots * grid.size() < ParallelWork || threads < 2 || grid.size() < 2 * threads) return ResponseOf(filter, grid);
 
   const std::size_t slice = (grid.size() + threads - 1) / threads;

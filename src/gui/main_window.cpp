@@ -276,7 +276,7 @@ TForm1::TForm1(QWidget* parent)
   connect(Table, &DesignTable::SelectingCell, this, &TForm1::OnSelectCell);
   connect(Table, &DesignTable::VariantValueClicked, this, &TForm1::OnVariantValueClicked);
   connect(Table, &DesignTable::VariantNumberClicked, this, [this](int variant) {
-    if (variant <= 7)
+    if (variant <= engine::LowHighVariantCount)
       OnMouseUp1(variant);
     else
       OnMouseUp2(variant);
@@ -813,9 +813,8 @@ void TForm1::OnChange14(int index) {
   QString firstError;
   QString error;
   if (!ReexpressTableRow(true, code, RequirementRow, error) && firstError.isEmpty()) firstError = error;
-  const bool fourEdges = core::HasFourEdges(CurrentChoices().FilterKind);
-  for (int variant = 1; variant <= VariantCount; ++variant) {
-    if (variant > 7 && !fourEdges) break;
+  const int variants = engine::DescriptorOf(CurrentChoices().FilterKind).VariantCount;
+  for (int variant = 1; variant <= variants; ++variant) {
     if (!ReexpressTableRow(false, code, variant, error) && firstError.isEmpty()) firstError = error;
   }
   State.ShownToleranceSystem = engine::SystemNumber(system);
