@@ -226,7 +226,7 @@ TForm1::TForm1(QWidget* parent)
   });
   qApp->installEventFilter(new CoefficientsKeyKeeper(this));
 
-  Pane = new ResponsePane(this);
+  Pane = new ResponsePane(Model, this);
 
   auto* layout = new QVBoxLayout(this);
   layout->setMenuBar(MenuBar);
@@ -290,7 +290,7 @@ TForm1::TForm1(QWidget* parent)
   connect(Table, &DesignTable::SelectingCell, this, &TForm1::OnSelectCell);
   connect(Table, &DesignTable::VariantValueClicked, this, &TForm1::OnVariantValueClicked);
   connect(Table, &DesignTable::VariantNumberClicked, this, [this](int variant) {
-    if (variant <= 7)
+    if (variant <= engine::LowHighVariantCount)
       OnMouseUp1(variant);
     else
       OnMouseUp2(variant);
@@ -564,7 +564,7 @@ void TForm1::ShowPlot() {
     ++WordLengthGeneration;
     return;
   }
-  Pane->ShowDesign(State, *designed, Model.Plotted());
+  Pane->ShowDesign();
   StartShortestWordLengths(State, *designed);
   MarkPlottedRows();
   if (Coefficients && Coefficients->isVisible()) RefreshCoefficients();
@@ -842,9 +842,8 @@ void TForm1::OnChange14(int index) {
   QString firstError;
   QString error;
   if (!ReexpressTableRow(true, code, RequirementRow, error) && firstError.isEmpty()) firstError = error;
-  const bool fourEdges = core::HasFourEdges(CurrentChoices().FilterKind);
-  for (int variant = 1; variant <= VariantCount; ++variant) {
-    if (variant > 7 && !fourEdges) break;
+  const int variants = engine::DescriptorOf(CurrentChoices().FilterKind).VariantCount;
+  for (int variant = 1; variant <= variants; ++variant) {
     if (!ReexpressTableRow(false, code, variant, error) && firstError.isEmpty()) firstError = error;
   }
   State.ShownToleranceSystem = engine::SystemNumber(system);

@@ -137,6 +137,67 @@ TEST(Session, FilterIsSynthesizedOncePerDesignAndVariant) {
   EXPECT_NE(higher.Sections.size(), first.Sections.size());
 }
 
+// Which commands keep the design on screen, and with it the filters already synthesized
+// (the same objects, nothing made again), and which make a new one. A view that asked for
+// variant 3 before the command asks again after it.
+struct KeepCase {
+  const char* name;
+  void (*command)(Session& s);
+  bool keeps;
+};
+const KeepCase kKeeps[] = {
+    {"clickAnotherVariantAndBack", [](Session& s) { s.ClickVariant(5, false), s.ClickVariant(3, false); }, true},
+    {"overlayAndDropAVariant", [](Session& s) { s.ClickVariant(7, true), s.ClickVariant(7, true); }, true},
+    {"otherToleranceSystem", [](Session& s) { s.SetChoices({Bandpass, ZolotarevCauer, Digital, DpDs}); }, true},
+    {"typedButNotRun", [](Session& s) { s.SetTyped(Texts("0.5", "40", "800", "1000", "2000", "2500", "8000")); },
+     true},
+    {"rejectedOfTheSameChoices",
+     [](Session& s) {
+       s.SetTyped(Texts("1", "40", "800", "700", "2000", "2500", "8000"));
+       EXPECT_FALSE(s.Run(RunFromTable).Designed);
+     },
+     true},
+    {"orderChange", [](Session& s) { EXPECT_TRUE(s.ChangeOrder(10).Designed); }, false},
+    {"sameRequirementRunAgain", [](Session& s) { EXPECT_TRUE(s.Run(RunFromTable).Designed); }, false},
+    {"rejectedOfAnotherKind",
+     [](Session& s) {
+       s.SetChoices({Lowpass, ZolotarevCauer, Digital, Decibels});
+       s.SetTyped(Texts("1", "40", "800", "700", "", "", "8000"));
+       EXPECT_FALSE(s.Run(RunFromTable).Designed);
+     },
+     false},
+};
+
+class SessionDesignKept : public ::testing::TestWithParam<KeepCase> {};
+
+TEST_P(SessionDesignKept, FiltersLiveAsLongAsTheirDesign) {
+  const KeepCase& c = GetParam();
+  Session s = AcceptedWorked();
+  const std::uint64_t design = s.DesignNumber();
+  const VariantFilter* cached = &s.FilterOf(3);
+  ASSERT_TRUE(cached->Available) << cached->Reason;
+  const int made = s.SynthesisCount();
+  c.command(s);
+  EXPECT_EQ(s.DesignNumber() == design, c.keeps);
+  if (c.keeps) {
+    EXPECT_EQ(&s.FilterOf(3), cached);
+    EXPECT_EQ(s.SynthesisCount(), made);
+  } else if (s.RowsShown()) {
+    // The new design's filter is made from the new rows, once.
+    const VariantFilter& again = s.FilterOf(3);
+    EXPECT_EQ(s.SynthesisCount(), made + 1);
+    EXPECT_EQ(&s.FilterOf(3), &again);
+    EXPECT_EQ(s.SynthesisCount(), made + 1);
+  } else {
+    // No rows: nothing of the design before is handed out as the filter of a variant.
+    EXPECT_EQ(s.SynthesisCount(), made);
+    EXPECT_FALSE(s.Designed().has_value());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SessionDesignKept, ::testing::ValuesIn(kKeeps),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 TEST(Session, OrderChangeIsIgnoredWhileDisarmed) {
   Session s = AcceptedWorked();
   s.Observe([&s](std::uint32_t changes) {
