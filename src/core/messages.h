@@ -177,6 +177,8 @@ inline constexpr std::string_view FileNoReadPermission = "нет прав на �
 inline constexpr std::string_view FileIsDirectory = "это папка, а не файл";
 inline constexpr std::string_view FileNotRegular = "это не обычный файл (устройство, канал или сокет): не прочитан";
 inline constexpr std::string_view FileTooLarge = "файл больше 1 МиБ: это не файл требований";
+// A requirement file of no bytes, or of nothing but blanks and line ends.
+inline constexpr std::string_view FileEmpty = "файл пуст: в нём нет требований";
 // The requirement object (requirement_object.h), wherever it comes from: a batch line, a
 // saved file or the command line's options. A value's fault is
 //   ObjectBadValue + "key" [+ ObjectBadValueDetail + what the key takes],
