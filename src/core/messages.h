@@ -341,6 +341,9 @@ inline constexpr std::string_view FileOrderBelowMinimal =
     "Порядок в файле ниже минимального порядка требований; задан минимальный порядок ";
 inline constexpr std::string_view FileOrderMadeEven =
     "Порядок в файле нечётный, а порядок ПФ и РФ чётный; задан порядок ";
+// After an odd order typed into the order box of a band kind (+ the even order above it,
+// which is designed and shown).
+inline constexpr std::string_view BoxOrderMadeEven = "Порядок ПФ и РФ чётный; задан следующий чётный порядок ";
 
 // The sampling dialog's edge message with its numbers:
 //   message + " (" + edge + " = " + F + ", Fд/2 = " + Fs/2 + ")", e.g.
