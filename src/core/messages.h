@@ -345,6 +345,10 @@ inline constexpr std::string_view FileOrderMadeEven =
 // which is designed and shown).
 inline constexpr std::string_view BoxOrderMadeEven = "Порядок ПФ и РФ чётный; задан следующий чётный порядок ";
 
+// The accepting button of the program's message boxes and of the sampling-frequency
+// dialog: one spelling everywhere.
+inline constexpr std::string_view OkButton = "Ok";
+
 // The sampling dialog's edge message with its numbers:
 //   message + " (" + edge + " = " + F + ", Fд/2 = " + Fs/2 + ")", e.g.
 //   «F4>частота дискретизации/2 (F4 = 3000, Fд/2 = 3000)».
