@@ -34,6 +34,7 @@
 #include "gui/design_table.h"
 #include "gui/key_filter.h"
 #include "gui/message_sink.h"
+#include "gui/order_spin_box.h"
 #include "gui/platform.h"
 #include "gui/requirement_file_commands.h"
 #include "gui/response_pane.h"
@@ -132,7 +133,7 @@ TForm1::TForm1(QWidget* parent)
   new NumberKeyFilter(Edit1, [this] { OnKeyPress(); });
   Label2 = Named(new QLabel(QStringLiteral("N"), Bevel2), "Label2");
   Label2->setEnabled(false);
-  CSpinEdit1 = Named(new QSpinBox(Bevel2), "CSpinEdit1");
+  CSpinEdit1 = Named(new OrderSpinBox(Bevel2), "CSpinEdit1");
   CSpinEdit1->setEnabled(false);
   CSpinEdit1->setRange(0, InitialOrderMaximum);
   CSpinEdit1->setSingleStep(0);
@@ -279,7 +280,10 @@ TForm1::TForm1(QWidget* parent)
   // the text the box puts back when the typing ends (reported by neither).
   connect(CSpinEdit1, &QSpinBox::textChanged, this, &TForm1::OrderTextChanged);
   connect(CSpinEdit1->findChild<QLineEdit*>(), &QLineEdit::textChanged, this, &TForm1::OrderTextChanged);
-  connect(CSpinEdit1, &QSpinBox::editingFinished, this, [this] { OrderTextChanged(CSpinEdit1->text()); });
+  connect(CSpinEdit1, &QSpinBox::editingFinished, this, [this] {
+    OrderTextChanged(CSpinEdit1->text());
+    FinishOrderEntry();
+  });
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
   connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
   connect(BandstopTakeEdges, &QPushButton::clicked, this, &TForm1::TakeBandstopEdges);
@@ -809,6 +813,16 @@ void TForm1::OnSelect1(const QString& text) {
   if (!isInteger) value = CSpinEdit1->minimum();
   PushChoices();
   Model.ChangeOrder(value);
+}
+
+void TForm1::FinishOrderEntry() {
+  if (!State.OrderSpinArmed) return;
+  PushChoices();
+  if (!Model.FinishOrderEntry(CSpinEdit1->value()).Designed) return;
+  // The box shows the order designed; that text is no new order to design.
+  const int shown = Model.ShownOrder();
+  LastOrderText = QString::number(shown);
+  CSpinEdit1->setValue(shown);
 }
 
 bool TForm1::ReexpressTableRow(bool requirement, int code, int row, QString& message) {
