@@ -189,6 +189,27 @@ SessionRun Session::ChangeOrder(int boxValue) {
   return answer;
 }
 
+SessionRun Session::FinishOrderEntry(int boxValue) {
+  if (!State.OrderSpinArmed || !Shown || LockedForNewChoice) return {};
+  const OrderBoxSettings box{Box.Increment, Box.Minimum, Box.Value, std::max(Box.Maximum, Box.Value)};
+  // Below the minimum or above the maximum the box itself puts the value back in range.
+  if (boxValue < box.Minimum || boxValue > box.Maximum) return {};
+  const int value = AdmissibleBoxValue(boxValue, box);
+  if (value == boxValue) return {};
+  State.Order = PrototypeOrderFromBox(value, CurrentChoices.FilterKind);
+  ++Depth;
+  SessionRun answer = RunArmed(RunOrderOnly, {}, false);
+  if (answer.Designed) {
+    answer.Note = std::string(messages::BoxOrderMadeEven) + std::to_string(value);
+    LastNote = answer.Note;
+    Pending |= ChangedNote;
+  }
+  Pending |= ChangedFile;
+  --Depth;
+  Notify(0);
+  return answer;
+}
+
 void Session::UnlockOrderEntry() {
   if (Unlocked) return;
   Unlocked = true;

@@ -108,6 +108,12 @@ class Session {
   // The order box was set to boxValue by the user: an order-only run at that order.
   // Ignored while the box is disarmed (a run is setting it up).
   SessionRun ChangeOrder(int boxValue);
+  // The typing in the order box ended at boxValue (Enter, or the focus left it). An odd
+  // order of a band kind, which the box's steps of 2 never reach and which designed the
+  // even order below while it was typed, is taken to the even order above: that order is
+  // designed and the note says so (BoxOrderMadeEven). Any other value was designed as it
+  // was typed: nothing is done (Designed stays false).
+  SessionRun FinishOrderEntry(int boxValue);
   // The status note of the last run (SessionRun::Note), whichever window started it.
   const std::optional<std::string>& Note() const { return LastNote; }
   // The order box's settings for the design on screen (after a new requirement).

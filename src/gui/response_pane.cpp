@@ -481,7 +481,8 @@ void ResponsePane::Draw(const core::ResponsePicture& picture) {
     area->setObjectName(region.Band == core::MaskBand::Passband ? QStringLiteral("MaskPassband")
                                                                 : QStringLiteral("MaskStopband"));
     area->setColor(dark ? QColor(240, 90, 90, 70) : QColor(220, 60, 60, 45));
-    area->setBorderColor(dark ? QColor(250, 120, 120, 160) : QColor(200, 60, 60, 120));
+    // The border is the tolerance itself: a line that reads at 3:1 on either ground.
+    area->setBorderColor(dark ? QColor(250, 120, 120, 160) : QColor(200, 60, 60, 200));
     attach(area);
   }
 

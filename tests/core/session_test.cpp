@@ -381,6 +381,61 @@ TEST_P(SessionFileOrder, ShownIsDesigned) {
 INSTANTIATE_TEST_SUITE_P(Table, SessionFileOrder, ::testing::ValuesIn(kFileOrders),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// The typing in the order box ends: an odd band order typed (designed meanwhile at the
+// even order below) becomes the even order above, designed and said; every other value
+// was designed as typed and stays. Reference: the worked bandpass, minimal box order 8.
+struct TypedOrderCase {
+  const char* name;
+  FilterKind kind;
+  int typed;  // the box's value when the typing ended
+  int shown;  // the box's order after it, 2N of the design (N for lowpass)
+  bool said;  // the note BoxOrderMadeEven + shown
+};
+const TypedOrderCase kTypedOrders[] = {
+    {"oddBandpassGoesUp", FilterKind::Bandpass, 11, 12, true},
+    {"oddBandstopGoesUp", FilterKind::Bandstop, 9, 10, true},
+    {"oddBelowTheMaximumGoesToIt", FilterKind::Bandpass, 999, 1000, true},
+    {"evenBandOrderStays", FilterKind::Bandpass, 10, 10, false},
+    {"oddLowpassOrderStays", FilterKind::Lowpass, 7, 7, false},
+};
+class SessionTypedOrder : public ::testing::TestWithParam<TypedOrderCase> {};
+TEST_P(SessionTypedOrder, EndsAtTheOrderDesigned) {
+  const TypedOrderCase& c = GetParam();
+  Session s('.');
+  s.SetChoices({c.kind, ZolotarevCauer, Digital, Decibels});
+  RequirementTexts t = c.kind == FilterKind::Lowpass ? Texts("1", "40", "1000", "1500", "", "", "8000") : kWorked;
+  ASSERT_TRUE(s.Run(RunFromDialog, t).Designed);
+  ASSERT_LT(s.OrderBox().Minimum, c.typed);
+  s.ChangeOrder(c.typed);
+  const std::vector<VariantRow> asTyped = s.Rows();
+  Recorder r(s);
+  const SessionRun run = s.FinishOrderEntry(c.typed);
+  EXPECT_EQ(run.Designed, c.said);
+  EXPECT_EQ(s.ShownOrder(), c.shown);
+  EXPECT_EQ(s.State.Order, c.kind == FilterKind::Lowpass ? c.shown : c.shown / 2);
+  const std::string note = std::string(messages::BoxOrderMadeEven) + std::to_string(c.shown);
+  EXPECT_EQ(run.Note.value_or(""), c.said ? note : "");
+  if (c.said) {
+    EXPECT_EQ(s.Note().value_or(""), note);
+    ASSERT_EQ(r.Told.size(), 1u);
+    EXPECT_TRUE(r.Told[0] & ChangedDesign);
+    EXPECT_TRUE(r.Told[0] & ChangedNote);
+    // The rows are those a step of the box to that order gives.
+    Session stepped('.');
+    stepped.SetChoices(s.Current());
+    ASSERT_TRUE(stepped.Run(RunFromDialog, t).Designed);
+    stepped.ChangeOrder(c.shown);
+    ASSERT_EQ(s.Rows().size(), stepped.Rows().size());
+    for (size_t i = 0; i < s.Rows().size(); ++i) EXPECT_EQ(s.Rows()[i].Cells, stepped.Rows()[i].Cells) << i;
+  } else {
+    EXPECT_TRUE(r.Told.empty());
+    ASSERT_EQ(s.Rows().size(), asTyped.size());
+    for (size_t i = 0; i < asTyped.size(); ++i) EXPECT_EQ(s.Rows()[i].Cells, asTyped[i].Cells) << i;
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Table, SessionTypedOrder, ::testing::ValuesIn(kTypedOrders),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 // An order the box cannot hold is refused as the batch refuses it (it was opened at 1000).
 TEST(Session, FileOrderAboveTheBoxIsRefusedAsInTheBatch) {
   std::string file = kWorkedFile;
