@@ -33,7 +33,10 @@ void AppendError(std::string& out, long lineNumber, std::string_view message) {
 void AppendAnswer(std::string& out, std::string_view line, long lineNumber, bool& designed, core::AnswerFields fields,
                   const Reserve* reserve) {
   designed = false;
-  core::RequirementReading reading = core::ReadRequirementObject(line);
+  // The answer is JSON, which shows no requirement cell: a number's text is made only
+  // where something asks for it.
+  core::RequirementReading reading =
+      core::ReadRequirementObject(line, core::ObjectSource::BatchLine, core::NumberTexts::OnDemand);
   if (!reading.Value) return AppendError(out, lineNumber, reading.Message);
   RequirementInput& input = *reading.Value;
   // A line that does not say what its answer holds answers in the batch's form, checked
