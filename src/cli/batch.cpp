@@ -115,8 +115,7 @@ BatchSummary RunBatch(ByteSource& in, ByteSink& out, int jobs, core::AnswerField
 BatchSummary RunBatch(std::istream& in, std::ostream& out, int jobs, core::AnswerFields fields) {
   StreamSource source(in);
   // The process's standard output is written through its descriptor: no copy into the
-  // stream's buffer, runs gathered into one writev, and a regular file written at the
-  // answers' places from several threads.
+  // stream's buffer, and the answers of many chunks handed to the kernel in one writev.
   if (&out == &std::cout) {
     out.flush();
     DescriptorSink sink(STDOUT_FILENO);
