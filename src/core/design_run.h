@@ -41,6 +41,8 @@ struct RunInputs {
   RequirementTexts Texts;  // read only in a new-requirement run
   Choices Current;         // the selectors at the moment of the run
   char Separator = ',';
+  // False: the rows of the outcome carry no cell texts (RowContext::WithCells).
+  bool WithCells = true;
 };
 
 struct RunOutcome {

@@ -12,6 +12,7 @@
 //
 // Every search returns the moved edge (> 0) or exactly 0.0 when there is no solution.
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/band_geometry.h"
@@ -105,6 +106,13 @@ double SearchMargin(EdgeSearch search, const SearchProblem& p, double x);
 // The moved edge of the search, or 0.0.
 double RunSearch(EdgeSearch search, const SearchProblem& p);
 
+// How often the margin of a search may change sign over its bracket. The bisection reads
+// known points (BracketedMargin) only where it changes sign once; where it may change sign
+// several times (the passband edges of a bandstop: moving F1 or F4 changes which stopband
+// edge is the harder one), the bisection's own choice among the roots is kept by
+// evaluating every midpoint.
+enum class Crossings { One, Several };
+
 // Result of the outward search for a bracket above E on an open range.
 struct UpperBracket {
   bool found = false;  // a trial edge with the sign opposite to G(E) was reached
@@ -147,6 +155,20 @@ UpperBracket ContinueByDoubling(const Margin& G, double E, double gE, double x, 
   }
 }
 
+// The next step index FindUpperBracket tries while the margin keeps its sign, from the
+// last two points that kept it, (k0, g0) and (k1, g1) with k0 < k1: at least the doubling
+// of k1, and beyond the root of their secant by an eighth of the way there and one step,
+// so that a margin close to straight is bracketed by this one step. A secant that does not
+// point at a root ahead leaves the doubling.
+inline int GrowthStep(double k0, double g0, int k1, double g1) {
+  const int doubled = k1 == 0 ? 1 : 2 * k1;
+  const double ahead = -g1 * (static_cast<double>(k1) - k0) / (g1 - g0);  // steps from k1 to the root
+  if (!(ahead > 0.0) || !std::isfinite(ahead)) return doubled;
+  const double target = static_cast<double>(k1) + 1.125 * ahead + 1.0;
+  if (!(target < static_cast<double>(UnitStepLimit))) return UnitStepLimit;
+  return std::max(doubled, static_cast<int>(target));
+}
+
 }  // namespace detail
 
 // From E + 1 upward in unit steps, at most UnitStepLimit of them, evaluating every unit
@@ -178,14 +200,16 @@ UpperBracket FindUpperBracketByUnitSteps(const Margin& G, double E, double gE) {
   return b;
 }
 
-// The same bracket with a few dozen evaluations instead of one per unit step, wherever the
-// margin changes sign at most once over the unit steps (it moves monotonically towards
-// its root): the step index grows by doubling up to the first sign change, then the
-// first unit step with the changed sign is found by halving. The trial edges are formed
-// by the same repeated additions of 1 as in the plain stepping, so the bracket ends on
-// the same double.
+// The same bracket with a dozen or so evaluations instead of one per unit step, wherever
+// the margin changes sign at most once over the unit steps (it moves monotonically towards
+// its root): the step index grows (by doubling at least, further where the secant of the
+// last two points points) up to the first sign change, then the first unit step with the
+// changed sign is found by a regula falsi on the step index.
+// The trial edges are formed by the same repeated additions of 1 as in the plain
+// stepping, so the bracket ends on the same double. A margin that may change sign several
+// times (crossings) grows by doubling alone and is halved.
 template <class Margin>
-UpperBracket FindUpperBracket(const Margin& G, double E, double gE) {
+UpperBracket FindUpperBracket(const Margin& G, double E, double gE, Crossings crossings = Crossings::One) {
   UpperBracket b;
   double xs[UnitStepLimit + 1];  // xs[k]: the trial edge after k unit steps
   xs[0] = E + 1.0;
@@ -201,7 +225,13 @@ UpperBracket FindUpperBracket(const Margin& G, double E, double gE) {
   double gLo = g;
   double gHi = g;
   if (SameSign(g, gE)) {
-    for (int k = 1;; k *= 2) {
+    double kBefore = -1.0;  // the point before lo that kept the sign: E, one unit below xs[0]
+    double gBefore = gE;
+    // A margin that may change sign several times keeps the plain doubling and halving: a
+    // guess could land beyond a second change and miss the first.
+    const bool guess = crossings == Crossings::One;
+    const auto next = [&] { return guess ? detail::GrowthStep(kBefore, gBefore, lo, gLo) : (lo == 0 ? 1 : 2 * lo); };
+    for (int k = next();; k = next()) {
       if (k > UnitStepLimit) k = UnitStepLimit;
       const double gk = G(at(k));
       if (!SameSign(gk, gE)) {
@@ -209,20 +239,45 @@ UpperBracket FindUpperBracket(const Margin& G, double E, double gE) {
         gHi = gk;
         break;
       }
+      kBefore = lo;
+      gBefore = gLo;
       lo = k;
       gLo = gk;
       if (k == UnitStepLimit) return detail::ContinueByDoubling(G, E, gE, at(UnitStepLimit), gk);
     }
+    // The first changed step lies in (lo, hi]. A regula falsi on the step index (Illinois,
+    // as in BracketedMargin) guesses it from the two ends' margins, where the halving
+    // would take log2(hi - lo) evaluations: the step below the secant root, kept strictly
+    // inside (lo, hi). After two guesses that moved the same end the midpoint is taken
+    // instead, so a margin far from straight (or an overflow sentinel at hi) costs at
+    // most about twice the halvings. Every evaluation narrows (lo, hi), so the loop ends.
+    double fLo = gLo;  // the ends' margins as the interpolation weighs them
+    double fHi = gHi;
+    int moved = 0;     // +1: the last guess moved lo, -1: it moved hi
+    int repeats = 0;   // guesses in a row that moved the same end
     while (hi - lo > 1) {
-      const int mid = lo + (hi - lo) / 2;
-      const double gm = G(at(mid));
-      if (SameSign(gm, gE)) {
-        lo = mid;
-        gLo = gm;
-      } else {
-        hi = mid;
-        gHi = gm;
+      int mid = lo + (hi - lo) / 2;
+      if (guess && repeats < 2) {
+        const double t = fLo / (fLo - fHi);
+        if (t > 0.0 && t < 1.0) {
+          const double r = static_cast<double>(lo) + t * static_cast<double>(hi - lo);
+          mid = std::clamp(static_cast<int>(r), lo + 1, hi - 1);
+        }
       }
+      const double gm = G(at(mid));
+      const int side = SameSign(gm, gE) ? 1 : -1;
+      repeats = side == moved ? repeats + 1 : 1;
+      if (repeats >= 3) repeats = 0;  // the midpoint was taken: guess again
+      if (side == 1) {
+        if (moved == 1) fHi *= 0.5;
+        lo = mid;
+        gLo = fLo = gm;
+      } else {
+        if (moved == -1) fLo *= 0.5;
+        hi = mid;
+        gHi = fHi = gm;
+      }
+      moved = side;
     }
   }
   b.found = true;
@@ -236,12 +291,6 @@ UpperBracket FindUpperBracket(const Margin& G, double E, double gE) {
 
 // The two bisections every search ends in, on a margin G of one trial edge.
 
-// How often the margin of a search may change sign over its bracket. The bisection reads
-// known points (BracketedMargin) only where it changes sign once; where it may change sign
-// several times (the passband edges of a bandstop: moving F1 or F4 changes which stopband
-// edge is the harder one), the bisection's own choice among the roots is kept by
-// evaluating every midpoint.
-enum class Crossings { One, Several };
 
 inline bool IsSentinel(double g) { return g == OverflowSentinel; }
 
@@ -474,7 +523,7 @@ double SearchUpward(const Margin& G, double E, const UpwardForm& form, double to
   double x = 0.0;
   double g = 0.0;
   if (form.stepping) {
-    const UpperBracket b = FindUpperBracket(G, E, gE);
+    const UpperBracket b = FindUpperBracket(G, E, gE, crossings);
     if (!b.found) return 0.0;
     hi = b.x;
     hiMargin = b.g;

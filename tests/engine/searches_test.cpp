@@ -206,7 +206,14 @@ TEST(UpperBracket, SameBracketAsEveryUnitStep) {
             const double E = o.kind == Lowpass || o.kind == Highpass ? o.F2 : o.F4;
             const auto G = [&](double x) { return Margin(c, x); };
             const double gE = G(E);
-            const UpperBracket fast = FindUpperBracket(G, E, gE);
+            SCOPED_TRACE(::testing::Message() << "kind " << static_cast<int>(o.kind) << " edges " << o.F1 << ' '
+                                              << o.F2 << ' ' << o.F3 << ' ' << o.F4 << " approximation "
+                                              << static_cast<int>(approximation) << " dA " << dA << " A0 " << A0
+                                              << " N " << N);
+            // The passband margins of a bandstop may change sign more than once (as the search
+            // declares them).
+            const Crossings crossings = o.kind == Bandstop ? Crossings::Several : Crossings::One;
+            const UpperBracket fast = FindUpperBracket(G, E, gE, crossings);
             const UpperBracket plain = FindUpperBracketByUnitSteps(G, E, gE);
             ASSERT_EQ(fast.found, plain.found);
             EXPECT_EQ(fast.x, plain.x);
@@ -253,7 +260,8 @@ double PlainDownward(const Margin& G, double lowerEnd, double E, double tol) {
 }
 
 template <class Margin>
-double PlainUpward(const Margin& G, double E, const UpwardForm& form, double tol) {
+double PlainUpward(const Margin& G, double E, const UpwardForm& form, double tol,
+                   Crossings crossings = Crossings::One) {
   double gE = G(E);
   if (IsSentinel(gE)) return 0.0;
   double lo = E;
@@ -261,7 +269,7 @@ double PlainUpward(const Margin& G, double E, const UpwardForm& form, double tol
   double x = 0.0;
   double g = 0.0;
   if (form.stepping) {
-    const UpperBracket b = FindUpperBracket(G, E, gE);
+    const UpperBracket b = FindUpperBracket(G, E, gE, crossings);
     if (!b.found) return 0.0;
     hi = b.x;
   } else {
@@ -368,7 +376,7 @@ TEST(BracketedMargin, SameEdgeAsThePlainHalvingsWithFewerEvaluations) {
                     E = r.F2;
                     form = {false, centreInside ? std::min(farEnd, centre * (1.0 - 1e-9)) : farEnd, false};
                   }
-                  x = isPlain ? PlainUpward(G, E, form, tol) : SearchUpward(G, E, form, tol, crossings);
+                  x = isPlain ? PlainUpward(G, E, form, tol, crossings) : SearchUpward(G, E, form, tol, crossings);
                   break;
                 }
               }
