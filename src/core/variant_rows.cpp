@@ -55,7 +55,7 @@ VariantRow MakeRow(int number, double R, double A, std::vector<double> edges, co
     return Unavailable(number, ctx);
   for (double& f : edges) {
     if (!(f > 0.0)) return Unavailable(number, ctx);
-    f = std::ldexp(f, e);
+    if (e != 0) f = std::ldexp(f, e);  // most records are at the user's scale already
     if (!std::isfinite(f)) return Unavailable(number, ctx);
   }
   std::vector<double> stored = edges;
