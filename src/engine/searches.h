@@ -309,12 +309,13 @@ inline bool IsSentinel(double g) { return g == OverflowSentinel; }
 // converges superlinearly whatever the curvature. It stops once G(a) and G(b) are within a
 // few tolerances of each other — then (a, b) is a few times as wide as the stretch where
 // |G| <= tol, and the halvings need about two evaluations more — or when a secant step
-// lands on a point c within tol. G is then straight over [a, b] to a small part of tol
-// wherever the slopes of [a, c] and [c, b] agree that closely: the line through c answers
-// every midpoint in (a, b) where it is farther than ModelMargin·tol from zero, and G
-// itself is evaluated only where the line comes nearer (the bisection's last step, about
-// one evaluation). Where the slopes disagree, two steps along the secant place a and b
-// just beyond tol on either side of c instead.
+// lands on a point c within tol. Then the first midpoint on either side of c that the
+// secant line through c puts beyond ProbeLevel·tol evaluates G once, at the point of that
+// side where the line is ProbeLevel·tol: where G is close to straight, that point is just
+// beyond tol and, as a new a or b, decides this midpoint and every later one beyond it,
+// so the halvings need G itself only near c (about one evaluation). Nothing is taken from
+// the line itself: the answers rest on evaluated points and the single sign change alone,
+// so a margin with jumps or flat stairs gets the halvings' own steps too.
 //
 // lowerSign is the sign of G below the root (+1 or -1). Values that are not finite or are
 // the overflow sentinel never become a or b; a point that contradicts the single sign
@@ -354,10 +355,7 @@ class BracketedMargin {
       Narrow();
       if (Known(x, g)) return g;
     }
-    if (straight_ && consistent_) {
-      const double line = gC_ + slope_ * (x - c_);
-      if (std::fabs(line) > ModelMargin * tol_) return line;
-    }
+    if (ProbeToward(x) && Known(x, g)) return g;
     return Evaluate(x);
   }
 
@@ -372,13 +370,8 @@ class BracketedMargin {
   static constexpr int MaxSecantSteps = 100;
   // The regula falsi stops when |G(b) - G(a)| is at most this many tolerances.
   static constexpr double NarrowedSpan = 6.0;
-  // Where the two steps after a secant step within tol aim: this many tolerances.
+  // Where the step to either side of a secant point within tol aims: this many tolerances.
   static constexpr double ProbeLevel = 1.2;
-  // How far G may leave the line through c over [a, b], in tolerances, for the line to
-  // answer; and how far from zero the line must be, in tolerances, to answer. The gap
-  // between the two (0.2 tol) is far above the rounding of G.
-  static constexpr double StraightBound = 0.05;
-  static constexpr double ModelMargin = 1.25;
 
   bool Known(double x, double& g) const {
     if (!consistent_) return false;
@@ -428,25 +421,33 @@ class BracketedMargin {
     }
   }
 
-  // c lies within tol: the line through c when G is straight enough over [a, b], else a
-  // step along the secant of [a, b] to either side of c, to where G would be ProbeLevel
-  // tolerances.
+  // c lies within tol: the line through c with the slope of the secant of [a, b], from
+  // which ProbeToward picks its points.
   void Probe(double c, double gc) {
     const double slope = (gB_ - gA_) / (b_ - a_);
     if (!(slope != 0.0) || !std::isfinite(slope)) return;
-    const double s1 = (gc - gA_) / (c - a_);
-    const double s2 = (gB_ - gc) / (b_ - c);
-    if (std::fabs(s1 - s2) * (b_ - a_) <= StraightBound * tol_) {
-      straight_ = true;
-      c_ = c;
-      gC_ = gc;
-      slope_ = slope;
-      return;
-    }
-    const double xa = c + (lowerSign_ * ProbeLevel * tol_ - gc) / slope;
-    if (xa > a_ && xa < c) Evaluate(xa);
-    const double xb = c + (-lowerSign_ * ProbeLevel * tol_ - gc) / slope;
-    if (xb > c && xb < b_) Evaluate(xb);
+    probing_ = true;
+    c_ = c;
+    gC_ = gc;
+    slope_ = slope;
+  }
+
+  // Before x itself is evaluated: when the line through c puts x beyond ProbeLevel·tol and
+  // this side of c has not been probed, G at the point of this side where the line is
+  // ProbeLevel·tol (between c and x). True when that evaluation was made.
+  bool ProbeToward(double x) {
+    if (!probing_ || !consistent_) return false;
+    const double line = gC_ + slope_ * (x - c_);
+    if (!(std::fabs(line) > ProbeLevel * tol_)) return false;
+    const bool lower = (line > 0.0) == (lowerSign_ > 0.0);
+    bool& probed = lower ? probedLower_ : probedUpper_;
+    if (probed) return false;
+    probed = true;
+    const double level = line > 0.0 ? ProbeLevel * tol_ : -ProbeLevel * tol_;
+    const double xp = c_ + (level - gC_) / slope_;
+    if (!(xp > a_ && xp < b_)) return false;
+    Evaluate(xp);
+    return true;
   }
 
   const Margin& G_;
@@ -460,7 +461,9 @@ class BracketedMargin {
   double gB_ = 0.0;
   bool narrowed_ = false;
   bool consistent_ = true;
-  bool straight_ = false;  // the line through (c, G(c)) of slope slope_ answers
+  bool probing_ = false;  // a secant point c within tol is known: ProbeToward picks points
+  bool probedLower_ = false;
+  bool probedUpper_ = false;
   double c_ = 0.0;
   double gC_ = 0.0;
   double slope_ = 0.0;
