@@ -302,7 +302,8 @@ inline bool IsSentinel(double g) { return g == OverflowSentinel; }
 // lies (the sign of G(x)) and whether |G(x)| <= tol. G changes sign once over the bracket
 // and |G| grows away from its root, so an evaluated point a below the root with
 // |G(a)| > tol decides both for every x <= a (the side of a, not within tol), and likewise
-// a point b above the root for every x >= b. Only midpoints inside (a, b) need G itself.
+// a point b above the root for every x >= b (both beyond the reach of the rounding of G,
+// RoundingReach). Only midpoints inside (a, b) need G itself.
 // To make (a, b) small before the halvings reach it, the first midpoint that needs G runs
 // a regula falsi with the Illinois rule on [a, b] (when both are known): the secant
 // root of the two ends, where the end kept twice in a row has its value halved, which
@@ -360,7 +361,7 @@ class BracketedMargin {
   }
 
   // x lies at or below a known point below the root.
-  bool KnownBelowRoot(double x) const { return consistent_ && hasA_ && x <= a_; }
+  bool KnownBelowRoot(double x) const { return consistent_ && hasA_ && Below(x, a_); }
 
   // Evaluations of G made here (for the tests and the benchmarks).
   int Evaluations() const { return evaluations_; }
@@ -372,14 +373,27 @@ class BracketedMargin {
   static constexpr double NarrowedSpan = 6.0;
   // Where the step to either side of a secant point within tol aims: this many tolerances.
   static constexpr double ProbeLevel = 1.2;
+  // Where the margin changes by no more than its rounding over a few hundred units in the
+  // last place of x (edges a part in 1e8 apart at an order of thousands, a tolerance of a
+  // part in 1e4 of a tiny ripple), the computed G is not monotone there: a known point
+  // decides only the points farther from it than this part of x (about 4000 units in the
+  // last place); nearer ones are evaluated, as the halvings evaluate them. Ordinary
+  // margins meet the tolerance over a stretch some thousand times as wide, so this costs
+  // them nothing.
+  static constexpr double RoundingReach = 0x1p-40;
+
+  // x is a known point itself, or lies below y by more than the reach of the rounding.
+  static bool Below(double x, double y) {
+    return x == y || (x < y && y - x > RoundingReach * std::max(std::fabs(x), std::fabs(y)));
+  }
 
   bool Known(double x, double& g) const {
     if (!consistent_) return false;
-    if (hasA_ && x <= a_) {
+    if (hasA_ && Below(x, a_)) {
       g = gA_;
       return true;
     }
-    if (hasB_ && x >= b_) {
+    if (hasB_ && Below(b_, x)) {
       g = gB_;
       return true;
     }

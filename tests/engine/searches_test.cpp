@@ -269,7 +269,10 @@ double PlainUpward(const Margin& G, double E, const UpwardForm& form, double tol
   double x = 0.0;
   double g = 0.0;
   if (form.stepping) {
-    const UpperBracket b = FindUpperBracket(G, E, gE, crossings);
+    // With one sign change the growing bracket is the unit steps' own (tested above); with
+    // several only the unit steps themselves are the reference.
+    const UpperBracket b =
+        crossings == Crossings::Several ? FindUpperBracketByUnitSteps(G, E, gE) : FindUpperBracket(G, E, gE);
     if (!b.found) return 0.0;
     hi = b.x;
   } else {
@@ -533,6 +536,7 @@ TEST(UpperBracket, FirstChangedStepOfMadeUpMargins) {
   struct Shape {
     const char* name;
     double (*G)(double k, double k0);  // positive before the change at k0
+    Crossings crossings = Crossings::One;
   };
   const Shape shapes[] = {
       {"Step", [](double k, double k0) { return k < k0 ? 1.0 : -1.0; }},
@@ -556,7 +560,7 @@ TEST(UpperBracket, FirstChangedStepOfMadeUpMargins) {
       const double gE = s.G(-1.0, k0);
       const UpperBracket plain = FindUpperBracketByUnitSteps(G, E, gE);
       evaluations = 0;
-      const UpperBracket fast = FindUpperBracket(G, E, gE);
+      const UpperBracket fast = FindUpperBracket(G, E, gE, s.crossings);
       ASSERT_EQ(fast.found, plain.found);
       EXPECT_EQ(fast.x, plain.x);
       EXPECT_EQ(fast.g, plain.g);
@@ -568,8 +572,35 @@ TEST(UpperBracket, FirstChangedStepOfMadeUpMargins) {
       }
       // Growth and halving over 1500 steps: about 2·log2(1500) evaluations at most, the
       // doubling continuation up to 1e6·E adds about 30.
-      EXPECT_LE(evaluations, 60);
+      if (s.crossings == Crossings::One) {
+        EXPECT_LE(evaluations, 60);
+      }
     }
+  }
+}
+
+// Passband edges a part in 1e8 below their stopband edges, at orders in the thousands or
+// with a tolerance of a part in 1e4 of a tiny ripple: the computed margin is not monotone
+// over the last few hundred units in the last place of the edge, and the search must
+// evaluate the midpoints there as the plain halvings do instead of reading them from
+// points nearby.
+TEST(Searches, IllConditionedMarginEndsWhereThePlainHalvingsEnd) {
+  struct Case {
+    Approximation approximation;
+    int N;
+    double dA, A0, F1, F2;
+  };
+  const Case cases[] = {
+      {Chebyshev, 21871, 0.49558019275282283, 10.129410670738688, 5.133738868988284, 5.1337389129289175},
+      {ZolotarevCauer, 1000, 7.062547276191847e-06, 40.364893344607175, 693.6126594884156, 693.6126595003644},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.approximation << " N " << c.N);
+    const SearchProblem p = MakeSearchProblem(Lowpass, c.approximation, c.N, {c.F1, c.F2, 0, 0}, c.dA, c.A0);
+    const auto G = [&](double x) { return SearchMargin(EdgeSearch::PassDown, p, x); };
+    const double moved = RunSearch(EdgeSearch::PassDown, p);
+    ASSERT_GT(moved, 0.0);
+    EXPECT_EQ(moved, PlainDownward(G, 0.0, c.F1, PassMarginTolerance(c.dA)));
   }
 }
 
