@@ -207,9 +207,11 @@ UpperBracket FindUpperBracketByUnitSteps(const Margin& G, double E, double gE) {
 // changed sign is found by a regula falsi on the step index.
 // The trial edges are formed by the same repeated additions of 1 as in the plain
 // stepping, so the bracket ends on the same double. A margin that may change sign several
-// times (crossings) grows by doubling alone and is halved.
+// times (crossings) is stepped through every unit step: between two trial edges of one
+// sign it may change sign twice, and the first changed unit step lies before them.
 template <class Margin>
 UpperBracket FindUpperBracket(const Margin& G, double E, double gE, Crossings crossings = Crossings::One) {
+  if (crossings == Crossings::Several) return FindUpperBracketByUnitSteps(G, E, gE);
   UpperBracket b;
   double xs[UnitStepLimit + 1];  // xs[k]: the trial edge after k unit steps
   xs[0] = E + 1.0;
@@ -227,10 +229,7 @@ UpperBracket FindUpperBracket(const Margin& G, double E, double gE, Crossings cr
   if (SameSign(g, gE)) {
     double kBefore = -1.0;  // the point before lo that kept the sign: E, one unit below xs[0]
     double gBefore = gE;
-    // A margin that may change sign several times keeps the plain doubling and halving: a
-    // guess could land beyond a second change and miss the first.
-    const bool guess = crossings == Crossings::One;
-    const auto next = [&] { return guess ? detail::GrowthStep(kBefore, gBefore, lo, gLo) : (lo == 0 ? 1 : 2 * lo); };
+    const auto next = [&] { return detail::GrowthStep(kBefore, gBefore, lo, gLo); };
     for (int k = next();; k = next()) {
       if (k > UnitStepLimit) k = UnitStepLimit;
       const double gk = G(at(k));
@@ -257,7 +256,7 @@ UpperBracket FindUpperBracket(const Margin& G, double E, double gE, Crossings cr
     int repeats = 0;   // guesses in a row that moved the same end
     while (hi - lo > 1) {
       int mid = lo + (hi - lo) / 2;
-      if (guess && repeats < 2) {
+      if (repeats < 2) {
         const double t = fLo / (fLo - fHi);
         if (t > 0.0 && t < 1.0) {
           const double r = static_cast<double>(lo) + t * static_cast<double>(hi - lo);

@@ -547,6 +547,11 @@ TEST(UpperBracket, FirstChangedStepOfMadeUpMargins) {
       {"Exponential", [](double k, double k0) { return std::expm1(0.05 * (k0 - 0.5 - k)); }},
       // Overflow beyond the change: the sentinel counts as a changed sign.
       {"SentinelBeyond", [](double k, double k0) { return k < k0 ? 1.0 : OverflowSentinel; }},
+      // Back to the first sign for a few steps after the change and over for good at
+      // 3·k0 + 40: only stepping through every unit step sees the first change.
+      {"ChangesThrice",
+       [](double k, double k0) { return k < k0 || (k >= k0 + 3.0 && k < 3.0 * k0 + 40.0) ? 1.0 : -1.0; },
+       Crossings::Several},
   };
   const double changes[] = {0, 1, 2, 3, 5, 17, 64, 100, 333, 777, 1024, 1498, 1499, 1500, 1501, 2600, 40000};
   for (const Shape& s : shapes) {
@@ -576,6 +581,41 @@ TEST(UpperBracket, FirstChangedStepOfMadeUpMargins) {
         EXPECT_LE(evaluations, 60);
       }
     }
+  }
+}
+
+// Bandstop passband searches whose margin changes sign several times within the unit
+// steps above F4 (the harder stopband edge changes as F4 moves): the moved edge lies in the
+// first changed unit step, as the plain stepping and halvings find it, not in a later one
+// that doubling steps would reach first.
+TEST(Searches, BandstopUpperPassbandEdgeStopsAtTheFirstChangedUnitStep) {
+  struct Case {
+    Approximation approximation;
+    int N;
+    double dA, A0;
+    BandEdges edges;
+    int firstChange;  // the unit step of the first sign change, by stepping through them
+  };
+  const Case cases[] = {
+      {Chebyshev, 4, 0.15436564119796148, 46.637779493127709,
+       {140.80511792630261, 252.73479519649135, 306.5092623495712, 473.05058680031391}, 17},
+      {InverseChebyshev, 10, 2.5742093803143504, 63.051428102605684,
+       {5.8853966428112416, 12.59994976421685, 20.657761648202197, 27.484281773887684}, 5},
+      {ZolotarevCauer, 7, 1.0917890004121247, 51.149829218010709,
+       {39.530754645689285, 83.425936137978269, 199.45169052948222, 247.85351365127886}, 92},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.approximation << " N " << c.N);
+    const SearchProblem p = MakeSearchProblem(Bandstop, c.approximation, c.N, c.edges, c.dA, c.A0);
+    const auto G = [&](double x) { return SearchMargin(EdgeSearch::PassUp, p, x); };
+    const double E = c.edges.F4;
+    const UpperBracket b = FindUpperBracket(G, E, G(E), Crossings::Several);
+    ASSERT_TRUE(b.found);
+    EXPECT_EQ(b.unitSteps, c.firstChange);
+    const double moved = RunSearch(EdgeSearch::PassUp, p);
+    EXPECT_EQ(moved, PlainUpward(G, E, {true, 0.0, true}, PassMarginTolerance(c.dA), Crossings::Several));
+    EXPECT_GT(moved, E + c.firstChange);
+    EXPECT_LE(moved, E + 1.0 + c.firstChange);
   }
 }
 
