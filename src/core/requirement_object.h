@@ -9,9 +9,12 @@
 //    "stopband": "40", "edges": [800, 1000, 2000, 2500], "fs": 8000, "order": 12,
 //    "variant": 1, "filter": "sos", "response": 100}
 //
-// The reader parses the text straight into a RequirementInput (nlohmann's event
-// interface; no tree of the object is built), and refuses, each with its message
-// (messages.h), in this order:
+// The reader parses the text straight into a RequirementInput, no tree of the object
+// built: a plain object (printable ASCII strings without escapes, numbers, arrays of
+// these — nearly every batch line) by its own scanner, anything else by nlohmann's event
+// interface, which gives every refusal of the text. A JSON number in a cell is kept as
+// its number beside its text, and the checker takes that number (requirement.h). It
+// refuses, each with its message (messages.h), in this order:
 //   text:   longer than MaxObjectBytes; not JSON; nested deeper than MaxObjectNesting; a
 //           number beyond the double range; a key of the object named twice; not an object
 //   keys:   a key the reader does not know; a required key missing

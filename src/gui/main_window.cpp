@@ -607,7 +607,7 @@ void TForm1::RefreshComparison() {
   }
   // The accepted requirement's texts with the choices of the design on screen.
   const int shown = core::HasFourEdges(designed->FilterKind) ? 2 * State.Order : State.Order;
-  Comparison->Compare(core::RunInputs{accepted->Texts, *designed, Model.DecimalSeparator()}, shown);
+  Comparison->Compare(core::RunInputs{accepted->Texts, *designed, Model.DecimalSeparator(), {}}, shown);
 }
 
 void TForm1::ShowComparison() {
