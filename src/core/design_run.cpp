@@ -79,7 +79,7 @@ RunOutcome RunDesign(int mode, const RunInputs& in, DesignState& s) {
   const Choices& ch = in.Current;
   if (IsNewRequirement(mode)) {
     ResetCachedSearches(s);
-    const CheckResult checked = CheckRequirement(in.Texts, ch, in.Separator);
+    const CheckResult checked = CheckRequirement(in.Texts, ch, in.Separator, in.Numbers);
     if (!checked.Accepted) {
       out.Message = checked.Message;
       return out;
@@ -101,7 +101,7 @@ RunOutcome RunDesign(int mode, const RunInputs& in, DesignState& s) {
 OrderOutcome RunOrderEstimate(const RunInputs& in) {
   OrderOutcome out;
   const Choices& ch = in.Current;
-  const CheckResult checked = CheckRequirement(in.Texts, ch, in.Separator);
+  const CheckResult checked = CheckRequirement(in.Texts, ch, in.Separator, in.Numbers);
   if (!checked.Accepted) {
     out.Message = checked.Message;
     return out;

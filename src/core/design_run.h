@@ -38,9 +38,12 @@ enum RunMode : int { RunFromTable = 1, RunOrderOnly = 2, RunFromDialog = 5 };
 constexpr bool IsNewRequirement(int mode) { return mode == RunFromTable || mode == RunFromDialog; }
 
 struct RunInputs {
-  RequirementTexts Texts;  // read only in a new-requirement run
+  RequirementTexts Texts;  // read only in a new-requirement run, and only where Numbers has none
   Choices Current;         // the selectors at the moment of the run
   char Separator = ',';
+  // The numbers behind the texts, when the requirement came as numbers (a batch line, a
+  // saved file); the desktop's typed cells have none.
+  RequirementNumbers Numbers;
 };
 
 struct RunOutcome {

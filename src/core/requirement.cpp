@@ -53,20 +53,27 @@ std::optional<std::string_view> EdgeOrderFault(const Requirement& v, bool fourEd
   return std::nullopt;
 }
 
+// A cell's value: its number when it came as one, else its text read (ConversionError when
+// the text is not a number).
+double Value(const std::optional<double>& number, std::string_view text, char separator) {
+  return number ? *number : ParseNumber(text, separator);
+}
+
 }  // namespace
 
-CheckResult CheckRequirement(const RequirementTexts& texts, const Choices& choices, char separator) {
+CheckResult CheckRequirement(const RequirementTexts& texts, const Choices& choices, char separator,
+                             const RequirementNumbers& numbers) {
   const auto system = static_cast<std::size_t>(engine::ListIndex(choices.ToleranceSystem));
   const bool fourEdges = HasFourEdges(choices.FilterKind);
   const bool digital = choices.Realization == engine::Realization::Digital;
   Requirement v;
   try {
-    if (texts.First.Text.empty()) return Reject(messages::AskDA);
-    v.First = CellValue(texts.First, separator);
+    if (!numbers.First && texts.First.Text.empty()) return Reject(messages::AskDA);
+    v.First = numbers.First ? *numbers.First : CellValue(texts.First, separator);
     if (!Inside(PassbandRanges[system], v.First)) return Reject(PassbandRanges[system].Message);
 
-    if (texts.Second.Text.empty()) return Reject(messages::AskA0);
-    v.Second = CellValue(texts.Second, separator);
+    if (!numbers.Second && texts.Second.Text.empty()) return Reject(messages::AskA0);
+    v.Second = numbers.Second ? *numbers.Second : CellValue(texts.Second, separator);
     if (!Inside(StopbandRanges[system], v.Second)) return Reject(StopbandRanges[system].Message);
 
     // Compared in dB in every system: a stopband attenuation not above the passband
@@ -74,28 +81,28 @@ CheckResult CheckRequirement(const RequirementTexts& texts, const Choices& choic
     const DecibelPair db = ToDecibels(choices.ToleranceSystem, v.First, v.Second);
     if (!(db.A0 > db.dA)) return Reject(messages::A0AboveDA);
 
-    if (texts.F1.empty()) return Reject(messages::AskF1);
-    v.F1 = ParseNumber(texts.F1, separator);
+    if (!numbers.F1 && texts.F1.empty()) return Reject(messages::AskF1);
+    v.F1 = Value(numbers.F1, texts.F1, separator);
     // Every band edge is a positive frequency; the band mapping divides by F1.
     if (!(v.F1 > 0.0)) return Reject(messages::F1AboveZero);
 
-    if (texts.F2.empty()) return Reject(messages::AskF2);
-    v.F2 = ParseNumber(texts.F2, separator);
+    if (!numbers.F2 && texts.F2.empty()) return Reject(messages::AskF2);
+    v.F2 = Value(numbers.F2, texts.F2, separator);
     if (!(v.F2 > v.F1)) return Reject(messages::F2AboveF1);
 
     if (fourEdges) {
-      if (texts.F3.empty()) return Reject(messages::AskF3);
-      v.F3 = ParseNumber(texts.F3, separator);
+      if (!numbers.F3 && texts.F3.empty()) return Reject(messages::AskF3);
+      v.F3 = Value(numbers.F3, texts.F3, separator);
       if (!(v.F3 > v.F2)) return Reject(messages::F3AboveF2);
-      if (texts.F4.empty()) return Reject(messages::AskF4);
-      v.F4 = ParseNumber(texts.F4, separator);
+      if (!numbers.F4 && texts.F4.empty()) return Reject(messages::AskF4);
+      v.F4 = Value(numbers.F4, texts.F4, separator);
       if (!(v.F4 > v.F3)) return Reject(messages::F4AboveF3);
     }
 
     if (digital) {
       // An empty field is a missing value, asked for like an empty cell above.
-      if (texts.SamplingFrequency.empty()) return Reject(messages::SamplingAboveZero);
-      v.SamplingFrequency = ParseNumber(texts.SamplingFrequency, separator);
+      if (!numbers.SamplingFrequency && texts.SamplingFrequency.empty()) return Reject(messages::SamplingAboveZero);
+      v.SamplingFrequency = Value(numbers.SamplingFrequency, texts.SamplingFrequency, separator);
       if (!(v.SamplingFrequency > 0.0)) return Reject(messages::SamplingAboveZero);
       if (fourEdges && !(0.5 * v.SamplingFrequency > v.F4)) return Reject(messages::F4BelowHalfSampling);
       if (!fourEdges && !(0.5 * v.SamplingFrequency > v.F2)) return Reject(messages::F2BelowHalfSampling);

@@ -1,11 +1,11 @@
 #pragma once
 
 // The requirement checker: one for the main table, the requirements dialog and the
-// command line. It reads texts, checks them in a fixed order, stops at the first fault
-// with its fixed message (messages.h), and on success gives the requirement as the
-// engine designs it: the two tolerances in the shown system, the edges pre-warped for a
-// digital design (w = tan(π·F/Fs), π·F formed first). It never touches DesignState; the
-// design run stores an accepted requirement as a whole.
+// command line. It reads texts (or the numbers behind them), checks them in a fixed
+// order, stops at the first fault with its fixed message (messages.h), and on success
+// gives the requirement as the engine designs it: the two tolerances in the shown
+// system, the edges pre-warped for a digital design (w = tan(π·F/Fs), π·F formed first).
+// It never touches DesignState; the design run stores an accepted requirement as a whole.
 //
 // Checks, in order (the first failing one gives its message):
 //   1 dA text empty                      "Задайте dA"
@@ -58,6 +58,23 @@ struct RequirementTexts {
   std::string SamplingFrequency;
 };
 
+// The numbers behind the texts, where the requirement came as numbers (the JSON numbers of
+// a batch line or a saved file): the checker takes such a number as it stands instead of
+// reading its text, in the same place of the same order of checks. Each is the number its
+// text reads as (a number's text is its shortest round-trip form), so the verdict and the
+// message are those of the texts; a number is never an empty cell, and never a text that
+// is not a number, so the conversion error, the one message that quotes a text, is only
+// ever made from a text. Empty: the text is read, as the desktop's cells are.
+struct RequirementNumbers {
+  std::optional<double> First;
+  std::optional<double> Second;
+  std::optional<double> F1;
+  std::optional<double> F2;
+  std::optional<double> F3;
+  std::optional<double> F4;
+  std::optional<double> SamplingFrequency;
+};
+
 // An accepted requirement. First and Second are in the checked system (not yet dB).
 // F3 and F4 are meaningful for bandpass and bandstop only. Edges are pre-warped when
 // SamplingFrequency is not 0.
@@ -79,7 +96,8 @@ struct CheckResult {
   Requirement Value;
 };
 
-CheckResult CheckRequirement(const RequirementTexts& texts, const Choices& choices, char separator);
+CheckResult CheckRequirement(const RequirementTexts& texts, const Choices& choices, char separator,
+                             const RequirementNumbers& numbers = {});
 
 // The pre-warp of an edge for the bilinear transform and its inverse (engine/transform.h).
 using engine::PreWarp;

@@ -73,7 +73,9 @@ struct RequirementInput {
   std::optional<double> PassbandNumber;           // the JSON number behind Passband, when it was one
   std::optional<double> StopbandNumber;           // likewise for Stopband
   std::vector<std::string> Edges;                 // F1, F2[, F3, F4]; missing ones are empty cells
+  std::array<std::optional<double>, 4> EdgeNumbers;  // the JSON numbers behind Edges, where they were ones
   std::optional<std::string> SamplingFrequency;   // present: digital with this text
+  std::optional<double> SamplingFrequencyNumber;  // the JSON number behind it, when it was one
   std::optional<int> Order;                       // the order as the order box shows it
   FilterRequest Filter;                           // the filters to add to the design
   std::optional<int> Ladder;                      // the order ladder, this many steps

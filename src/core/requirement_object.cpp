@@ -1,6 +1,8 @@
 #include "core/requirement_object.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -67,6 +69,14 @@ double NumberValue(const Scalar& s) {
     case Scalar::Type::Unsigned: return static_cast<double>(s.Unsigned);
     default: return s.Float;
   }
+}
+
+// The number a cell holds when it came as a JSON number: the number its text reads as. The
+// text of a zero has no sign (ShortestDigits), so neither has the number.
+std::optional<double> CellNumber(const Scalar& s) {
+  if (!IsNumber(s)) return std::nullopt;
+  const double x = NumberValue(s);
+  return x == 0.0 ? 0.0 : x;
 }
 
 // The cell text a value stands for, or nothing when it is neither a number nor a string.
@@ -181,7 +191,7 @@ Fault ReadTolerance(std::string_view key, const KeyValue& v, std::string& text, 
   const auto cell = (v.IsArray || v.Nested) ? std::nullopt : CellText(v.Value);
   if (!cell) return BadValue(key, messages::ObjectNumberOrText);
   text = *cell;
-  number = IsNumber(v.Value) ? std::optional<double>(NumberValue(v.Value)) : std::nullopt;
+  number = CellNumber(v.Value);
   return std::nullopt;
 }
 
@@ -208,9 +218,11 @@ Fault ReadEdges(const KeyValue& v, RequirementInput& r) {
   if (!v.IsArray) return BadValue("edges", messages::ObjectEdgesArray);
   if (v.Nested) return BadValue("edges", messages::ObjectEdgeNumberOrText);
   r.Edges.clear();
+  r.EdgeNumbers = {};
   for (const Scalar& item : v.Items) {
     const auto cell = CellText(item);
     if (!cell) return BadValue("edges", messages::ObjectEdgeNumberOrText);
+    if (r.Edges.size() < r.EdgeNumbers.size()) r.EdgeNumbers[r.Edges.size()] = CellNumber(item);
     r.Edges.push_back(*cell);
   }
   return EdgeCountFault(r);
@@ -221,6 +233,7 @@ Fault ReadSamplingFrequency(const KeyValue& v, RequirementInput& r) {
   const auto cell = (v.IsArray || v.Nested) ? std::nullopt : CellText(v.Value);
   if (!cell) return BadValue("fs", messages::ObjectNumberOrText);
   r.SamplingFrequency = *cell;
+  r.SamplingFrequencyNumber = CellNumber(v.Value);
   return std::nullopt;
 }
 
@@ -399,6 +412,13 @@ class ObjectEvents {
     s.Text = std::move(text);
     return Put(std::move(s));
   }
+  bool String(std::string_view text) {
+    if (!current_) return true;  // the value of an unknown key is not kept
+    Scalar s;
+    s.Kind = Scalar::Type::String;
+    s.Text = std::string(text);
+    return Put(std::move(s));
+  }
   bool binary(Json::binary_t&) { return Put(Scalar{}); }
 
   bool start_object(std::size_t) {
@@ -434,16 +454,24 @@ class ObjectEvents {
     return true;
   }
 
-  bool key(Json::string_t& name) {
+  bool key(Json::string_t& name) { return Key(name); }
+  bool Key(std::string_view name) {
     if (depth_ != 1) return true;
-    if (std::find(keys_.begin(), keys_.end(), name) != keys_.end()) {
+    // The known keys seen are bits; only unknown ones are kept as texts.
+    const int index = KeyIndex(name);
+    const bool seen = index >= 0 ? (knownSeen_ >> index & 1u) != 0
+                                 : std::find(unknownSeen_.begin(), unknownSeen_.end(), name) != unknownSeen_.end();
+    if (seen) {
       Refusal = std::string(messages::ObjectDuplicateKey) + Quoted(name) + std::string(messages::ObjectDuplicateKeySuffix);
       return false;
     }
-    const int index = KeyIndex(name);
     current_ = index >= 0 ? &Values[index] : nullptr;
-    if (index < 0 && !Unknown) Unknown = name;
-    keys_.push_back(std::move(name));
+    if (index >= 0) {
+      knownSeen_ |= 1u << index;
+    } else {
+      if (!Unknown) Unknown = std::string(name);
+      unknownSeen_.emplace_back(name);
+    }
     return true;
   }
 
@@ -484,7 +512,164 @@ class ObjectEvents {
 
   int depth_ = 0;
   KeyValue* current_ = nullptr;
-  std::vector<std::string> keys_;
+  std::uint32_t knownSeen_ = 0;  // bit i: Keys[i] was named
+  std::vector<std::string> unknownSeen_;
+};
+static_assert(KeyCount <= 32, "the known keys seen are the bits of one word");
+
+// The plain form of an object, read without the general parser: what nearly every batch
+// line is. It takes a subset of JSON — one object whose members' values are numbers,
+// strings of printable ASCII without escapes, true, false, null, or arrays of these — and
+// gives the events the general parser gives for the same text, in the same order, with
+// the same values (a number without a fraction or exponent is an integer, signed when it
+// has a minus, as that parser reads it; any other number is read by std::from_chars,
+// correctly rounded as strtod is). At anything outside the subset — an escape, a byte
+// beyond ASCII, a nested container, an integer beyond 64 bits, a number that is not a
+// normal double, any fault of syntax — and at any refusal of the events, it gives up, and
+// the general parser reads the text afresh: every refusal is that parser's, word for word.
+class PlainObjectScanner {
+ public:
+  PlainObjectScanner(std::string_view text, ObjectEvents& events)
+      : p_(text.data()), end_(text.data() + text.size()), events_(events) {}
+
+  // True when the whole text was read and every event taken.
+  bool Scan() {
+    SkipBlanks();
+    if (!Take('{') || !events_.start_object(0)) return false;
+    SkipBlanks();
+    if (Take('}')) return events_.end_object() && AtEnd();
+    while (true) {
+      std::string_view name;
+      if (!PlainString(name) || !events_.Key(name)) return false;
+      SkipBlanks();
+      if (!Take(':')) return false;
+      SkipBlanks();
+      if (!Member()) return false;
+      SkipBlanks();
+      if (Take('}')) return events_.end_object() && AtEnd();
+      if (!Take(',')) return false;
+      SkipBlanks();
+    }
+  }
+
+ private:
+  bool AtEnd() {
+    SkipBlanks();
+    return p_ == end_;
+  }
+  void SkipBlanks() {
+    while (p_ != end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r')) ++p_;
+  }
+  bool Take(char c) {
+    if (p_ == end_ || *p_ != c) return false;
+    ++p_;
+    return true;
+  }
+
+  bool Member() {
+    if (!Take('[')) return Scalar();
+    if (!events_.start_array(0)) return false;
+    SkipBlanks();
+    if (Take(']')) return events_.end_array();
+    while (true) {
+      if (!Scalar()) return false;
+      SkipBlanks();
+      if (Take(']')) return events_.end_array();
+      if (!Take(',')) return false;
+      SkipBlanks();
+    }
+  }
+
+  bool Scalar() {
+    if (p_ == end_) return false;
+    switch (*p_) {
+      case '"': {
+        std::string_view text;
+        return PlainString(text) && events_.String(text);
+      }
+      case 't': return Word("true") && events_.boolean(true);
+      case 'f': return Word("false") && events_.boolean(false);
+      case 'n': return Word("null") && events_.null();
+      default: return Number();
+    }
+  }
+
+  bool Word(std::string_view word) {
+    if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word) return false;
+    p_ += word.size();
+    return true;
+  }
+
+  // A string of printable ASCII (0x20..0x7F) without '"' and '\', its content at text.
+  bool PlainString(std::string_view& text) {
+    if (!Take('"')) return false;
+    const char* first = p_;
+    while (p_ != end_) {
+      const auto c = static_cast<unsigned char>(*p_);
+      if (c == '"') {
+        text = std::string_view(first, static_cast<std::size_t>(p_ - first));
+        ++p_;
+        return true;
+      }
+      if (c < 0x20 || c >= 0x80 || c == '\\') return false;
+      ++p_;
+    }
+    return false;
+  }
+
+  static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+  // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?, JSON's number.
+  bool Number() {
+    const char* first = p_;
+    const bool negative = Take('-');
+    if (p_ == end_ || !IsDigit(*p_)) return false;
+    if (*p_ == '0') {
+      ++p_;
+    } else {
+      while (p_ != end_ && IsDigit(*p_)) ++p_;
+    }
+    const char* integerEnd = p_;
+    bool floating = false;
+    if (Take('.')) {
+      floating = true;
+      if (!Digits()) return false;
+    }
+    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+      floating = true;
+      ++p_;
+      if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+      if (!Digits()) return false;
+    }
+    if (floating) {
+      double x = 0.0;
+      const std::from_chars_result r = std::from_chars(first, p_, x, std::chars_format::general);
+      if (r.ec != std::errc() || r.ptr != p_ || !std::isnormal(x)) return false;
+      return events_.number_float(x, empty_);
+    }
+    std::uint64_t magnitude = 0;
+    for (const char* d = first + (negative ? 1 : 0); d != integerEnd; ++d) {
+      const auto digit = static_cast<std::uint64_t>(*d - '0');
+      if (magnitude > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) return false;
+      magnitude = 10 * magnitude + digit;
+    }
+    if (!negative) return events_.number_unsigned(magnitude);
+    constexpr std::uint64_t lowest = std::uint64_t{1} << 63;  // |INT64_MIN|
+    if (magnitude > lowest) return false;
+    return events_.number_integer(magnitude == lowest ? std::numeric_limits<std::int64_t>::min()
+                                                      : -static_cast<std::int64_t>(magnitude));
+  }
+
+  bool Digits() {
+    const char* first = p_;
+    while (p_ != end_ && IsDigit(*p_)) ++p_;
+    return p_ != first;
+  }
+
+  const char* p_;
+  const char* end_;
+  ObjectEvents& events_;
+  Json::string_t empty_;  // number_float's text argument, which the events do not read
 };
 
 RequirementReading Refused(std::string message) { return {std::nullopt, std::move(message)}; }
@@ -513,8 +698,15 @@ std::optional<std::string> CombinationFault(const RequirementInput& r) {
 
 RequirementReading ReadRequirementObject(std::string_view text, ObjectSource source) {
   if (text.size() > MaxObjectBytes) return Refused(TooLongMessage());
+  // A file with nothing in it but JSON's blanks says so, rather than "not JSON" at a byte
+  // the user cannot see. (A blank batch line is the batch loop's business.)
+  if (source == ObjectSource::File && text.find_first_not_of(" \t\r\n") == std::string_view::npos)
+    return Refused(std::string(messages::FileEmpty));
   ObjectEvents events;
-  if (!Json::sax_parse(text, &events)) return Refused(std::move(events.Refusal));
+  if (!PlainObjectScanner(text, events).Scan()) {
+    events = ObjectEvents();
+    if (!Json::sax_parse(text, &events)) return Refused(std::move(events.Refusal));
+  }
   if (!events.RootIsObject) return Refused(std::string(messages::ObjectNotObject));
   if (events.Unknown) return Refused(std::string(messages::ObjectUnknownKey) + Quoted(*events.Unknown));
   for (std::size_t i = 0; i < KeyCount; ++i) {

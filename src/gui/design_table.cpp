@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gui/appearance.h"
 #include "core/messages.h"
 #include "gui/key_filter.h"
 #include "gui/selection_text.h"
@@ -233,6 +234,18 @@ void DesignTable::StyleCell(TableCell cell, bool enabled) {
   }
 }
 
+void DesignTable::changeEvent(QEvent* event) {
+  QTableWidget::changeEvent(event);
+  if (event->type() != QEvent::PaletteChange) return;
+  for (int g = 1; g < 6; ++g) {
+    const CellRange r = RegionOf(static_cast<Grid>(g));
+    for (int row = r.TopRow; row <= r.BottomRow; ++row)
+      for (int column = r.LeftColumn; column <= r.RightColumn; ++column) StyleCell({row, column}, GridEnabled[g]);
+  }
+  SetVariantRowsStale(Stale);
+  SetVariantMarks(std::vector<std::pair<int, QColor>>(Marks));
+}
+
 void DesignTable::SetGridEnabled(Grid grid, bool enabled) {
   GridEnabled[static_cast<int>(grid)] = enabled;
   if (!enabled) ClearGridSelection(grid);
@@ -340,6 +353,7 @@ void DesignTable::FitColumns() {
 }
 
 void DesignTable::SetVariantMarks(const std::vector<std::pair<int, QColor>>& marks) {
+  Marks = marks;
   for (int variant = 1; variant <= VariantCount; ++variant) {
     const auto mark = std::find_if(marks.begin(), marks.end(), [variant](const auto& m) { return m.first == variant; });
     QTableWidgetItem* number = Item(VariantNumberCell(variant));
@@ -348,7 +362,7 @@ void DesignTable::SetVariantMarks(const std::vector<std::pair<int, QColor>>& mar
     const bool marked = mark != marks.end() && enabled;
     if (marked) {
       number->setBackground(mark->second);
-      number->setForeground(QBrush(Qt::white));
+      number->setForeground(QBrush(TextColourOn(mark->second)));
     } else {
       number->setBackground(palette().brush(enabled ? QPalette::Button : QPalette::Window));
       number->setForeground(palette().brush(QPalette::Text));

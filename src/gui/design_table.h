@@ -95,8 +95,9 @@ class DesignTable : public QTableWidget {
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
-  // Marks the rows of the plotted variants: each number cell in its curve's colour and the
-  // row's texts in bold; every other row as usual.
+  // Marks the rows of the plotted variants: each number cell in its curve's colour (under
+  // black or white text, whichever reads better on it) and the row's texts in bold; every
+  // other row as usual.
   void SetVariantMarks(const std::vector<std::pair<int, QColor>>& marks);
   // The tooltip of each variant's number cell (tips[v − 1] for variant v; fewer tips
   // clear the rest).
@@ -123,6 +124,8 @@ class DesignTable : public QTableWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // A new palette: every cell's ground and text again from it.
+  void changeEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
@@ -154,6 +157,7 @@ class DesignTable : public QTableWidget {
   QAction* CopyWholeTableAction = nullptr;
   QModelIndex PressedIndex;
   bool GridEnabled[6] = {false, true, true, true, true, true};
+  std::vector<std::pair<int, QColor>> Marks;
   bool Stale = false;
 };
 

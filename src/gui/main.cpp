@@ -1,6 +1,6 @@
 // kalvorin: the desktop program. One main window and two dialogs, all created at start;
-// the program ends when the main window closes. The main window's size and position are
-// the one thing kept between runs (in the user's settings). A requirement file named on the
+// the program ends when the main window closes. The main window's size and position and
+// the choice of the dark look are kept between runs (in the user's settings). A requirement file named on the
 // command line (`kalvorin FILE`) is opened once the window shows.
 
 #include <QSettings>
@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "gui/application.h"
+#include "gui/appearance.h"
 #include "gui/main_window.h"
 #include "gui/requirement_file_commands.h"
 #include "gui/window_geometry.h"
@@ -15,9 +16,11 @@
 int main(int argc, char** argv) {
   kalvorin::gui::Application app(argc, argv);
   try {
+    QSettings settings;
+    // The look before the first window: the user's choice, else the desktop's wish.
+    kalvorin::gui::ApplyDarkLook(kalvorin::gui::StartsDark(settings, qEnvironmentVariable("GTK_THEME")));
     kalvorin::gui::WindowSet windows = kalvorin::gui::CreateWindowSet();
     // The main window comes back with the size and place it had when it was closed.
-    QSettings settings;
     kalvorin::gui::RestoreWindowGeometry(*windows.Form1, settings);
     windows.Form1->show();
     kalvorin::gui::TForm1* main = windows.Form1.get();

@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSettings>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
@@ -23,6 +24,7 @@
 #include <algorithm>
 
 #include "core/descriptions.h"
+#include "gui/appearance.h"
 #include "core/format_number.h"
 #include "core/messages.h"
 #include "core/number_text.h"
@@ -32,6 +34,7 @@
 #include "gui/design_table.h"
 #include "gui/key_filter.h"
 #include "gui/message_sink.h"
+#include "gui/order_spin_box.h"
 #include "gui/platform.h"
 #include "gui/requirement_file_commands.h"
 #include "gui/response_pane.h"
@@ -134,7 +137,7 @@ TForm1::TForm1(QWidget* parent)
   new NumberKeyFilter(Edit1, [this] { OnKeyPress(); });
   Label2 = Named(new QLabel(QStringLiteral("N"), Bevel2), "Label2");
   Label2->setEnabled(false);
-  CSpinEdit1 = Named(new QSpinBox(Bevel2), "CSpinEdit1");
+  CSpinEdit1 = Named(new OrderSpinBox(Bevel2), "CSpinEdit1");
   CSpinEdit1->setEnabled(false);
   CSpinEdit1->setRange(0, InitialOrderMaximum);
   CSpinEdit1->setSingleStep(0);
@@ -191,6 +194,16 @@ TForm1::TForm1(QWidget* parent)
   ActionCoefficients = MenuFilter->addAction(QStringLiteral("Коэффициенты…"), this, &TForm1::ShowCoefficients);
   ActionCoefficients->setObjectName(QStringLiteral("ActionCoefficients"));
   ActionCoefficients->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+  MenuView = Named(MenuBar->addMenu(QStringLiteral("&Вид")), "MenuView");
+  ActionDarkLook = MenuView->addAction(QStringLiteral("Тёмная тема"));
+  ActionDarkLook->setObjectName(QStringLiteral("ActionDarkLook"));
+  ActionDarkLook->setCheckable(true);
+  ActionDarkLook->setChecked(DarkLookApplied());
+  connect(ActionDarkLook, &QAction::toggled, this, [](bool dark) {
+    ApplyDarkLook(dark);
+    QSettings settings;
+    StoreDarkChoice(settings, dark);
+  });
   MenuHelp = Named(MenuBar->addMenu(QStringLiteral("&Справка")), "MenuHelp");
   ActionManual = MenuHelp->addAction(QStringLiteral("Руководство пользователя"), this, &TForm1::BitBtn1Click);
   ActionManual->setObjectName(QStringLiteral("ActionManual"));
@@ -218,7 +231,7 @@ TForm1::TForm1(QWidget* parent)
   });
   qApp->installEventFilter(new CoefficientsKeyKeeper(this));
 
-  Pane = new ResponsePane(this);
+  Pane = new ResponsePane(Model, this);
 
   auto* layout = new QVBoxLayout(this);
   layout->setMenuBar(MenuBar);
@@ -247,6 +260,8 @@ TForm1::TForm1(QWidget* parent)
   WorkArea = Named(new QScrollArea(this), "WorkArea");
   WorkArea->setWidgetResizable(true);
   WorkArea->setFrameShape(QFrame::NoFrame);
+  // The area itself is no stop of the Tab chain: the table and the plot inside it are.
+  WorkArea->setFocusPolicy(Qt::NoFocus);
   WorkArea->setWidget(Work);
   layout->addWidget(WorkArea, 1);
   layout->addWidget(StatusBar);
@@ -269,7 +284,10 @@ TForm1::TForm1(QWidget* parent)
   // the text the box puts back when the typing ends (reported by neither).
   connect(CSpinEdit1, &QSpinBox::textChanged, this, &TForm1::OrderTextChanged);
   connect(CSpinEdit1->findChild<QLineEdit*>(), &QLineEdit::textChanged, this, &TForm1::OrderTextChanged);
-  connect(CSpinEdit1, &QSpinBox::editingFinished, this, [this] { OrderTextChanged(CSpinEdit1->text()); });
+  connect(CSpinEdit1, &QSpinBox::editingFinished, this, [this] {
+    OrderTextChanged(CSpinEdit1->text());
+    FinishOrderEntry();
+  });
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
   connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
   connect(BandstopTakeEdges, &QPushButton::clicked, this, &TForm1::TakeBandstopEdges);
@@ -280,7 +298,7 @@ TForm1::TForm1(QWidget* parent)
   connect(Table, &DesignTable::SelectingCell, this, &TForm1::OnSelectCell);
   connect(Table, &DesignTable::VariantValueClicked, this, &TForm1::OnVariantValueClicked);
   connect(Table, &DesignTable::VariantNumberClicked, this, [this](int variant) {
-    if (variant <= 7)
+    if (variant <= engine::LowHighVariantCount)
       OnMouseUp1(variant);
     else
       OnMouseUp2(variant);
@@ -558,14 +576,29 @@ void TForm1::ShowPlot() {
     ++WordLengthGeneration;
     return;
   }
-  Pane->ShowDesign(State, *designed, Model.Plotted());
+  Pane->ShowDesign();
   StartShortestWordLengths(State, *designed);
-  std::vector<std::pair<int, QColor>> marks;
-  for (size_t i = 0; i < Model.Plotted().size(); ++i)
-    marks.emplace_back(Model.Plotted()[i], ResponsePane::SeriesColour(static_cast<int>(i)));
-  Table->SetVariantMarks(marks);
+  MarkPlottedRows();
   if (Coefficients && Coefficients->isVisible()) RefreshCoefficients();
   RefreshComparison();
+}
+
+void TForm1::MarkPlottedRows() {
+  if (!Model.Designed()) return;
+  // Each row in the colour of its curve, as the pane draws it on its ground.
+  const QColor ground = Pane->palette().color(QPalette::Base);
+  std::vector<std::pair<int, QColor>> marks;
+  for (size_t i = 0; i < Model.Plotted().size(); ++i)
+    marks.emplace_back(Model.Plotted()[i], ResponsePane::SeriesColour(static_cast<int>(i), ground));
+  Table->SetVariantMarks(marks);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // The children take the new palette after this window has been told: the marks wait
+  // for the event loop.
+  if (event->type() == QEvent::PaletteChange)
+    QMetaObject::invokeMethod(this, &TForm1::MarkPlottedRows, Qt::QueuedConnection);
 }
 
 void TForm1::StartShortestWordLengths(const engine::DesignState& state, const core::Choices& choices) {
@@ -630,7 +663,7 @@ void TForm1::RefreshComparison() {
   }
   // The accepted requirement's texts with the choices of the design on screen.
   const int shown = core::HasFourEdges(designed->FilterKind) ? 2 * State.Order : State.Order;
-  Comparison->Compare(core::RunInputs{accepted->Texts, *designed, Model.DecimalSeparator()}, shown);
+  Comparison->Compare(core::RunInputs{accepted->Texts, *designed, Model.DecimalSeparator(), {}}, shown);
 }
 
 void TForm1::ShowComparison() {
@@ -805,6 +838,16 @@ void TForm1::OnSelect1(const QString& text) {
   Model.ChangeOrder(value);
 }
 
+void TForm1::FinishOrderEntry() {
+  if (!State.OrderSpinArmed) return;
+  PushChoices();
+  if (!Model.FinishOrderEntry(CSpinEdit1->value()).Designed) return;
+  // The box shows the order designed; that text is no new order to design.
+  const int shown = Model.ShownOrder();
+  LastOrderText = QString::number(shown);
+  CSpinEdit1->setValue(shown);
+}
+
 bool TForm1::ReexpressTableRow(bool requirement, int code, int row, QString& message) {
   const TableCell firstCell{row, ColumnOf(Field::First)};
   const TableCell secondCell{row, ColumnOf(Field::Second)};
@@ -836,9 +879,8 @@ void TForm1::OnChange14(int index) {
   QString firstError;
   QString error;
   if (!ReexpressTableRow(true, code, RequirementRow, error) && firstError.isEmpty()) firstError = error;
-  const bool fourEdges = core::HasFourEdges(CurrentChoices().FilterKind);
-  for (int variant = 1; variant <= VariantCount; ++variant) {
-    if (variant > 7 && !fourEdges) break;
+  const int variants = engine::DescriptorOf(CurrentChoices().FilterKind).VariantCount;
+  for (int variant = 1; variant <= variants; ++variant) {
     if (!ReexpressTableRow(false, code, variant, error) && firstError.isEmpty()) firstError = error;
   }
   State.ShownToleranceSystem = engine::SystemNumber(system);

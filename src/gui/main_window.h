@@ -121,6 +121,8 @@ class TForm1 : public QWidget {
   // Draws the plotted variants of the last design (or the empty grid before the first one)
   // and marks their rows.
   void ShowPlot();
+  // Marks the rows of the plotted variants in their curves' colours.
+  void MarkPlottedRows();
   // "Коэффициенты…" (Ctrl+K): the coefficients window for the selected variant.
   void ShowCoefficients();
   // "Сравнение…" (Ctrl+L): the comparison of the approximations for the design on screen.
@@ -176,6 +178,10 @@ class TForm1 : public QWidget {
   QAction* ActionQuit = nullptr;
   // The description of the variant whose number was clicked, in a line under the table.
   QLabel* VariantDescription = nullptr;
+  // "Вид": "Тёмная тема", the dark look or the desktop's (appearance.h), kept in the
+  // user's settings.
+  QMenu* MenuView = nullptr;
+  QAction* ActionDarkLook = nullptr;
   // "Справка": the manual (F1).
   QMenu* MenuHelp = nullptr;
   QAction* ActionManual = nullptr;
@@ -188,10 +194,14 @@ class TForm1 : public QWidget {
  protected:
   // With unsaved changes, asks whether to save them first.
   void closeEvent(QCloseEvent* event) override;
+  // A new palette: the rows' marks take the curves' colours on the new ground.
+  void changeEvent(QEvent* event) override;
 
  private:
   void OnSelectCell(Grid grid);
   void OrderTextChanged(const QString& text);
+  // The typing in the order box ended: an odd order of a band kind becomes the even one above.
+  void FinishOrderEntry();
   void SetUpOrderBox(const core::OrderBoxSettings& box);
   void WriteRows(const std::vector<core::VariantRow>& rows);
   // What the session holds, shown: called after each of its commands with what changed.

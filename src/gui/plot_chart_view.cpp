@@ -3,6 +3,7 @@
 #include <QChart>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -108,6 +109,37 @@ void PlotChartView::keyPressEvent(QKeyEvent* event) {
 void PlotChartView::leaveEvent(QEvent* event) {
   emit CursorLeft();
   QChartView::leaveEvent(event);
+}
+
+}  // namespace kalvorin::gui
+
+namespace kalvorin::gui {
+
+void PlotChartView::paintEvent(QPaintEvent* event) {
+  QChartView::paintEvent(event);
+  if (!hasFocus()) return;
+  // Two pixels of the highlight colour just inside the viewport: the chart's own margins
+  // keep them clear of the axes and the curves, so the frame hides nothing.
+  QPainter painter(viewport());
+  constexpr double Width = 2.0;
+  QPen pen(palette().color(QPalette::Highlight));
+  pen.setWidthF(Width);
+  pen.setJoinStyle(Qt::MiterJoin);
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  // The stroke is centred on the path: half its width in from the edge.
+  const double half = Width / 2.0;
+  painter.drawRect(QRectF(viewport()->rect()).adjusted(half, half, -half, -half));
+}
+
+void PlotChartView::focusInEvent(QFocusEvent* event) {
+  QChartView::focusInEvent(event);
+  viewport()->update();
+}
+
+void PlotChartView::focusOutEvent(QFocusEvent* event) {
+  QChartView::focusOutEvent(event);
+  viewport()->update();
 }
 
 }  // namespace kalvorin::gui

@@ -3,7 +3,8 @@
 // The chart view of the response pane with the habits of a plotting tool: a rubber band
 // zooms into the rectangle drawn, the wheel zooms about the cursor, a drag with the middle
 // button (or with Shift) pans, Home resets, and
-// the cursor's place is reported in the values of the axes.
+// the cursor's place is reported in the values of the axes. While it has the keyboard
+// focus (its keys zoom) a frame in the palette's highlight colour runs round the chart.
 
 #include <QChartView>
 #include <QPoint>
@@ -35,6 +36,9 @@ class PlotChartView : public QChartView {
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   bool Panning = false;

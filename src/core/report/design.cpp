@@ -33,14 +33,24 @@ core::RunInputs RunInputsOf(const RequirementInput& requirement) {
   inputs.Current.ToleranceSystem = requirement.ToleranceSystem;
   inputs.Current.Realization =
       requirement.SamplingFrequency ? engine::Realization::Digital : engine::Realization::Analog;
-  inputs.Texts.First = {requirement.Passband, std::nullopt};
-  inputs.Texts.Second = {requirement.Stopband, std::nullopt};
-  inputs.Texts.F1 = EdgeText(requirement, 0);
-  inputs.Texts.F2 = EdgeText(requirement, 1);
-  inputs.Texts.F3 = EdgeText(requirement, 2);
-  inputs.Texts.F4 = EdgeText(requirement, 3);
+  // A cell that came as a number is checked as that number; its text is not copied, since
+  // the checker reads only the texts of the others.
+  core::RequirementNumbers& numbers = inputs.Numbers;
+  numbers.First = requirement.PassbandNumber;
+  numbers.Second = requirement.StopbandNumber;
+  numbers.F1 = requirement.EdgeNumbers[0];
+  numbers.F2 = requirement.EdgeNumbers[1];
+  numbers.F3 = requirement.EdgeNumbers[2];
+  numbers.F4 = requirement.EdgeNumbers[3];
+  numbers.SamplingFrequency = requirement.SamplingFrequencyNumber;
+  if (!numbers.First) inputs.Texts.First = {requirement.Passband, std::nullopt};
+  if (!numbers.Second) inputs.Texts.Second = {requirement.Stopband, std::nullopt};
+  if (!numbers.F1) inputs.Texts.F1 = EdgeText(requirement, 0);
+  if (!numbers.F2) inputs.Texts.F2 = EdgeText(requirement, 1);
+  if (!numbers.F3) inputs.Texts.F3 = EdgeText(requirement, 2);
+  if (!numbers.F4) inputs.Texts.F4 = EdgeText(requirement, 3);
   // An analog design shows "0" in the desktop's sampling-frequency edit.
-  inputs.Texts.SamplingFrequency = requirement.SamplingFrequency.value_or("0");
+  if (!numbers.SamplingFrequency) inputs.Texts.SamplingFrequency = requirement.SamplingFrequency.value_or("0");
   return inputs;
 }
 

@@ -199,8 +199,10 @@ void JsonWriter::Number(double x) {
   }
   std::uint64_t bits = 0;
   std::memcpy(&bits, &x, sizeof bits);
-  RecentNumber& slot = recent_[(bits * 0x9E3779B97F4A7C15ull) >> (64 - RecentSlotsLog2)];
-  if (slot.Bits != bits) {
+  const auto index = static_cast<unsigned>((bits * 0x9E3779B97F4A7C15ull) >> (64 - RecentSlotsLog2));
+  RecentNumber& slot = recent_[index];
+  if ((recentFilled_ >> index & 1u) == 0 || slot.Bits != bits) {
+    recentFilled_ |= 1u << index;
     char* buffer = slot.Text;
     char* end = ShortestDigits(x, buffer);
     bool floating = false;

@@ -73,13 +73,17 @@ class JsonWriter {
   // The texts of the last numbers written, by their bits: an answer repeats many of its
   // numbers (a row's ripple and edges are also fields of the design record), and the
   // shortest digits are the dearest part of writing one.
+  // A slot holds a text only once its bit in recentFilled_ is set, so that a writer made
+  // for a short answer (an order alone) does not first fill every slot.
   struct RecentNumber {
-    std::uint64_t Bits = ~std::uint64_t{0};  // a NaN: never looked up, non-finite values go out as null
-    std::uint8_t Length = 0;
+    std::uint64_t Bits;
+    std::uint8_t Length;
     char Text[ShortestBufferSize + 2];
   };
   static constexpr int RecentSlotsLog2 = 5;
   RecentNumber recent_[1 << RecentSlotsLog2];
+  std::uint32_t recentFilled_ = 0;
+  static_assert((1 << RecentSlotsLog2) <= 32, "one bit of recentFilled_ a slot");
 
   std::string& out_;
   int depth_ = 0;
