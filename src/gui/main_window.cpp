@@ -571,9 +571,8 @@ void TForm1::ShowPlot() {
     Pane->ShowNoDesign();
     Table->SetVariantMarks({});
     RefreshComparison();
-    Table->SetVariantToolTips({});
     WordLengthKey.clear();
-    ++WordLengthGeneration;
+    ForgetShortestWordLengths();
     return;
   }
   Pane->ShowDesign();
@@ -610,14 +609,18 @@ void TForm1::StartShortestWordLengths(const engine::DesignState& state, const co
   }
   if (key == WordLengthKey) return;
   WordLengthKey = key;
-  Table->SetVariantToolTips({});
-  ++WordLengthGeneration;
-  WordLengthDelay.stop();
-  WordLengthRun.cancel();  // only one that has not started yet; a running one ends unread
-  WordLengthDesign.reset();
+  ForgetShortestWordLengths();
   if (key.empty()) return;
   WordLengthDesign.emplace(state, choices);
   WordLengthDelay.start();
+}
+
+void TForm1::ForgetShortestWordLengths() {
+  Table->SetVariantToolTips({});
+  ++WordLengthGeneration;  // a result still to come is of a design no longer shown
+  WordLengthDelay.stop();
+  WordLengthDesign.reset();
+  WordLengthRun.cancel();  // only one that has not started yet; a running one ends unread
 }
 
 void TForm1::RunShortestWordLengths() {

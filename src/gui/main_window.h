@@ -242,6 +242,7 @@ class TForm1 : public QWidget {
   // still waiting for its thread when another design comes is cancelled before it starts.
   void StartShortestWordLengths(const engine::DesignState& state, const core::Choices& choices);
   void RunShortestWordLengths();
+  void ForgetShortestWordLengths();  // the tooltips cleared, a pending computation dropped
   static constexpr int WordLengthPause = 250;  // ms: longer than a held key's repeat interval
   std::vector<double> WordLengthKey;  // the design the tooltips are of (or being computed for)
   int WordLengthGeneration = 0;
