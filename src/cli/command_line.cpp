@@ -233,6 +233,10 @@ int RunDesignCommand(const RequirementInput& requirement, OutputFormat format, s
   if (outcome.OrderRounded) {
     err << "kalvorin-cli: order raised to the next even order " << outcome.Report->Order << '\n';
   }
+  // The sections' CSV holds numbers only: why a variant has no records goes beside it.
+  if (format == OutputFormat::Csv && outcome.Report->Form == core::FilterForm::Sos) {
+    for (const std::string& note : core::SectionsCsvNotes(*outcome.Report)) err << "kalvorin-cli: " << note << '\n';
+  }
   WriteReport(out, *outcome.Report, format);
   return FinishOutput(out, err);
 }

@@ -83,6 +83,8 @@ std::vector<double> PhaseSums(const engine::Zpk& filter, const std::vector<Count
 
 }  // namespace
 
+unsigned CurveThreads() { return std::min(std::max(1u, std::thread::hardware_concurrency()), MaxCurveThreads); }
+
 std::vector<double> UnwrappedPhase(const engine::Zpk& filter, const std::vector<double>& frequencies) {
   const std::vector<Counted> zeros = Grouped(filter.Zeros);
   const std::vector<Counted> poles = Grouped(filter.Poles);
@@ -90,7 +92,7 @@ std::vector<double> UnwrappedPhase(const engine::Zpk& filter, const std::vector<
   // An order-1000 filter on a thousand frequencies takes two million arguments: the grid
   // is cut into contiguous slices evaluated at once (each point is independent).
   constexpr std::size_t ParallelWork = 200000;
-  const std::size_t threads = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), 8);
+  const std::size_t threads = CurveThreads();
   std::vector<double> phase;
   if ((zeros.size() + poles.size()) * n < ParallelWork || threads < 2 || n < 2 * threads) {
     phase = PhaseSums(filter, zeros, poles, frequencies.data(), n);
@@ -359,7 +361,7 @@ TimeResponse DigitalResponse(const VariantFilter& filter, int samples, int cap, 
   // Below this many section-samples one thread is faster than a pipeline of them.
   constexpr double PipelineWork = 2e6;
   const int limit = samples == AutoLength ? cap : samples;
-  const int threads = static_cast<int>(std::min(std::max(1u, std::thread::hardware_concurrency()), 8u));
+  const int threads = static_cast<int>(CurveThreads());
   const int groups = std::min(threads, static_cast<int>(filter.Sections.size()) / 8);
   if (groups >= 2 && static_cast<double>(limit) * static_cast<double>(filter.Sections.size()) >= PipelineWork)
     return PipelinedResponse(filter, samples, cap, wantStep, groups);

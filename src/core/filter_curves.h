@@ -18,6 +18,12 @@
 
 namespace kalvorin::core {
 
+// The most threads one curve takes: an order-1000 curve is well inside an order change's
+// time at this many, and more would only crowd the other curves and the window.
+inline constexpr unsigned MaxCurveThreads = 8;
+// The threads a curve is cut up for: the machine's, at least 1, at most MaxCurveThreads.
+unsigned CurveThreads();
+
 // The phase arg H as a continuous function of frequency, in radians. Each root adds the
 // argument of its own factor, taken on the branch on which it is continuous along the
 // axis (for a digital root r inside the circle arg(e^{jθ} − r) = θ + arg(1 − r·e^{−jθ}),

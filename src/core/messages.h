@@ -177,6 +177,8 @@ inline constexpr std::string_view FileNoReadPermission = "нет прав на �
 inline constexpr std::string_view FileIsDirectory = "это папка, а не файл";
 inline constexpr std::string_view FileNotRegular = "это не обычный файл (устройство, канал или сокет): не прочитан";
 inline constexpr std::string_view FileTooLarge = "файл больше 1 МиБ: это не файл требований";
+// A requirement file of no bytes, or of nothing but blanks and line ends.
+inline constexpr std::string_view FileEmpty = "файл пуст: в нём нет требований";
 // The requirement object (requirement_object.h), wherever it comes from: a batch line, a
 // saved file or the command line's options. A value's fault is
 //   ObjectBadValue + "key" [+ ObjectBadValueDetail + what the key takes],
@@ -339,6 +341,13 @@ inline constexpr std::string_view FileOrderBelowMinimal =
     "Порядок в файле ниже минимального порядка требований; задан минимальный порядок ";
 inline constexpr std::string_view FileOrderMadeEven =
     "Порядок в файле нечётный, а порядок ПФ и РФ чётный; задан порядок ";
+// After an odd order typed into the order box of a band kind (+ the even order above it,
+// which is designed and shown).
+inline constexpr std::string_view BoxOrderMadeEven = "Порядок ПФ и РФ чётный; задан следующий чётный порядок ";
+
+// The accepting button of the program's message boxes and of the sampling-frequency
+// dialog: one spelling everywhere.
+inline constexpr std::string_view OkButton = "Ok";
 
 // The sampling dialog's edge message with its numbers:
 //   message + " (" + edge + " = " + F + ", Fд/2 = " + Fs/2 + ")", e.g.

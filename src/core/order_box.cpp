@@ -25,6 +25,20 @@ int AdmissibleBoxValue(int value, const OrderBoxSettings& box) {
   return admissible;
 }
 
+int SteppedBoxValue(int value, int steps, const OrderBoxSettings& box) {
+  const int increment = std::max(box.Increment, 1);
+  const int maximum = std::max(box.Maximum, box.Minimum);
+  long reached = std::clamp(value, box.Minimum, maximum);
+  const long offGrid = (reached - box.Minimum) % increment;
+  if (steps != 0 && offGrid != 0) {
+    // To the grid line above (up) or below (down): that is the first step.
+    reached += steps > 0 ? increment - offGrid : -offGrid;
+    steps += steps > 0 ? -1 : 1;
+  }
+  reached += static_cast<long>(steps) * increment;
+  return static_cast<int>(std::clamp<long>(reached, box.Minimum, maximum));
+}
+
 int PrototypeOrderFromBox(int boxValue, engine::FilterKind kind) {
   return HasFourEdges(kind) ? boxValue / 2 : boxValue;
 }

@@ -28,6 +28,12 @@ OrderBoxSettings OrderBoxFor(int prototypeOrder, engine::FilterKind kind);
 // an odd value taken up to the next even order (13 designs 14, never 12).
 int AdmissibleBoxValue(int value, const OrderBoxSettings& box);
 
+// The value an arrow step of the box reaches from value (steps > 0 up, < 0 down): a
+// value off the box's grid (an odd order typed for a band kind) first goes to the grid
+// line in the step's direction, which counts as one step, so that 13 steps up to 14 and
+// down to 12, as the arrows never leave the grid; within the minimum and maximum.
+int SteppedBoxValue(int value, int steps, const OrderBoxSettings& box);
+
 // The prototype order for the order box's value: the value itself for lowpass and
 // highpass, value/2 truncated for bandpass and bandstop.
 int PrototypeOrderFromBox(int boxValue, engine::FilterKind kind);

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/order_ladder.h"
 #include "core/tolerance.h"
+#include "engine/approximation.h"
 
 namespace kalvorin::core {
 namespace {
@@ -20,13 +21,7 @@ std::string CsvCell(const std::string& cell) {
 }  // namespace
 
 std::string ApproximationTitle(engine::Approximation approximation) {
-  switch (approximation) {
-    case engine::Approximation::Butterworth: return "Баттерворта";
-    case engine::Approximation::Chebyshev: return "Чебышева";
-    case engine::Approximation::InverseChebyshev: return "Инверсный Чебышева";
-    case engine::Approximation::ZolotarevCauer: return "Золотарёва-Кауэра";
-  }
-  return {};
+  return std::string(engine::DescriptorOf(approximation).RussianName);
 }
 
 OrderComparison CompareApproximations(const RunInputs& inputs, int steps) {
@@ -39,7 +34,7 @@ OrderComparison CompareApproximations(const RunInputs& inputs, int steps) {
   for (const char* variant : {"4: ", "5: "})
     for (std::size_t i = 0; i < edges; ++i) c.Captions.push_back(variant + std::string(messages::CaptionEdges[i]));
 
-  for (int index = 0; index < 4; ++index) {
+  for (int index = 0; index < engine::ApproximationCount; ++index) {
     RunInputs one = inputs;
     one.Current.Approximation = engine::ApproximationFromIndex(index);
     const OrderLadderOutcome ladder = OrderLadder(one, steps);

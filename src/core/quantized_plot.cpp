@@ -13,14 +13,13 @@
 namespace kalvorin::core {
 
 void AddQuantizedSeries(ResponsePicture& picture, const engine::DesignState& state, const Choices& choices,
-                        const QuantizedOverlay& overlay) {
+                        const VariantFilter& filter, const QuantizedOverlay& overlay) {
   if (picture.Empty || (picture.View != PlotView::Attenuation && picture.View != PlotView::PassbandDetail) ||
       state.SamplingFrequency <= 0.0)
     return;
   const auto exact = std::find_if(picture.Series.begin(), picture.Series.end(),
                                   [&](const PlotSeries& s) { return s.Variant == overlay.Variant; });
   if (exact == picture.Series.end()) return;
-  const VariantFilter filter = FilterOfVariant(state, choices, overlay.Variant);
   const QuantizedVariant q = QuantizeVariant(state, choices, filter, overlay.WordLength, overlay.WordLength == 0);
   if (!q.Available) return;
   auto angles = [&](const std::vector<double>& f) {
@@ -42,6 +41,14 @@ void AddQuantizedSeries(ResponsePicture& picture, const engine::DesignState& sta
   series.MarkValue = SectionAttenuation(q.Cascade.Values, angles(series.MarkF));
   for (double& v : series.MarkValue) v = ClampForPlot(v, limit);
   picture.Series.push_back(std::move(series));
+}
+
+void AddQuantizedSeries(ResponsePicture& picture, const engine::DesignState& state, const Choices& choices,
+                        const QuantizedOverlay& overlay) {
+  if (picture.Empty || (picture.View != PlotView::Attenuation && picture.View != PlotView::PassbandDetail) ||
+      state.SamplingFrequency <= 0.0)
+    return;
+  AddQuantizedSeries(picture, state, choices, FilterOfVariant(state, choices, overlay.Variant), overlay);
 }
 
 }  // namespace kalvorin::core

@@ -698,6 +698,10 @@ std::optional<std::string> CombinationFault(const RequirementInput& r) {
 
 RequirementReading ReadRequirementObject(std::string_view text, ObjectSource source) {
   if (text.size() > MaxObjectBytes) return Refused(TooLongMessage());
+  // A file with nothing in it but JSON's blanks says so, rather than "not JSON" at a byte
+  // the user cannot see. (A blank batch line is the batch loop's business.)
+  if (source == ObjectSource::File && text.find_first_not_of(" \t\r\n") == std::string_view::npos)
+    return Refused(std::string(messages::FileEmpty));
   ObjectEvents events;
   if (!PlainObjectScanner(text, events).Scan()) {
     events = ObjectEvents();

@@ -15,8 +15,8 @@
 // interface, which gives every refusal of the text. A JSON number in a cell is kept as
 // its number beside its text, and the checker takes that number (requirement.h). It
 // refuses, each with its message (messages.h), in this order:
-//   text:   longer than MaxObjectBytes; not JSON; nested deeper than MaxObjectNesting; a
-//           number beyond the double range; a key of the object named twice; not an object
+//   text:   longer than MaxObjectBytes; a file of nothing but blanks; not JSON; nested
+//           deeper than MaxObjectNesting; a number beyond the double range; a key of the object named twice; not an object
 //   keys:   a key the reader does not know; a required key missing
 //   values: each key's value, in the order of the key table (requirement_object.cpp)
 //   whole:  keys that do not go together (a variant without a filter, a ladder with an
@@ -44,8 +44,8 @@ inline constexpr std::size_t MaxObjectBytes = std::size_t{1} << 20;
 // while parsing, long before the parser's own stack grows with it.
 inline constexpr int MaxObjectNesting = 16;
 
-// Where an object comes from, for the one rule that differs: a saved file must say which
-// version of the format it is written in.
+// Where an object comes from, for the two rules that differ: a saved file must say which
+// version of the format it is written in, and an empty file is refused as empty.
 enum class ObjectSource { BatchLine, File };
 
 struct RequirementReading {

@@ -6,7 +6,6 @@
 #include <future>
 #include <numbers>
 #include <limits>
-#include <thread>
 
 #include "core/filter_curves.h"
 #include "core/messages.h"
@@ -71,12 +70,8 @@ Range Widened(double low, double high, FrequencyScale scale, Range full) {
 FilterResponse ResponseOnGrid(const VariantFilter& filter, const std::vector<double>& grid) {
   // Below this many root evaluations one thread is faster than starting others.
   constexpr std::size_t ParallelWork = 200000;
-  // The most threads one curve takes: an order-1000 curve is well inside an order change's
-  // time at this many, and more would only crowd the other curves and the window.
-  constexpr std::size_t MaxPlotThreads = 8;
   const std::size_t roots = filter.Exact.Zeros.Count() + filter.Exact.Poles.Count();
-  const std::size_t threads =
-      std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), MaxPlotThreads);
+  const std::size_t threads = CurveThreads();
   if (roots * grid.size() < ParallelWork || threads < 2 || grid.size() < 2 * threads) return ResponseOf(filter, grid);
 
   const std::size_t slice = (grid.size() + threads - 1) / threads;
@@ -374,12 +369,10 @@ constexpr int DrawingColumns = 2000;
 
 }  // namespace
 
-ResponsePicture BuildResponsePicture(const engine::DesignState& state, const Choices& choices,
-                                     const std::vector<int>& variants, PlotView view, FrequencyScale scale,
-                                     const PlotOptions& options) {
+ResponsePicture BuildResponsePicture(const PlotRequirement& requirement, const std::vector<PlottedVariant>& variants,
+                                     PlotView view, FrequencyScale scale, const PlotOptions& options) {
   ResponsePicture p = EmptyPicture(view, scale);
   p.Empty = false;
-  const PlotRequirement requirement = PlotRequirementOf(state, choices.FilterKind);
   const bool digital = requirement.SamplingFrequency > 0.0;
   const bool frequencyView = OverFrequency(view);
   if (frequencyView) {
@@ -405,13 +398,11 @@ ResponsePicture BuildResponsePicture(const engine::DesignState& state, const Cho
   if ((view == PlotView::Impulse || view == PlotView::Step) && digital) p.XTitle = std::string(messages::PlotAxisTimeSeconds);
   p.UnitCircle = view == PlotView::PoleZero && digital;
 
-  const RowContext context{choices.FilterKind, choices.Approximation, choices.ToleranceSystem, '.'};
-  const std::vector<VariantRow> rows = ShowVariants(state, context);
-  for (int number : variants) {
+  for (const PlottedVariant& plotted : variants) {
+    const VariantRow* row = plotted.Row;
+    const VariantFilter& filter = *plotted.Filter;
+    const int number = row->Number;
     const std::string name = std::string(messages::PlotVariant) + std::to_string(number);
-    const auto row = std::find_if(rows.begin(), rows.end(), [number](const VariantRow& r) { return r.Number == number; });
-    if (row == rows.end()) continue;
-    const VariantFilter filter = FilterOfRow(state, choices, *row);
     if (!filter.Available) {
       p.Notes.push_back(name + std::string(messages::PlotNoteSeparator) + filter.Reason);
       continue;
@@ -526,6 +517,25 @@ ResponsePicture BuildResponsePicture(const engine::DesignState& state, const Cho
   if (view != PlotView::Attenuation && view != PlotView::PassbandDetail) p.Mask.clear();
   else p.Mask = ToleranceMask(requirement, p.X, p.Y);
   return p;
+}
+
+ResponsePicture BuildResponsePicture(const engine::DesignState& state, const Choices& choices,
+                                     const std::vector<int>& variants, PlotView view, FrequencyScale scale,
+                                     const PlotOptions& options) {
+  const RowContext context{choices.FilterKind, choices.Approximation, choices.ToleranceSystem, '.'};
+  const std::vector<VariantRow> rows = ShowVariants(state, context);
+  // The filters are made first and pointed to after, so no pointer sees its vector grow.
+  std::vector<const VariantRow*> drawn;
+  std::vector<VariantFilter> filters;
+  for (int number : variants) {
+    const auto row = std::find_if(rows.begin(), rows.end(), [number](const VariantRow& r) { return r.Number == number; });
+    if (row == rows.end()) continue;
+    drawn.push_back(&*row);
+    filters.push_back(FilterOfRow(state, choices, *row));
+  }
+  std::vector<PlottedVariant> plotted;
+  for (std::size_t i = 0; i < drawn.size(); ++i) plotted.push_back({drawn[i], &filters[i]});
+  return BuildResponsePicture(PlotRequirementOf(state, choices.FilterKind), plotted, view, scale, options);
 }
 
 double TickStep(Range range, int count) {

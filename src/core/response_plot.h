@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "core/requirement.h"
+#include "core/variant_filter.h"
+#include "core/variant_rows.h"
 #include "engine/design_state.h"
 
 namespace kalvorin::core {
@@ -145,19 +147,34 @@ inline constexpr int PlotPoints = 1000;
 // The picture before any design: default ranges, the titles, no mask, no curve.
 ResponsePicture EmptyPicture(PlotView view, FrequencyScale scale);
 
-// The picture of the variants (numbers 1..11, in the order they are to be drawn) of the
-// design in state, made with the given choices: each variant's filter (variant_filter.h)
-// evaluated on PlotPoints frequencies of the view's range plus the requirement's and the
-// variant's edges, so every curve passes exactly through its row's values there. The
-// attenuation views mark the variant's edges; a variant without a filter gets a note
-// with the reason instead of a curve. A logarithmic range of less than a decade (the
-// passband detail of a band kind) is drawn on a linear axis.
+// One variant of a picture: its row as the table shows it and its filter
+// (variant_filter.h), both made by whoever holds the design. The picture only reads them:
+// the desktop's session synthesizes each filter once per design and variant, and every
+// view, the coefficients window and the table's checks share it. Neither may be null.
+struct PlottedVariant {
+  const VariantRow* Row = nullptr;
+  const VariantFilter* Filter = nullptr;
+};
+
+// The picture of the variants (in the order they are to be drawn) against the
+// requirement: each variant's filter evaluated on PlotPoints frequencies of the view's
+// range plus the requirement's and the row's edges, so every curve passes exactly through
+// its row's values there. The attenuation views mark the row's edges; a variant without
+// a filter gets a note with the reason instead of a curve. A logarithmic range of less
+// than a decade (the passband detail of a band kind) is drawn on a linear axis.
 //
 // Every view fits what it draws: the attenuation view reaches a little above the largest
 // attenuation a variant guarantees (each curve's least attenuation in each stopband of
 // the requirement and its edge marks) and never below the requirement's own range, so the
 // mask stays; the delays, the phase and the time responses span their whole curves; the
 // pole-zero plane holds every root (and the unit circle of a digital design).
+ResponsePicture BuildResponsePicture(const PlotRequirement& requirement, const std::vector<PlottedVariant>& variants,
+                                     PlotView view, FrequencyScale scale, const PlotOptions& options = {});
+
+// The same for a design record alone, with no holder of its rows and filters (a script,
+// a test): the rows of the record are computed with the given choices and the filter of
+// each variant (numbers 1..11; one without a row is left out) is synthesized here, every
+// call anew. The desktop draws from its session instead (session_picture.h).
 ResponsePicture BuildResponsePicture(const engine::DesignState& state, const Choices& choices,
                                      const std::vector<int>& variants, PlotView view, FrequencyScale scale,
                                      const PlotOptions& options = {});

@@ -5,6 +5,7 @@
 
 #include "core/messages.h"
 #include "core/number_text.h"
+#include "engine/band_geometry.h"
 
 namespace kalvorin::core {
 
@@ -21,10 +22,6 @@ bool SameChoices(const Choices& a, const Choices& b) {
   return a.FilterKind == b.FilterKind && a.Approximation == b.Approximation && a.Realization == b.Realization &&
          a.ToleranceSystem == b.ToleranceSystem;
 }
-
-// The variants of a kind: eleven with four edges, seven for lowpass and highpass.
-constexpr int BandKindVariants = 11;
-constexpr int LowHighVariants = 7;
 
 }  // namespace
 
@@ -65,11 +62,14 @@ bool Session::SameChoicesAsLastRun() const {
          engine::ListIndex(CurrentChoices.Realization) == State.LastRealization;
 }
 
-void Session::ClearFilters() { Filters.clear(); }
+void Session::NewDesign() {
+  ++Design;
+  Filters.clear();
+}
 
 int Session::VariantCount() const {
   const engine::FilterKind kind = DesignedChoices ? DesignedChoices->FilterKind : CurrentChoices.FilterKind;
-  return HasFourEdges(kind) ? BandKindVariants : LowHighVariants;
+  return engine::DescriptorOf(kind).VariantCount;
 }
 
 int Session::ShownOrder() const { return OrderBoxFor(State.Order, CurrentChoices.FilterKind).Value; }
@@ -115,7 +115,7 @@ SessionRun Session::RunBody(int mode, const RequirementTexts& dialogTexts, bool 
       LockedForNewChoice = true;
       ShownRows.clear();
       DesignedChoices.reset();
-      ClearFilters();
+      NewDesign();
       Pending |= ChangedLock | ChangedDesign | ChangedSelection;
     } else if (Shown) {
       Stale = true;
@@ -152,7 +152,7 @@ SessionRun Session::RunBody(int mode, const RequirementTexts& dialogTexts, bool 
   Shown = true;
   ShownRows = outcome.Rows;
   DesignedChoices = CurrentChoices;
-  ClearFilters();
+  NewDesign();
   const int count = VariantCount();
   std::erase_if(PlottedVariants, [count](int v) { return v < 1 || v > count; });
   if (PlottedVariants.empty()) PlottedVariants.push_back(1);
@@ -183,6 +183,27 @@ SessionRun Session::ChangeOrder(int boxValue) {
   State.Order = PrototypeOrderFromBox(boxValue, CurrentChoices.FilterKind);
   ++Depth;
   SessionRun answer = RunArmed(RunOrderOnly, {}, false);
+  Pending |= ChangedFile;
+  --Depth;
+  Notify(0);
+  return answer;
+}
+
+SessionRun Session::FinishOrderEntry(int boxValue) {
+  if (!State.OrderSpinArmed || !Shown || LockedForNewChoice) return {};
+  const OrderBoxSettings box{Box.Increment, Box.Minimum, Box.Value, std::max(Box.Maximum, Box.Value)};
+  // Below the minimum or above the maximum the box itself puts the value back in range.
+  if (boxValue < box.Minimum || boxValue > box.Maximum) return {};
+  const int value = AdmissibleBoxValue(boxValue, box);
+  if (value == boxValue) return {};
+  State.Order = PrototypeOrderFromBox(value, CurrentChoices.FilterKind);
+  ++Depth;
+  SessionRun answer = RunArmed(RunOrderOnly, {}, false);
+  if (answer.Designed) {
+    answer.Note = std::string(messages::BoxOrderMadeEven) + std::to_string(value);
+    LastNote = answer.Note;
+    Pending |= ChangedNote;
+  }
   Pending |= ChangedFile;
   --Depth;
   Notify(0);
@@ -259,7 +280,8 @@ void Session::ClickVariant(int variant, bool add) {
 }
 
 const VariantFilter& Session::FilterOf(int variant) {
-  const auto found = Filters.find(variant);
+  const std::pair<std::uint64_t, int> key{Design, variant};
+  const auto found = Filters.find(key);
   if (found != Filters.end()) return found->second;
   VariantFilter filter;
   const auto row = std::find_if(ShownRows.begin(), ShownRows.end(), [variant](const VariantRow& r) { return r.Number == variant; });
@@ -268,9 +290,9 @@ const VariantFilter& Session::FilterOf(int variant) {
     ++Syntheses;
   } else {
     // Outside the design's variants: what the filter of such a variant says.
-    filter = FilterOfVariant(State, DesignedChoices.value_or(CurrentChoices), std::clamp(variant, 1, BandKindVariants));
+    filter = FilterOfVariant(State, DesignedChoices.value_or(CurrentChoices), std::clamp(variant, 1, engine::MaxVariantCount));
   }
-  return Filters.emplace(variant, std::move(filter)).first->second;
+  return Filters.emplace(key, std::move(filter)).first->second;
 }
 
 SavedRequirement Session::ToSave() const {

@@ -28,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/bandstop_offer.h"
@@ -107,6 +108,12 @@ class Session {
   // The order box was set to boxValue by the user: an order-only run at that order.
   // Ignored while the box is disarmed (a run is setting it up).
   SessionRun ChangeOrder(int boxValue);
+  // The typing in the order box ended at boxValue (Enter, or the focus left it). An odd
+  // order of a band kind, which the box's steps of 2 never reach and which designed the
+  // even order below while it was typed, is taken to the even order above: that order is
+  // designed and the note says so (BoxOrderMadeEven). Any other value was designed as it
+  // was typed: nothing is done (Designed stays false).
+  SessionRun FinishOrderEntry(int boxValue);
   // The status note of the last run (SessionRun::Note), whichever window started it.
   const std::optional<std::string>& Note() const { return LastNote; }
   // The order box's settings for the design on screen (after a new requirement).
@@ -155,8 +162,15 @@ class Session {
   // A click on a variant's values: that variant alone, or with add it is added to the
   // plotted ones (or taken away, while another one stays).
   void ClickVariant(int variant, bool add);
-  // The filter of a variant of the design on screen, synthesized on the first request.
+  // The filter of a variant of the design on screen, synthesized on the first request
+  // and kept for the design: every later request of the design (the plot in any view,
+  // the quantized curve, the coefficients window, the table's checks) gets the same
+  // object. It stays valid until the design changes.
   const VariantFilter& FilterOf(int variant);
+  // The number of the design on screen: a new one with every run that made rows (or took
+  // them away), the same while the rows and the record they were made from stay. What a
+  // view drew for one design number and variants it need not draw again.
+  std::uint64_t DesignNumber() const { return Design; }
   // How many filters were synthesized since the session began (for the cache's tests).
   int SynthesisCount() const { return Syntheses; }
 
@@ -205,7 +219,8 @@ class Session {
   SessionRun Restore(size_t at);
   void RecordAccepted(const AcceptedRequirement& accepted);
   bool SameChoicesAsLastRun() const;
-  void ClearFilters();
+  // The rows on screen are new (or gone): a new design number, the filters of the last go.
+  void NewDesign();
   void Notify(std::uint32_t changes);
 
   std::vector<Observer> Observers;
@@ -227,7 +242,9 @@ class Session {
   std::optional<BandstopOffer> ShownOffer;
   std::optional<std::string> LastNote;
   std::vector<int> PlottedVariants{1};
-  std::map<int, VariantFilter> Filters;
+  std::uint64_t Design = 0;
+  // The filters by design number and variant; only those of the design on screen are kept.
+  std::map<std::pair<std::uint64_t, int>, VariantFilter> Filters;
   int Syntheses = 0;
   std::string File;
   std::optional<Snapshot> SavedSnapshot;

@@ -1,6 +1,7 @@
 #include "core/variant_filter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <numbers>
@@ -54,10 +55,15 @@ std::vector<std::complex<double>> ToDouble(const engine::RootSet& roots) {
 // smallest normal ≈ 2.2e-308).
 constexpr long double Log10GainRange = 307.0L;
 
+std::atomic<std::uint64_t> Syntheses{0};
+
 }  // namespace
+
+std::uint64_t FiltersSynthesized() { return Syntheses.load(std::memory_order_relaxed); }
 
 VariantFilter FilterOfRow(const engine::DesignState& state, const Choices& choices, const VariantRow& row) {
   if (!row.Available) return NotAvailable(row.Number, messages::FilterVariantUnavailable);
+  Syntheses.fetch_add(1, std::memory_order_relaxed);
   engine::VariantSpec spec;
   spec.Kind = choices.FilterKind;
   spec.Approx = choices.Approximation;
@@ -92,13 +98,13 @@ VariantFilter FilterOfRow(const engine::DesignState& state, const Choices& choic
   f.PrototypeOrder = spec.N;
   f.Ripple_dB = s.PrototypeRipple_dB;
   f.Attenuation_dB = spec.Attenuation_dB;
-  if (spec.Approx == engine::Approximation::ZolotarevCauer) {
+  if (const auto reached = engine::DescriptorOf(spec.Approx).FixedStopbandAttenuation) {
     engine::PrototypeSpec p;
     p.Approx = spec.Approx;
     p.N = spec.N;
     p.Ripple_dB = s.PrototypeRipple_dB;
     p.Excess = engine::SelectivityExcess(spec.Kind, spec.F1, spec.F2, spec.F3, spec.F4);
-    f.Attenuation_dB = static_cast<double>(engine::EllipticStopbandAttenuation(p));
+    f.Attenuation_dB = static_cast<double>(reached(p));
   }
   f.StoredEdges = row.StoredEdges;
   f.Exact = std::move(s.Filter);

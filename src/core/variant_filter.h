@@ -26,6 +26,7 @@
 //   else            { show f.Reason; }
 
 #include <array>
+#include <cstdint>
 #include <complex>
 #include <optional>
 #include <string>
@@ -77,6 +78,11 @@ VariantFilter FilterOfVariant(const engine::DesignState& state, const Choices& c
 
 // The same from a row already computed (ShowVariants), without computing the rows again.
 VariantFilter FilterOfRow(const engine::DesignState& state, const Choices& choices, const VariantRow& row);
+
+// How many filters of available rows FilterOfRow (and so FilterOfVariant and
+// FiltersOfVariants) has synthesized in this process, on any thread: what the tests read
+// to show that a view draws the filter it is handed instead of making one of its own.
+std::uint64_t FiltersSynthesized();
 
 // The filters of every variant of the kind (7 or 11), in variant order.
 std::vector<VariantFilter> FiltersOfVariants(const engine::DesignState& state, const Choices& choices);

@@ -33,6 +33,8 @@ Zpk ButterworthPrototype(const PrototypeSpec& spec);
 Zpk ChebyshevPrototype(const PrototypeSpec& spec);
 Zpk InverseChebyshevPrototype(const PrototypeSpec& spec);
 Zpk EllipticPrototype(const PrototypeSpec& spec);
+// The attenuation the Zolotarev-Cauer prototype reaches from Ωs on (prototype.h).
+long double EllipticStopbandAttenuation(const PrototypeSpec& spec);
 
 struct ApproximationDescriptor {
   Approximation Value;
@@ -46,12 +48,22 @@ struct ApproximationDescriptor {
   EdgeRole Reference;
   bool TakesRipple;       // the prototype takes the passband ripple R
   bool TakesAttenuation;  // the prototype takes the stopband attenuation A
+  // The stopband attenuation its prototype reaches when the order, the ripple and the
+  // selectivity fix it (the degree equation of the elliptic prototype: εs/εp = 1/k1 of N
+  // and Ωs), so that a row's A and the filter's may differ by the row's rounding; null
+  // where the prototype is pinned to the row's A or takes none, and the filter reports
+  // the row's A.
+  long double (*FixedStopbandAttenuation)(const PrototypeSpec& spec);
   // The part-of-band variants whose rows it shows: those that move a passband edge (6 of
   // lowpass and highpass, 8, 9 and 10 of the band kinds) and those that move a stopband
   // edge (7 of lowpass and highpass, 11). Butterworth's rows are absent through its
-  // results instead: no variant set runs for it (DesignFilter).
+  // results instead: no variant set runs for it (PartOfBandSearches).
   bool PassbandEdgeVariants;
   bool StopbandEdgeVariants;
+  // Whether DesignFilter runs the part-of-band variant searches for it; without them its
+  // part-of-band results are absent. They follow its family's characteristic function
+  // (characteristic.h), which is asked only for an approximation that searches.
+  bool PartOfBandSearches;
   std::string_view ScipyFunction;
   ScipyCriticalFrequencies ScipyWn;
 };
@@ -59,14 +71,16 @@ struct ApproximationDescriptor {
 // In the order of the approximation list.
 inline constexpr std::array<ApproximationDescriptor, ApproximationCount> Approximations = {{
     {Approximation::Butterworth, "butterworth", "Баттерворта", ButterworthFamily, &ButterworthPrototype,
-     EdgeRole::Passband, true, false, true, true, "butter", ScipyCriticalFrequencies::HalfPower},
+     EdgeRole::Passband, true, false, nullptr, true, true, false, "butter", ScipyCriticalFrequencies::HalfPower},
     {Approximation::Chebyshev, "chebyshev", "Чебышева", ChebyshevFamily, &ChebyshevPrototype, EdgeRole::Passband,
-     true, false, true, false, "cheby1", ScipyCriticalFrequencies::ReferenceEdges},
+     true, false, nullptr, true, false, true, "cheby1", ScipyCriticalFrequencies::ReferenceEdges},
     {Approximation::InverseChebyshev, "inverse-chebyshev", "Инверсный Чебышева", ChebyshevFamily,
-     &InverseChebyshevPrototype, EdgeRole::Stopband, false, true, false, true, "cheby2",
+     &InverseChebyshevPrototype, EdgeRole::Stopband, false, true, nullptr, false, true, true, "cheby2",
      ScipyCriticalFrequencies::ReferenceEdges},
     {Approximation::ZolotarevCauer, "zolotarev-cauer", "Золотарёва-Кауэра", EllipticFamily, &EllipticPrototype,
-     EdgeRole::Passband, true, true, true, true, "ellip", ScipyCriticalFrequencies::ReferenceEdges},
+     EdgeRole::Passband, true, true, &EllipticStopbandAttenuation, true, true, true,
+     "ellip",
+     ScipyCriticalFrequencies::ReferenceEdges},
 }};
 
 constexpr const ApproximationDescriptor& DescriptorOf(Approximation approximation) {
@@ -87,6 +101,13 @@ constexpr bool DescribedInListOrder() {
   return true;
 }
 static_assert(DescribedInListOrder(), "each approximation's descriptor sits at its list index");
+
+constexpr bool SearchesHaveACharacteristic() {
+  for (const ApproximationDescriptor& d : Approximations)
+    if (d.PartOfBandSearches && d.Family == ButterworthFamily) return false;
+  return true;
+}
+static_assert(SearchesHaveACharacteristic(), "the part-of-band searches need a family characteristic (characteristic.h)");
 
 // The approximation family t of an approximation.
 constexpr int FamilyOf(Approximation approximation) { return DescriptorOf(approximation).Family; }

@@ -18,7 +18,7 @@ long double LogCharacteristicSquared(const TrialDesign& d, CharacteristicForm fo
       }
       return 2.0L * LogCosh(n * Arccosh(omegaX));
     case EllipticFamily: break;
-    case ButterworthFamily: break;  // not asked: no edge search runs for Butterworth (DesignFilter)
+    case ButterworthFamily: break;  // not asked: none of its approximations searches (PartOfBandSearches)
   }
   const double k = 1.0 / d.OmegaSel;
   const long double lnK = std::log(k);

@@ -98,7 +98,7 @@ void DesignFilterInForm(EllipticForm form, FilterKind kind, Approximation approx
     if (!four && (limit == &state.EdgeLimit3 || limit == &state.EdgeLimit4)) continue;
     *limit = LimitScaledBack(*limit, e);
   }
-  if (FamilyOf(approximation) == ButterworthFamily) return;
+  if (!DescriptorOf(approximation).PartOfBandSearches) return;
   state.SearchResult1 = ScaledBack(state.SearchResult1, e);
   state.SearchResult2 = ScaledBack(state.SearchResult2, e);
   if (!four) return;
@@ -157,8 +157,8 @@ void DesignNormalized(EllipticForm form, FilterKind kind, Approximation approxim
   state.BalancedDA = CheckedFrom(-20.0L * std::log1p(-x) / Ln10, balancedInputsFinite);
   state.BalancedA0 = CheckedFrom(-20.0L * std::log10(rho * x), balancedInputsFinite);
 
-  if (t == ButterworthFamily) {
-    // No variant set for Butterworth: its part-of-band results are absent.
+  if (!DescriptorOf(approximation).PartOfBandSearches) {
+    // No variant set: the part-of-band results are absent.
     state.SearchMetric1 = NoResult;
     state.SearchMetric2 = NoResult;
     state.SearchMetric3 = NoResult;

@@ -13,11 +13,9 @@
 namespace kalvorin::engine {
 namespace {
 
-constexpr long double Log10Of2 = 0.301029995663981195213738894724493026768L;
-
-// The most a Zolotarev-Cauer filter's ripple may exceed its row's, per dB of 1 + R, for
-// the filter to meet the row's attenuation instead (EllipticRipple).
-constexpr double EllipticRippleYield = 1e-9;
+// The most the ripple of a filter whose attenuation its order fixes may exceed its row's,
+// per dB of 1 + R, for the filter to meet the row's attenuation instead (YieldedRipple).
+constexpr double RippleYield = 1e-9;
 
 bool EdgesAscend(const VariantSpec& s) {
   const bool two = s.F1 > 0.0 && s.F2 > s.F1 && std::isfinite(s.F2);
@@ -39,22 +37,25 @@ ReferenceEdges ReferenceOf(const VariantSpec& s) {
   return {edges[ref.Index[0]], ref.Count == 2 ? edges[ref.Index[1]] : 0.0};
 }
 
-// The ripple of a Zolotarev-Cauer row's filter (synthesis.h): R itself when the degree
-// equation at R and Ωs reaches the row's A; else the ripple whose degree-equation
-// attenuation is A, ln εp'² = ln εp² + ln εs² − ln εs(R)², when it exceeds R by no more
-// than the accuracy the ripple of every filter is held to, 1e-9 dB plus 1e-9 of R (a
-// ripple of a fraction of a decibel, whose εp² is small, moves a hundred times less than
-// the attenuation would fall short). Otherwise R: the row's A then falls short by the
-// design tables' own accuracy, about 1e-10 of it.
-double EllipticRipple(const PrototypeSpec& p) {
-  const long double reached = EllipticStopbandAttenuation(p);
+// The ripple of the filter of a row whose approximation fixes the attenuation by the
+// order, the ripple and the selectivity (a Zolotarev-Cauer row, synthesis.h): R itself
+// when the attenuation so fixed at R and Ωs reaches the row's A; else the ripple whose
+// attenuation is A. The ratio εs/εp is a function of N and Ωs alone (1/k1 of the degree
+// equation), so that ripple is ln εp'² = ln εp² + ln εs² − ln εs(R)², taken when it
+// exceeds R by no more than the accuracy the ripple of every filter is held to, 1e-9 dB
+// plus 1e-9 of R (a ripple of a fraction of a decibel, whose εp² is small, moves a
+// hundred times less than the attenuation would fall short). Otherwise R: the row's A then
+// falls short by the accuracy of its own order formulas with their TenDigitPi
+// (elliptic.h), about 1e-10 of it.
+double YieldedRipple(const PrototypeSpec& p, long double (*fixedAttenuation)(const PrototypeSpec&)) {
+  const long double reached = fixedAttenuation(p);
   if (!(reached < p.Attenuation_dB)) return p.Ripple_dB;
   const long double logEpsP2 = LogRippleFactorSquared(p.Ripple_dB) + LogRippleFactorSquared(p.Attenuation_dB) -
                                LogRippleFactorSquared(static_cast<double>(reached));
   const long double ripple = 10.0L * std::log1p(std::exp(logEpsP2)) / std::numbers::ln10_v<long double>;
   const double r = static_cast<double>(ripple);
   if (!std::isfinite(r) || !(r > 0.0)) return p.Ripple_dB;
-  return r - p.Ripple_dB <= EllipticRippleYield * (1.0 + p.Ripple_dB) ? r : p.Ripple_dB;
+  return r - p.Ripple_dB <= RippleYield * (1.0 + p.Ripple_dB) ? r : p.Ripple_dB;
 }
 
 // The analog filter synthesized at ω/2^e turned into the filter at ω: every root times
@@ -172,7 +173,7 @@ SynthesizedFilter SynthesizeVariant(const VariantSpec& s) {
   p.Ripple_dB = s.Ripple_dB;
   p.Attenuation_dB = s.Attenuation_dB;
   p.Excess = excess;
-  if (s.Approx == Approximation::ZolotarevCauer) p.Ripple_dB = EllipticRipple(p);
+  if (const auto fixed = DescriptorOf(s.Approx).FixedStopbandAttenuation) p.Ripple_dB = YieldedRipple(p, fixed);
   out.PrototypeRipple_dB = p.Ripple_dB;
   const Zpk prototype = LowpassPrototype(p);
 

@@ -89,7 +89,7 @@ struct SynthesizedFilter {
 };
 
 // A Zolotarev-Cauer filter of order N is fixed by two of R, A and Ωs (the degree
-// equation), and a row carries all three, A from the design tables with their ten-digit π:
+// equation), and a row carries all three, A from the order formulas with TenDigitPi (elliptic.h):
 // the filter with ripple R at Ωs may fall short of A (by up to a few 1e-6 dB). Such a row
 // asks for more than any filter of order N gives, and one of its tolerances must yield a
 // hair. The ripple yields where it can within its own accuracy (1e-9 dB plus 1e-9 of R):

@@ -237,7 +237,7 @@ void ComparisonWindow::DrawPlot() {
   StyleChartFromPalette(*Chart, palette());
   double xmin = 1e300, xmax = -1e300, ymin = 1e300, ymax = -1e300;
   const int current = CurrentRow();
-  for (int a = 0; a < 4; ++a) {
+  for (int a = 0; a < engine::ApproximationCount; ++a) {
     auto* line = new QLineSeries;
     line->setName(FromCore(core::ApproximationTitle(engine::ApproximationFromIndex(a))));
     line->setObjectName(QStringLiteral("Approximation%1").arg(a));

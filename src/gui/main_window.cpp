@@ -34,6 +34,7 @@
 #include "gui/design_table.h"
 #include "gui/key_filter.h"
 #include "gui/message_sink.h"
+#include "gui/order_spin_box.h"
 #include "gui/platform.h"
 #include "gui/requirement_file_commands.h"
 #include "gui/response_pane.h"
@@ -133,7 +134,7 @@ TForm1::TForm1(QWidget* parent)
   new NumberKeyFilter(Edit1, [this] { OnKeyPress(); });
   Label2 = Named(new QLabel(QStringLiteral("N"), Bevel2), "Label2");
   Label2->setEnabled(false);
-  CSpinEdit1 = Named(new QSpinBox(Bevel2), "CSpinEdit1");
+  CSpinEdit1 = Named(new OrderSpinBox(Bevel2), "CSpinEdit1");
   CSpinEdit1->setEnabled(false);
   CSpinEdit1->setRange(0, InitialOrderMaximum);
   CSpinEdit1->setSingleStep(0);
@@ -227,7 +228,7 @@ TForm1::TForm1(QWidget* parent)
   });
   qApp->installEventFilter(new CoefficientsKeyKeeper(this));
 
-  Pane = new ResponsePane(this);
+  Pane = new ResponsePane(Model, this);
 
   auto* layout = new QVBoxLayout(this);
   layout->setMenuBar(MenuBar);
@@ -280,7 +281,10 @@ TForm1::TForm1(QWidget* parent)
   // the text the box puts back when the typing ends (reported by neither).
   connect(CSpinEdit1, &QSpinBox::textChanged, this, &TForm1::OrderTextChanged);
   connect(CSpinEdit1->findChild<QLineEdit*>(), &QLineEdit::textChanged, this, &TForm1::OrderTextChanged);
-  connect(CSpinEdit1, &QSpinBox::editingFinished, this, [this] { OrderTextChanged(CSpinEdit1->text()); });
+  connect(CSpinEdit1, &QSpinBox::editingFinished, this, [this] {
+    OrderTextChanged(CSpinEdit1->text());
+    FinishOrderEntry();
+  });
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
   connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
   connect(BandstopTakeEdges, &QPushButton::clicked, this, &TForm1::TakeBandstopEdges);
@@ -291,7 +295,7 @@ TForm1::TForm1(QWidget* parent)
   connect(Table, &DesignTable::SelectingCell, this, &TForm1::OnSelectCell);
   connect(Table, &DesignTable::VariantValueClicked, this, &TForm1::OnVariantValueClicked);
   connect(Table, &DesignTable::VariantNumberClicked, this, [this](int variant) {
-    if (variant <= 7)
+    if (variant <= engine::LowHighVariantCount)
       OnMouseUp1(variant);
     else
       OnMouseUp2(variant);
@@ -567,7 +571,7 @@ void TForm1::ShowPlot() {
     ++WordLengthGeneration;
     return;
   }
-  Pane->ShowDesign(State, *designed, Model.Plotted());
+  Pane->ShowDesign();
   StartShortestWordLengths(State, *designed);
   MarkPlottedRows();
   if (Coefficients && Coefficients->isVisible()) RefreshCoefficients();
@@ -814,6 +818,16 @@ void TForm1::OnSelect1(const QString& text) {
   Model.ChangeOrder(value);
 }
 
+void TForm1::FinishOrderEntry() {
+  if (!State.OrderSpinArmed) return;
+  PushChoices();
+  if (!Model.FinishOrderEntry(CSpinEdit1->value()).Designed) return;
+  // The box shows the order designed; that text is no new order to design.
+  const int shown = Model.ShownOrder();
+  LastOrderText = QString::number(shown);
+  CSpinEdit1->setValue(shown);
+}
+
 bool TForm1::ReexpressTableRow(bool requirement, int code, int row, QString& message) {
   const TableCell firstCell{row, ColumnOf(Field::First)};
   const TableCell secondCell{row, ColumnOf(Field::Second)};
@@ -845,9 +859,8 @@ void TForm1::OnChange14(int index) {
   QString firstError;
   QString error;
   if (!ReexpressTableRow(true, code, RequirementRow, error) && firstError.isEmpty()) firstError = error;
-  const bool fourEdges = core::HasFourEdges(CurrentChoices().FilterKind);
-  for (int variant = 1; variant <= VariantCount; ++variant) {
-    if (variant > 7 && !fourEdges) break;
+  const int variants = engine::DescriptorOf(CurrentChoices().FilterKind).VariantCount;
+  for (int variant = 1; variant <= variants; ++variant) {
     if (!ReexpressTableRow(false, code, variant, error) && firstError.isEmpty()) firstError = error;
   }
   State.ShownToleranceSystem = engine::SystemNumber(system);

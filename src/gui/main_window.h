@@ -191,6 +191,8 @@ class TForm1 : public QWidget {
  private:
   void OnSelectCell(Grid grid);
   void OrderTextChanged(const QString& text);
+  // The typing in the order box ended: an odd order of a band kind becomes the even one above.
+  void FinishOrderEntry();
   void SetUpOrderBox(const core::OrderBoxSettings& box);
   void WriteRows(const std::vector<core::VariantRow>& rows);
   // What the session holds, shown: called after each of its commands with what changed.

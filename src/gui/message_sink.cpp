@@ -1,7 +1,11 @@
 #include "gui/message_sink.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 #include <utility>
+
+#include "core/messages.h"
+#include "gui/platform.h"
 
 namespace kalvorin::gui {
 
@@ -35,6 +39,8 @@ SaveQuestion& CurrentQuestion() {
 void ShowModalMessageBox(QWidget* parent, const QString& text) {
   // Every message of the program says why something was not done: a warning.
   QMessageBox box(QMessageBox::Warning, TitleFor(parent), text, QMessageBox::Ok, parent);
+  // Qt's translation spells the button its own way; the program has one spelling of it.
+  box.button(QMessageBox::Ok)->setText(FromCore(core::messages::OkButton));
   box.exec();
 }
 

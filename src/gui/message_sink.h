@@ -2,7 +2,7 @@
 
 // Every message box of the program goes through one sink: the requirement messages, the
 // variant descriptions and the error display. The program's sink shows a modal box with
-// the application title "Kalvorin" and an OK button; a test installs its own sink and
+// the title of its window (or "Kalvorin") and an "Ok" button; a test installs its own sink and
 // reads the texts instead of blocking on a box.
 
 #include <QString>

@@ -33,6 +33,7 @@
 
 #include "core/filter_curves.h"
 #include "core/messages.h"
+#include "core/session_picture.h"
 #include "gui/message_sink.h"
 #include "gui/platform.h"
 #include "gui/plot_chart_view.h"
@@ -122,29 +123,7 @@ class RootMarksItem : public QGraphicsItem {
   ResponsePane* Pane;
 };
 
-namespace {
-
-// The picture is a function of the design's record, its choices and the variants (and of
-// the view, which redraws on its own): the same three again need no new picture.
-bool SameDesign(const engine::DesignState& a, const engine::DesignState& b) {
-  bool same = true;
-  engine::ForEachDesignStateField([&](std::string_view name, auto field) {
-    // Whether the order box is armed and which grid is being typed into belong to the
-    // window's entry, not to the design drawn.
-    if (name == "OrderSpinArmed" || name == "ActiveInputGrid") return;
-    same = same && a.*field == b.*field;
-  });
-  return same;
-}
-
-bool SameChoices(const core::Choices& a, const core::Choices& b) {
-  return a.FilterKind == b.FilterKind && a.Approximation == b.Approximation && a.Realization == b.Realization &&
-         a.ToleranceSystem == b.ToleranceSystem;
-}
-
-}  // namespace
-
-ResponsePane::ResponsePane(QWidget* parent) : QWidget(parent) {
+ResponsePane::ResponsePane(core::Session& session, QWidget* parent) : QWidget(parent), Model(session) {
   setObjectName(QStringLiteral("ResponsePane"));
   ViewBox = new QComboBox(this);
   ViewBox->setObjectName(QStringLiteral("PlotView"));
@@ -297,7 +276,7 @@ void ResponsePane::SetQuantizedPoles(QuantizedPolesProvider provider) {
 
 void ResponsePane::UpdateControls() {
   const core::PlotView view = View();
-  const bool digital = Current && Current->State.SamplingFrequency > 0.0;
+  const bool digital = Current && Model.State.SamplingFrequency > 0.0;
   LogScale->setVisible(core::OverFrequency(view));
   Degrees->setVisible(view == core::PlotView::Phase);
   DelayInSamples->setVisible(digital && (view == core::PlotView::GroupDelay || view == core::PlotView::PhaseDelay));
@@ -354,13 +333,16 @@ core::FrequencyScale ResponsePane::Scale() const {
   return LogScale->isChecked() ? core::FrequencyScale::Logarithmic : core::FrequencyScale::Linear;
 }
 
-void ResponsePane::ShowDesign(const engine::DesignState& state, const core::Choices& choices,
-                              const std::vector<int>& variants) {
-  // A layout change or a rejected run asks again for the picture on screen.
-  if (Current && Current->Variants == variants && SameChoices(Current->Made, choices) &&
-      SameDesign(Current->State, state))
+void ResponsePane::ShowDesign() {
+  if (!Model.Designed()) {
+    ShowNoDesign();
     return;
-  Current = Design{state, choices, variants};
+  }
+  // A layout change or a rejected run asks again for the picture on screen: the same
+  // design and variants draw nothing.
+  const Design asked{Model.DesignNumber(), Model.Plotted()};
+  if (Current && Current->Number == asked.Number && Current->Variants == asked.Variants) return;
+  Current = asked;
   RequestRedraw();
 }
 
@@ -387,9 +369,7 @@ void ResponsePane::Redraw() {
     Draw(core::EmptyPicture(View(), Scale()));
     return;
   }
-  core::ResponsePicture picture = core::BuildResponsePicture(Current->State, Current->Made, Current->Variants, View(), Scale(), Options());
-  if (Overlay) core::AddQuantizedSeries(picture, Current->State, Current->Made, *Overlay);
-  Draw(picture);
+  Draw(core::SessionPicture(Model, View(), Scale(), Options(), Overlay));
 }
 
 void ResponsePane::SetQuantizedOverlay(std::optional<core::QuantizedOverlay> overlay) {
@@ -541,8 +521,8 @@ void ResponsePane::Draw(const core::ResponsePicture& picture) {
         for (const core::PlotRoot& r : pole ? s.Poles : s.Zeros)
           Roots.push_back({QPointF(r.Re, r.Im), pole != 0, r.Multiplicity, colour});
       }
-      if (i == 0 && QuantizedPoles && Current) {
-        const std::vector<std::complex<double>> q = QuantizedPoles(Current->State, Current->Made, s.Variant);
+      if (i == 0 && QuantizedPoles && Current && Model.Designed()) {
+        const std::vector<std::complex<double>> q = QuantizedPoles(Model.State, *Model.Designed(), s.Variant);
         if (!q.empty()) {
           auto* marks = new QScatterSeries;
           marks->setObjectName(QStringLiteral("QuantizedPoles%1").arg(s.Variant));

@@ -12,12 +12,14 @@
 #include <QPointF>
 #include <QWidget>
 #include <complex>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
 
 #include "core/quantized_plot.h"
 #include "core/response_plot.h"
+#include "core/session.h"
 #include "engine/design_state.h"
 
 class QCheckBox;
@@ -41,13 +43,15 @@ class RootMarksItem;
 class ResponsePane : public QWidget {
   Q_OBJECT
  public:
-  explicit ResponsePane(QWidget* parent = nullptr);
+  // The pane draws the design on screen in the session: its plotted variants from the
+  // session's rows and the filters it holds (core/session_picture.h).
+  explicit ResponsePane(core::Session& session, QWidget* parent = nullptr);
 
-  // The design to draw (a copy of its record and the choices it was made with) and the
-  // variants to draw, in order; the first is the selected one. The drawing itself waits
-  // for the event loop, so the several updates of one user action (a layout and a design
-  // run) draw once, just before the window is painted.
-  void ShowDesign(const engine::DesignState& state, const core::Choices& choices, const std::vector<int>& variants);
+  // The session's design and plotted variants are to be drawn (the first is the selected
+  // one). The drawing itself waits for the event loop, so the several updates of one user
+  // action (a layout and a design run) draw once, just before the window is painted; the
+  // same design and variants again draw nothing.
+  void ShowDesign();
   // No design: the empty grid and the hint.
   void ShowNoDesign();
   // The quantized curve drawn over the exact one of its variant (core/quantized_plot.h),
@@ -140,9 +144,11 @@ class ResponsePane : public QWidget {
   void Draw(const core::ResponsePicture& picture);
   bool RedrawPending = false;
 
+  core::Session& Model;
+  // What the picture on screen (or the one pending) shows: the session's design (by its
+  // number) and the plotted variants.
   struct Design {
-    engine::DesignState State;
-    core::Choices Made;
+    std::uint64_t Number = 0;
     std::vector<int> Variants;
   };
   std::optional<Design> Current;

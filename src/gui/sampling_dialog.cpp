@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/design_run.h"
+#include "core/messages.h"
 #include "core/number_text.h"
 #include "core/requirement.h"
 #include "gui/key_filter.h"
@@ -28,7 +29,7 @@ TForm5::TForm5(core::Session& session, QWidget* parent) : QDialog(parent), Model
   Edit1->setObjectName(QStringLiteral("Edit1"));
   new NumberKeyFilter(Edit1, [this] { Button1Click(); });  // Enter acts as "Ok"
   Label1->setBuddy(Edit1);
-  QHBoxLayout* buttons = MakeDialogButtons(this, QStringLiteral("Ok"), Button1, Button2);
+  QHBoxLayout* buttons = MakeDialogButtons(this, FromCore(core::messages::OkButton), Button1, Button2);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Label1);
   layout->addWidget(Edit1);

@@ -1,6 +1,7 @@
 // --variant, --filter, --response and --format scipy, and the batch keys of the same
 // names: the filter of a variant in every output form, and the faults of the options.
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -101,7 +102,7 @@ TEST(CliFilter, EveryVariantWithoutVariantOptionAndUnavailableOnesAreNullWithThe
   }
 }
 
-TEST(CliFilter, TableAndCsvPrintTheSectionsOneALineAfterTheTable) {
+TEST(CliFilter, TablePrintsTheSectionsAfterTheTableCsvPrintsThemAlone) {
   const CliRun table = RunCli(With(kBandpassDigital, {"--variant", "1", "--filter", "sos"}));
   ASSERT_EQ(table.ExitStatus, 0) << table.Err;
   const std::vector<std::string> lines = Lines(table.Out);
@@ -121,7 +122,17 @@ TEST(CliFilter, TableAndCsvPrintTheSectionsOneALineAfterTheTable) {
   }
   const CliRun csv = RunCli(With(kBandpassDigital, {"--variant", "1", "--filter", "sos", "--format", "csv"}));
   ASSERT_EQ(csv.ExitStatus, 0) << csv.Err;
-  EXPECT_NE(csv.Out.find("\r\n\r\nВариант,Звено,b0,b1,b2,a0,a1,a2\r\n1,1,"), std::string::npos) << csv.Out;
+  // In CSV the sections come alone, after their one caption record (numbers only below it).
+  EXPECT_EQ(csv.Out.rfind("Вариант,Звено,b0,b1,b2,a0,a1,a2\r\n1,1,", 0), 0u) << csv.Out;
+  EXPECT_EQ(std::count(csv.Out.begin(), csv.Out.end(), '\n'), 1 + 4) << csv.Out;
+  // Regression: the variant rows came first, so that no CSV reader took the file as numbers.
+  EXPECT_EQ(csv.Out.find(std::string(core::messages::CaptionRequirement)), std::string::npos) << csv.Out;
+  // A further block asked for follows the sections after an empty record, as before.
+  const CliRun impulse =
+      RunCli(With(kBandpassDigital, {"--variant", "1", "--filter", "sos", "--impulse", "3", "--format", "csv"}));
+  ASSERT_EQ(impulse.ExitStatus, 0) << impulse.Err;
+  EXPECT_EQ(impulse.Out.rfind(csv.Out + "\r\nВариант,n,t,h\r\n1,0,0,", 0), 0u) << impulse.Out;
+  EXPECT_EQ(std::count(impulse.Out.begin(), impulse.Out.end(), '\n'), 1 + 4 + 1 + 1 + 3) << impulse.Out;
 }
 
 TEST(CliFilter, ResponseGivesThePointsOfTheDefaultGrid) {

@@ -85,6 +85,8 @@ const RefusedCase kRefused[] = {
     {"overOneMebibyte", SavedWith(R"(,"x":")" + std::string(1 << 20, 'x') + "\""), "",
      std::string(core::messages::FileTooLarge)},
     {"notJson", "kind = bandpass", "", std::string(core::messages::ObjectNotJson) + "1)"},
+    {"emptyFile", "", "", std::string(core::messages::FileEmpty)},
+    {"blanksOnly", " \r\n\t", "", std::string(core::messages::FileEmpty)},
     {"duplicateKey", SavedWith(R"(,"passband":2)"), "", "ключ \"passband\" задан дважды"},
     {"orderAboveTheBox", SavedWith("").replace(kSaved.find("\"order\":10"), 10, "\"order\":5000"), "",
      "недопустимое значение ключа \"order\": ожидается целое число от 0 до 1000, а не \"5000\""},

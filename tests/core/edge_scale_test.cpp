@@ -178,7 +178,7 @@ TEST(EdgeScaleExtremes, EveryResponseIsFiniteOrTheVariantHasNoFilterWithItsReaso
 // unit circle, and products of 16 distances to them underflowed, which put −inf (null in
 // JSON) at the passband edges and moved the stopband attenuation by 0.1 dB. The row is
 // the reference: R at the passband edges, A at the stopband edges (variant 10 at order 24,
-// reference values of the design tables).
+// reference values of the rows made with TenDigitPi).
 TEST(EdgeScaleExtremes, DigitalEdgesFarBelowHalfTheSamplingFrequencyKeepTheirResponse) {
   Choices choices;
   const ScaleCase c{"", FilterKind::Bandstop, Approximation::Chebyshev, 0.034, 149.5,

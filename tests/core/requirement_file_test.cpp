@@ -154,6 +154,9 @@ std::string Key(std::string_view prefix, const char* key) { return std::string(p
 // The messages are the file reader's own texts (messages.h), one per fault.
 const BadFile kBadFiles[] = {
     {"NotJson", "kind: bandpass", std::string(messages::ObjectNotJson) + "1)"},
+    // Regression: an empty file was "not JSON at byte 1", a file of blanks at its last byte.
+    {"EmptyFileWasNotJson", "", std::string(messages::FileEmpty)},
+    {"BlanksOnlyWereNotJson", " \r\n\t\n", std::string(messages::FileEmpty)},
     {"TruncatedJson", R"({"version":1,"kind":)", std::string(messages::ObjectNotJson) + "21)"},
     {"Array", R"([1,2])", std::string(messages::ObjectNotObject)},
     // Regression: a number beyond the double range escaped the reader as an exception.

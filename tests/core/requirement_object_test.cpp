@@ -150,6 +150,21 @@ TEST(RequirementObject, FileNeedsItsVersionTheLineDoesNot) {
   EXPECT_EQ(file.Message, "нет ключа \"version\"");
 }
 
+// An empty file says it is empty; a blank batch line keeps the batch's answer of old.
+TEST(RequirementObject, BlankTextIsAnEmptyFileButABatchLineThatIsNotJson) {
+  for (const char* blank : {"", " ", "\r\n", " \t\n\n"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(blank)));
+    const RequirementReading file = ReadRequirementObject(blank, ObjectSource::File);
+    EXPECT_FALSE(file.Value);
+    EXPECT_EQ(file.Message, std::string(messages::FileEmpty));
+    const RequirementReading line = ReadRequirementObject(blank);
+    EXPECT_FALSE(line.Value);
+    EXPECT_EQ(line.Message.rfind(std::string(messages::ObjectNotJson), 0), 0u) << line.Message;
+  }
+  // Blanks around an object are still only blanks around it.
+  EXPECT_TRUE(ReadRequirementObject("\n " + File("") + "\r\n", ObjectSource::File).Value);
+}
+
 TEST(RequirementObject, TextLongerThanTheLimitIsNotParsed) {
   const std::string longLine = Line(R"(,"x":")" + std::string(MaxObjectBytes, ' ') + "\"");
   const RequirementReading read = ReadRequirementObject(longLine);

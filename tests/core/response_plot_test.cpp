@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <string>
 
 #include "core/design_run.h"
@@ -230,6 +231,56 @@ TEST(ResponsePicture, EveryVariantCurvePassesThroughItsRowAtItsEdges) {
       }
     }
   }
+}
+
+// The picture draws the filter it is handed and makes none of its own from the row: the
+// row of variant 1 handed with the filter of variant 3 (two filters of one design that
+// differ) is drawn on variant 1's grid and edges with variant 3's values, in the views of
+// attenuation, delay and roots; a filter that is not available gives its own reason.
+TEST(ResponsePicture, DrawsTheFilterItIsHandedNotOneMadeFromTheRow) {
+  Choices choices;
+  const DesignState state = DesignedWorkedBandpass(choices);
+  const std::vector<VariantRow> rows =
+      ShowVariants(state, RowContext{choices.FilterKind, choices.Approximation, choices.ToleranceSystem, '.'});
+  const VariantRow& row = rows[0];
+  const VariantFilter own = FilterOfRow(state, choices, rows[0]);
+  const VariantFilter other = FilterOfRow(state, choices, rows[2]);
+  ASSERT_TRUE(own.Available && other.Available);
+  const PlotRequirement requirement = PlotRequirementOf(state, choices.FilterKind);
+
+  const ResponsePicture a =
+      BuildResponsePicture(requirement, {{&row, &other}}, PlotView::Attenuation, FrequencyScale::Logarithmic);
+  ASSERT_EQ(a.Series.size(), 1u);
+  const PlotSeries& s = a.Series[0];
+  EXPECT_EQ(s.Variant, 1);
+  EXPECT_EQ(s.MarkF, row.Edges);
+  EXPECT_EQ(s.MarkValue, ResponseOf(other, row.Edges).Attenuation_dB);
+  EXPECT_EQ(s.Value, ResponseOf(other, s.F).Attenuation_dB);
+  EXPECT_NE(s.Value, ResponseOf(own, s.F).Attenuation_dB);
+
+  const ResponsePicture d =
+      BuildResponsePicture(requirement, {{&row, &other}}, PlotView::GroupDelay, FrequencyScale::Linear);
+  ASSERT_EQ(d.Series.size(), 1u);
+  EXPECT_EQ(d.Series[0].Value, ResponseOf(other, d.Series[0].F).GroupDelay);
+
+  const ResponsePicture z =
+      BuildResponsePicture(requirement, {{&row, &other}}, PlotView::PoleZero, FrequencyScale::Linear);
+  ASSERT_EQ(z.Series.size(), 1u);
+  int poles = 0;
+  for (const PlotRoot& r : z.Series[0].Poles) poles += r.Multiplicity;
+  EXPECT_EQ(static_cast<std::size_t>(poles), other.Poles.size());
+  ASSERT_FALSE(z.Series[0].Poles.empty());
+  EXPECT_TRUE(std::any_of(other.Poles.begin(), other.Poles.end(), [&](const std::complex<double>& p) {
+    return p.real() == z.Series[0].Poles[0].Re && p.imag() == z.Series[0].Poles[0].Im;
+  }));
+
+  VariantFilter missing;
+  missing.Variant = 1;
+  missing.Reason = "no filter here";
+  const ResponsePicture n =
+      BuildResponsePicture(requirement, {{&row, &missing}}, PlotView::Attenuation, FrequencyScale::Logarithmic);
+  EXPECT_TRUE(n.Series.empty());
+  EXPECT_EQ(n.Notes, std::vector<std::string>{"Вариант 1: no filter here"});
 }
 
 // A curve of a large filter, which the plot evaluates in slices on several threads (on a

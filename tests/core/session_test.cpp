@@ -137,6 +137,67 @@ TEST(Session, FilterIsSynthesizedOncePerDesignAndVariant) {
   EXPECT_NE(higher.Sections.size(), first.Sections.size());
 }
 
+// Which commands keep the design on screen, and with it the filters already synthesized
+// (the same objects, nothing made again), and which make a new one. A view that asked for
+// variant 3 before the command asks again after it.
+struct KeepCase {
+  const char* name;
+  void (*command)(Session& s);
+  bool keeps;
+};
+const KeepCase kKeeps[] = {
+    {"clickAnotherVariantAndBack", [](Session& s) { s.ClickVariant(5, false), s.ClickVariant(3, false); }, true},
+    {"overlayAndDropAVariant", [](Session& s) { s.ClickVariant(7, true), s.ClickVariant(7, true); }, true},
+    {"otherToleranceSystem", [](Session& s) { s.SetChoices({Bandpass, ZolotarevCauer, Digital, DpDs}); }, true},
+    {"typedButNotRun", [](Session& s) { s.SetTyped(Texts("0.5", "40", "800", "1000", "2000", "2500", "8000")); },
+     true},
+    {"rejectedOfTheSameChoices",
+     [](Session& s) {
+       s.SetTyped(Texts("1", "40", "800", "700", "2000", "2500", "8000"));
+       EXPECT_FALSE(s.Run(RunFromTable).Designed);
+     },
+     true},
+    {"orderChange", [](Session& s) { EXPECT_TRUE(s.ChangeOrder(10).Designed); }, false},
+    {"sameRequirementRunAgain", [](Session& s) { EXPECT_TRUE(s.Run(RunFromTable).Designed); }, false},
+    {"rejectedOfAnotherKind",
+     [](Session& s) {
+       s.SetChoices({Lowpass, ZolotarevCauer, Digital, Decibels});
+       s.SetTyped(Texts("1", "40", "800", "700", "", "", "8000"));
+       EXPECT_FALSE(s.Run(RunFromTable).Designed);
+     },
+     false},
+};
+
+class SessionDesignKept : public ::testing::TestWithParam<KeepCase> {};
+
+TEST_P(SessionDesignKept, FiltersLiveAsLongAsTheirDesign) {
+  const KeepCase& c = GetParam();
+  Session s = AcceptedWorked();
+  const std::uint64_t design = s.DesignNumber();
+  const VariantFilter* cached = &s.FilterOf(3);
+  ASSERT_TRUE(cached->Available) << cached->Reason;
+  const int made = s.SynthesisCount();
+  c.command(s);
+  EXPECT_EQ(s.DesignNumber() == design, c.keeps);
+  if (c.keeps) {
+    EXPECT_EQ(&s.FilterOf(3), cached);
+    EXPECT_EQ(s.SynthesisCount(), made);
+  } else if (s.RowsShown()) {
+    // The new design's filter is made from the new rows, once.
+    const VariantFilter& again = s.FilterOf(3);
+    EXPECT_EQ(s.SynthesisCount(), made + 1);
+    EXPECT_EQ(&s.FilterOf(3), &again);
+    EXPECT_EQ(s.SynthesisCount(), made + 1);
+  } else {
+    // No rows: nothing of the design before is handed out as the filter of a variant.
+    EXPECT_EQ(s.SynthesisCount(), made);
+    EXPECT_FALSE(s.Designed().has_value());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SessionDesignKept, ::testing::ValuesIn(kKeeps),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 TEST(Session, OrderChangeIsIgnoredWhileDisarmed) {
   Session s = AcceptedWorked();
   s.Observe([&s](std::uint32_t changes) {
@@ -318,6 +379,61 @@ TEST_P(SessionFileOrder, ShownIsDesigned) {
   EXPECT_EQ(answer.OrderNote, expected.empty() ? expected : expected + std::to_string(GetParam().shown));
 }
 INSTANTIATE_TEST_SUITE_P(Table, SessionFileOrder, ::testing::ValuesIn(kFileOrders),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// The typing in the order box ends: an odd band order typed (designed meanwhile at the
+// even order below) becomes the even order above, designed and said; every other value
+// was designed as typed and stays. Reference: the worked bandpass, minimal box order 8.
+struct TypedOrderCase {
+  const char* name;
+  FilterKind kind;
+  int typed;  // the box's value when the typing ended
+  int shown;  // the box's order after it, 2N of the design (N for lowpass)
+  bool said;  // the note BoxOrderMadeEven + shown
+};
+const TypedOrderCase kTypedOrders[] = {
+    {"oddBandpassGoesUp", FilterKind::Bandpass, 11, 12, true},
+    {"oddBandstopGoesUp", FilterKind::Bandstop, 9, 10, true},
+    {"oddBelowTheMaximumGoesToIt", FilterKind::Bandpass, 999, 1000, true},
+    {"evenBandOrderStays", FilterKind::Bandpass, 10, 10, false},
+    {"oddLowpassOrderStays", FilterKind::Lowpass, 7, 7, false},
+};
+class SessionTypedOrder : public ::testing::TestWithParam<TypedOrderCase> {};
+TEST_P(SessionTypedOrder, EndsAtTheOrderDesigned) {
+  const TypedOrderCase& c = GetParam();
+  Session s('.');
+  s.SetChoices({c.kind, ZolotarevCauer, Digital, Decibels});
+  RequirementTexts t = c.kind == FilterKind::Lowpass ? Texts("1", "40", "1000", "1500", "", "", "8000") : kWorked;
+  ASSERT_TRUE(s.Run(RunFromDialog, t).Designed);
+  ASSERT_LT(s.OrderBox().Minimum, c.typed);
+  s.ChangeOrder(c.typed);
+  const std::vector<VariantRow> asTyped = s.Rows();
+  Recorder r(s);
+  const SessionRun run = s.FinishOrderEntry(c.typed);
+  EXPECT_EQ(run.Designed, c.said);
+  EXPECT_EQ(s.ShownOrder(), c.shown);
+  EXPECT_EQ(s.State.Order, c.kind == FilterKind::Lowpass ? c.shown : c.shown / 2);
+  const std::string note = std::string(messages::BoxOrderMadeEven) + std::to_string(c.shown);
+  EXPECT_EQ(run.Note.value_or(""), c.said ? note : "");
+  if (c.said) {
+    EXPECT_EQ(s.Note().value_or(""), note);
+    ASSERT_EQ(r.Told.size(), 1u);
+    EXPECT_TRUE(r.Told[0] & ChangedDesign);
+    EXPECT_TRUE(r.Told[0] & ChangedNote);
+    // The rows are those a step of the box to that order gives.
+    Session stepped('.');
+    stepped.SetChoices(s.Current());
+    ASSERT_TRUE(stepped.Run(RunFromDialog, t).Designed);
+    stepped.ChangeOrder(c.shown);
+    ASSERT_EQ(s.Rows().size(), stepped.Rows().size());
+    for (size_t i = 0; i < s.Rows().size(); ++i) EXPECT_EQ(s.Rows()[i].Cells, stepped.Rows()[i].Cells) << i;
+  } else {
+    EXPECT_TRUE(r.Told.empty());
+    ASSERT_EQ(s.Rows().size(), asTyped.size());
+    for (size_t i = 0; i < asTyped.size(); ++i) EXPECT_EQ(s.Rows()[i].Cells, asTyped[i].Cells) << i;
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Table, SessionTypedOrder, ::testing::ValuesIn(kTypedOrders),
                          [](const auto& i) { return std::string(i.param.name); });
 
 // An order the box cannot hold is refused as the batch refuses it (it was opened at 1000).

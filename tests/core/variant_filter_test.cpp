@@ -219,7 +219,7 @@ TEST_P(VariantFilterMeetsRow, AtItsEdgesOnADenseGridAndWithStablePoles) {
 INSTANTIATE_TEST_SUITE_P(WorkedRequirements, VariantFilterMeetsRow, ::testing::ValuesIn(AllDesigns()),
                          [](const auto& i) { return Name(i.param); });
 
-// Zolotarev-Cauer rows whose A the design tables (with their ten-digit π) put a hair above
+// Zolotarev-Cauer rows whose A the order formulas (with TenDigitPi) put a hair above
 // what the degree equation gives at the row's ripple and edges: the filter keeps the
 // row's A at its stopband edge, its ripple within 1e-9 dB plus 1e-9 of R.
 // Reference: the degree equation itself (engine::EllipticStopbandAttenuation at the row's

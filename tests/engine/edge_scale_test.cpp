@@ -28,7 +28,7 @@ struct ScaleCase {
 };
 
 // Requirements whose results at unit scale are all present (the searches of every variant
-// find their edge): the worked examples of the README and the design tables, a digital
+// find their edge): the worked examples of the README, further ones of every kind, a digital
 // (pre-warped) edge set, a high order and a narrow transition band.
 const ScaleCase kCases[] = {
     {"lowpassZolotarev", Lowpass, ZolotarevCauer, {1000, 2000, 0, 0}, 1, 40, 0},

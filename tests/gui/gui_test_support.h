@@ -149,6 +149,9 @@ inline void X11KeyClick(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modi
   if (key == Qt::Key_Backspace) text = QStringLiteral("\b");
   if (key == Qt::Key_Space) text = QStringLiteral(" ");
   if (key == Qt::Key_Return || key == Qt::Key_Enter) text = QStringLiteral("\r");
+  if (key == Qt::Key_Tab) text = QStringLiteral("\t");
+  if (key >= Qt::Key_0 && key <= Qt::Key_9 && !(modifiers & Qt::ControlModifier))
+    text = QString(QChar(static_cast<char16_t>('0' + (key - Qt::Key_0))));
   // A letter with Ctrl types its control character.
   if (key >= Qt::Key_A && key <= Qt::Key_Z && (modifiers & Qt::ControlModifier))
     text = QString(QChar(static_cast<char16_t>(key - Qt::Key_A + 1)));

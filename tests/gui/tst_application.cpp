@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPointer>
 #include <QWindow>
 #include <QXmlStreamReader>
@@ -50,6 +52,7 @@ class TestApplication : public QObject {
   void desktopFileNameIsTheInstalledDesktopEntry();
   void qtsOwnButtonsSpeakRussian_data();
   void qtsOwnButtonsSpeakRussian();
+  void messageBoxOkIsSpelledAsTheSamplingDialogs();
 };
 
 void TestApplication::qtsOwnButtonsSpeakRussian_data() {
@@ -68,6 +71,22 @@ void TestApplication::qtsOwnButtonsSpeakRussian() {
   QFETCH(QString, text);
   QDialogButtonBox box(static_cast<QDialogButtonBox::StandardButton>(button));
   QCOMPARE(box.button(static_cast<QDialogButtonBox::StandardButton>(button))->text().remove(QLatin1Char('&')), text);
+}
+
+// The message boxes said Qt's "OK" beside the sampling dialog's "Ok": one spelling.
+void TestApplication::messageBoxOkIsSpelledAsTheSamplingDialogs() {
+  Windows w;
+  const QString samplingOk = w.Sampling().findChild<QPushButton*>(QStringLiteral("Button1"))->text();
+  QStringList buttons;
+  QTimer::singleShot(0, [&buttons] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    for (QAbstractButton* b : box->buttons()) buttons << b->text().remove(QLatin1Char('&'));
+    box->button(QMessageBox::Ok)->click();
+  });
+  ShowModalMessageBox(&w.Main(), QStringLiteral("сообщение"));
+  QCOMPARE(buttons, QStringList{samplingOk});
+  QCOMPARE(samplingOk, QStringLiteral("Ok"));
 }
 
 void TestApplication::titleAndWindowSet() {

@@ -235,6 +235,31 @@ void TestCoefficientsWindow::savedCsvAndJsonAreTheCommandLinesAndReadBack() {
     }
   }
   QCOMPARE(read, shown);
+  // A script reads the file as it is: numpy.loadtxt after the one caption line gives the
+  // variant, the section and the six coefficients of each section, exactly as shown.
+  QProcess python;
+  python.start(QStringLiteral(KALVORIN_PYTHON),
+               {QStringLiteral("-c"),
+                QStringLiteral("import sys, numpy\n"
+                               "m = numpy.loadtxt(sys.argv[1], delimiter=',', skiprows=1, ndmin=2)\n"
+                               "print(m.shape[0], m.shape[1])\n"
+                               "for row in m: print(' '.join(repr(float(x)) for x in row))"),
+                csv});
+  QVERIFY(python.waitForFinished(60000));
+  QCOMPARE(python.exitCode(), 0);
+  const QList<QByteArray> lines = python.readAllStandardOutput().trimmed().split('\n');
+  QCOMPARE(lines.front(), QByteArray::number(shown.size()) + " 8");
+  QVector<QVector<double>> loaded;
+  for (qsizetype r = 1; r < lines.size(); ++r) {
+    const QList<QByteArray> numbers = lines[r].split(' ');
+    QCOMPARE(numbers.size(), 8);
+    QCOMPARE(numbers[0].toDouble(), 1.0);
+    QCOMPARE(numbers[1].toDouble(), double(r));
+    QVector<double> row;
+    for (int i = 2; i < 8; ++i) row << numbers[i].toDouble();
+    loaded << row;
+  }
+  QCOMPARE(loaded, shown);
 }
 
 void TestCoefficientsWindow::pythonLineIsTheCommandLines() {

@@ -98,6 +98,8 @@ class TestMainWindow : public QObject {
   void orderBoxStepsByTwoForBandpass();
   void orderBoxTypedTextRunsOrderOnlyDesign();
   void orderBoxShowsMinimalOrderAboveThousand();
+  void oddOrderTypedForABandKindShowsTheEvenOrderDesigned_data();
+  void oddOrderTypedForABandKindShowsTheEvenOrderDesigned();
   void orderBoxFocusOutAfterTypedSmallerOrderGoesBackToMinimumNotPreviousValue_data();
   void orderBoxFocusOutAfterTypedSmallerOrderGoesBackToMinimumNotPreviousValue();
   void enteredSamplingFrequencyIsKept();
@@ -756,6 +758,60 @@ void TestMainWindow::orderBoxShowsMinimalOrderAboveThousand() {
   QVERIFY(m.State.Order < 1000);
   QCOMPARE(spin->maximum(), 1000);
   QCOMPARE(spin->value(), m.State.Order);
+}
+
+void TestMainWindow::oddOrderTypedForABandKindShowsTheEvenOrderDesigned_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<int>("ending");  // the key that ends the typing, or an arrow stepped from it
+  QTest::addColumn<int>("shownAbove");  // the box's order after it, above the typed odd one
+  QTest::newRow("bandpass, Enter") << 2 << int(Qt::Key_Return) << 1;
+  QTest::newRow("bandstop, Enter") << 3 << int(Qt::Key_Return) << 1;
+  QTest::newRow("bandpass, Tab") << 2 << int(Qt::Key_Tab) << 1;
+  QTest::newRow("bandpass, arrow up") << 2 << int(Qt::Key_Up) << 1;
+  QTest::newRow("bandstop, arrow down") << 3 << int(Qt::Key_Down) << -1;
+}
+
+// Box 13 over a table designed at 12: an odd order typed for a band kind designed the
+// even order below it. Typed with the keys as X11 delivers them (digits and Enter with
+// their texts), it ends at the even order the table is designed at.
+void TestMainWindow::oddOrderTypedForABandKindShowsTheEvenOrderDesigned() {
+  QFETCH(int, kind);
+  QFETCH(int, ending);
+  QFETCH(int, shownAbove);
+  Windows w;
+  TForm1& m = w.Main();
+  Select(m.ComboBox1, kind);
+  AcceptThroughDialog(w, Num("1"), Num("40"), {Num("800"), Num("1000"), Num("2000"), Num("2500")}, Num("8000"));
+  QTRY_VERIFY(!w.Dialog().isVisible());
+  QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
+  QSpinBox* spin = m.CSpinEdit1;
+  QCOMPARE(spin->singleStep(), 2);
+  const int odd = spin->minimum() + 5;
+  QVERIFY(odd % 2 != 0 && odd < 100);
+  m.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&m));
+  spin->setFocus();
+  QTRY_VERIFY(spin->hasFocus());
+  X11KeyClick(spin, Qt::Key_A, Qt::ControlModifier);
+  for (const QChar digit : QString::number(odd)) X11KeyClick(spin, Qt::Key(Qt::Key_0 + digit.digitValue()));
+  QCOMPARE(spin->text(), QString::number(odd));
+  X11KeyClick(spin, Qt::Key(ending));
+  const int shown = odd + shownAbove;
+  QTRY_COMPARE(spin->text(), QString::number(shown));
+  QCOMPARE(spin->value(), shown);
+  QCOMPARE(2 * m.State.Order, shown);
+  // The table holds that order's rows: the same as the order reached by a step.
+  const QStringList rows = AllVariantTexts(w.Table());
+  if (ending == Qt::Key_Return || ending == Qt::Key_Tab)
+    QCOMPARE(w.Find<QStatusBar>("StatusBar")->currentMessage(),
+             FromCore(kalvorin::core::messages::BoxOrderMadeEven) + QString::number(shown));
+  spin->setFocus();
+  QTRY_VERIFY(spin->hasFocus());
+  X11KeyClick(spin, Qt::Key_Up);
+  X11KeyClick(spin, Qt::Key_Down);
+  QCOMPARE(spin->value(), shown);
+  QCOMPARE(AllVariantTexts(w.Table()), rows);
+  QVERIFY(w.Messages.isEmpty());
 }
 
 void TestMainWindow::orderBoxFocusOutAfterTypedSmallerOrderGoesBackToMinimumNotPreviousValue_data() {

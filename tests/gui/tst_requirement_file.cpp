@@ -319,7 +319,7 @@ void TestRequirementFile::savedFileIsTheBatchLineWithAVersion() {
 
 void TestRequirementFile::badFileLeavesTheWindowUnchanged_data() {
   using namespace kalvorin::core;
-  QTest::addColumn<QByteArray>("content");  // empty: the path names a directory
+  QTest::addColumn<QByteArray>("content");  // null: the path names a directory
   QTest::addColumn<QString>("reason");
   // The reasons are the file reader's and the checker's own texts.
   QTest::newRow("not JSON") << QByteArray("kind = bandpass") << FromCore(messages::ObjectNotJson) + "1)";
@@ -333,6 +333,8 @@ void TestRequirementFile::badFileLeavesTheWindowUnchanged_data() {
       << FromCore(messages::FileNewerVersion) + "7" + FromCore(messages::FileNewerVersionMiddle) + "1" +
              FromCore(messages::FileNewerVersionSuffix);
   QTest::newRow("directory") << QByteArray() << FromCore(messages::FileIsDirectory);
+  QTest::newRow("empty file") << QByteArray("") << FromCore(messages::FileEmpty);
+  QTest::newRow("blanks only") << QByteArray(" \n\t\r\n") << FromCore(messages::FileEmpty);
   QTest::newRow("rejected requirement")
       << QByteArray(R"({"version":1,"kind":"lowpass","approx":"chebyshev","system":"dA,A0","passband":"1",)"
                     R"("stopband":"40","edges":["2000","1000"]})")
@@ -350,7 +352,7 @@ void TestRequirementFile::badFileLeavesTheWindowUnchanged() {
   const kalvorin::engine::DesignState state = w.Main().State;
 
   QString path = dir.path();  // a directory cannot be read as a file
-  if (!content.isEmpty()) {
+  if (!content.isNull()) {
     path = Path("bad.kalvorin.json");
     WriteFile(path, content);
   }

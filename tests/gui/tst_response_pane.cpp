@@ -17,6 +17,7 @@
 #include "core/messages.h"
 #include "core/variant_rows.h"
 #include "design_file_support.h"
+#include "gui/coefficients_window.h"
 #include "gui/response_pane.h"
 
 using namespace kalvorin::gui;
@@ -97,6 +98,8 @@ class TestResponsePane : public QObject {
   void clickSelectsAndCtrlClickOverlays();
   void lowpassDropsTheVariantsItHasNot();
   void rejectedRequirementKeepsThePlot();
+  void rejectedRequirementKeepsTheCurvesOfTheRowsOnScreen();
+  void curvesAreTheSessionsFiltersSynthesizedOnce();
   void unchangedDesignIsNotSynthesizedAndDrawnAgain();
   void toleranceSwitchKeepsTheMaskInDecibels();
 
@@ -311,6 +314,46 @@ void TestResponsePane::rejectedRequirementKeepsThePlot() {
   QCOMPARE(Drawn(w.Main().Pane)->series(), before);
   QCOMPARE(BoundsOf(SeriesNamed(Drawn(w.Main().Pane), QStringLiteral("MaskPassband"))[0]).v0, passband);
   QCOMPARE(w.Main().PlottedVariants, std::vector<int>{2});
+}
+
+void TestResponsePane::rejectedRequirementKeepsTheCurvesOfTheRowsOnScreen() {
+  Windows w;
+  QVERIFY(OpenDesign(w, dir, WorkedBandpass));
+  ResponsePane* pane = w.Main().Pane;
+  ReplaceCellText(w.Table(), RequirementCell(Field::Second), Num("0.5"));
+  PressEnter(w.Table());
+  QCOMPARE(w.TakeMessages().size(), 1);
+  // The rows of the last accepted requirement stay on screen; a variant clicked now is
+  // drawn from its row there, whatever the rejected run left in the record.
+  const QString shown = w.Table().Text(VariantCell(4, Field::First));
+  QVERIFY(shown != FromCore(kalvorin::core::messages::Unavailable));
+  ClickVariant(w, 4);
+  ClickVariant(w, 11, Qt::ControlModifier);
+  QCOMPARE(w.Main().PlottedVariants, (std::vector<int>{4, 11}));
+  QCOMPARE(CurveNames(Drawn(pane)), (QStringList{QStringLiteral("Вариант 4"), QStringLiteral("Вариант 11")}));
+  QCOMPARE(pane->Notes->text(), QString());
+}
+
+void TestResponsePane::curvesAreTheSessionsFiltersSynthesizedOnce() {
+  Windows w;
+  QVERIFY(OpenDesign(w, dir, WorkedBandpass));
+  ResponsePane* pane = w.Main().Pane;
+  QVERIFY(Drawn(pane));
+  const int before = w.Main().Model.SynthesisCount();
+  // The first picture of a variant asks the session for its filter; every view after it,
+  // and the coefficients window, take the same one.
+  ClickVariant(w, 3);
+  QCOMPARE(CurveNames(Drawn(pane)), QStringList{QStringLiteral("Вариант 3")});
+  QCOMPARE(w.Main().Model.SynthesisCount(), before + 1);
+  for (int view = 0; view < pane->ViewBox->count(); ++view) {
+    pane->ViewBox->setCurrentIndex(view);
+    QVERIFY(Drawn(pane));
+  }
+  pane->LogScale->setChecked(false);
+  QVERIFY(Drawn(pane));
+  w.Main().ShowCoefficients();
+  QCOMPARE(w.Main().Model.SynthesisCount(), before + 1);
+  w.Main().Coefficients->hide();
 }
 
 void TestResponsePane::toleranceSwitchKeepsTheMaskInDecibels() {

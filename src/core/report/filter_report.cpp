@@ -23,12 +23,14 @@ namespace messages = core::messages;
 // its response. The first column is the variant number. A variant without a filter gets
 // one row with its reason. Coefficients, roots and response values are in their shortest
 // round-trip form: a script that reads the table gets the exact doubles.
-std::vector<std::vector<std::string>> FilterRows(const VariantReport& v, FilterForm form) {
+// With sectionsApart the sections (and the reason of a variant without a filter) are left
+// out: the sections' CSV holds them in one block of its own.
+std::vector<std::vector<std::string>> FilterRows(const VariantReport& v, FilterForm form, bool sectionsApart = false) {
   std::vector<std::vector<std::string>> rows;
   const std::string number = std::to_string(v.Number);
   const core::VariantFilter& f = *v.Filter;
   if (!f.Available) {
-    rows.push_back({number, f.Reason});
+    if (!sectionsApart) rows.push_back({number, f.Reason});
     return rows;
   }
   // The coefficients window's tables (coefficient_table.h), each row after the number.
@@ -37,7 +39,7 @@ std::vector<std::vector<std::string>> FilterRows(const VariantReport& v, FilterF
     row.insert(row.end(), cells.begin(), cells.end());
     return row;
   };
-  if (form == FilterForm::Sos) {
+  if (form == FilterForm::Sos && !sectionsApart) {
     const TextTable sections = SectionTable(f);
     rows.push_back(withFirst(std::string(messages::CaptionVariant), sections.Captions));
     if (!f.SectionsReason.empty()) rows.push_back({number, f.SectionsReason});
@@ -280,6 +282,40 @@ void WriteFilterCsv(std::ostream& out, const DesignReport& report) {
     WriteCsvRows(out, FilterRows(v, report.Form));
     WriteCsvRows(out, QuantizedSummary(v));
   }
+}
+
+void WriteSectionsCsv(std::ostream& out, const DesignReport& report) {
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> caption{std::string(messages::CaptionVariant)};
+  for (std::string& c : SectionTable(VariantFilter{}).Captions) caption.push_back(std::move(c));
+  rows.push_back(std::move(caption));
+  for (const VariantReport& v : report.Variants) {
+    if (!v.Filter || !v.Filter->Available) continue;
+    for (std::vector<std::string>& row : SectionTable(*v.Filter).Rows) {
+      row.insert(row.begin(), std::to_string(v.Number));
+      rows.push_back(std::move(row));
+    }
+  }
+  WriteCsvRows(out, rows);
+  for (const VariantReport& v : report.Variants) {
+    if (!v.Filter) continue;
+    const std::vector<std::vector<std::string>> further = FilterRows(v, report.Form, true);
+    const std::vector<std::vector<std::string>> summary = QuantizedSummary(v);
+    if (further.empty() && summary.empty()) continue;
+    out << "\r\n";
+    WriteCsvRows(out, further);
+    WriteCsvRows(out, summary);
+  }
+}
+
+std::vector<std::string> SectionsCsvNotes(const DesignReport& report) {
+  std::vector<std::string> notes;
+  for (const VariantReport& v : report.Variants) {
+    if (!v.Filter) continue;
+    const std::string& reason = v.Filter->Available ? v.Filter->SectionsReason : v.Filter->Reason;
+    if (!reason.empty()) notes.push_back("variant " + std::to_string(v.Number) + ": " + reason);
+  }
+  return notes;
 }
 
 void WriteScipy(std::ostream& out, const DesignReport& report) {

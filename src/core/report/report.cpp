@@ -210,6 +210,7 @@ std::string CsvField(const std::string& text) {
 }
 
 void WriteCsv(std::ostream& out, const DesignReport& report) {
+  if (report.Form == FilterForm::Sos) return WriteSectionsCsv(out, report);
   WriteCsvRows(out, TableRows(report));
   WriteFilterCsv(out, report);
 }

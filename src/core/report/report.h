@@ -91,8 +91,21 @@ void WriteAlignedRows(std::ostream& out, const std::vector<std::vector<std::stri
 // Rows of cells as RFC 4180 records.
 void WriteCsvRows(std::ostream& out, const std::vector<std::vector<std::string>>& rows);
 
-// The caption row, the requirement row and the variant rows as RFC 4180 records.
+// The caption row, the requirement row and the variant rows as RFC 4180 records, then
+// the filter blocks asked for; with the sections asked for (FilterForm::Sos), the
+// sections' CSV (WriteSectionsCsv) instead.
 void WriteCsv(std::ostream& out, const DesignReport& report);
+
+// The CSV of the sections: one caption record "Вариант,Звено,b0,b1,b2,a0,a1,a2", then
+// every section of the selected variants as numbers alone (variant, section, b0 .. a2),
+// so that numpy.loadtxt(path, delimiter=',', skiprows=1) reads the whole file as one
+// matrix; the variant rows are a file of their own (the CSV without a filter). A variant
+// without sections has no record (SectionsCsvNotes says why). The further blocks asked
+// for (the rounded sections, the responses) follow after the sections, each variant's
+// after an empty record, as in the CSV with the table.
+void WriteSectionsCsv(std::ostream& out, const DesignReport& report);
+// "variant N: reason" for each selected variant whose sections the sections' CSV lacks.
+std::vector<std::string> SectionsCsvNotes(const DesignReport& report);
 
 // One JSON object on one line.
 void WriteJson(std::ostream& out, const DesignReport& report);
