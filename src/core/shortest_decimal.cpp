@@ -658,10 +658,11 @@ Wide Product(Fixed128 g, std::uint64_t x) {
   return {static_cast<UInt128>(g.Hi) * x + static_cast<std::uint64_t>(low >> 64), static_cast<std::uint64_t>(low)};
 }
 
-// g·2^s for 0 <= s <= 5.
+// g·2^s for 1 <= s <= 5, word by word (no shift reaches across a whole word).
 Wide Shifted(Fixed128 g, int s) {
-  const UInt128 low = static_cast<UInt128>(g.Lo) << s;
-  return {(static_cast<UInt128>(g.Hi) << s) + static_cast<std::uint64_t>(low >> 64), static_cast<std::uint64_t>(low)};
+  const std::uint64_t top = g.Hi >> (64 - s);
+  const std::uint64_t middle = (g.Hi << s) | (g.Lo >> (64 - s));
+  return {(static_cast<UInt128>(top) << 64) | middle, g.Lo << s};
 }
 
 Wide Plus(Wide a, Wide b) {
