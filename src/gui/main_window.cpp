@@ -46,6 +46,7 @@
 #include "gui/requirements_dialog.h"
 #include "gui/sampling_dialog.h"
 #include "gui/widget_helpers.h"
+#include "gui/window_geometry.h"
 
 namespace kalvorin::gui {
 
@@ -319,7 +320,9 @@ QSize TForm1::sizeHint() const {
   hint.rheight() += std::max(0, work.height() - area.height());
   hint.rwidth() = std::max(hint.width(), work.width() + layout()->contentsMargins().left() +
                                              layout()->contentsMargins().right());
-  if (const QScreen* screen = this->screen()) hint = hint.boundedTo(screen->availableGeometry().size());
+  // The window with its frame fits the screen (at QT_SCALE_FACTOR=2 on 1400×1000 the
+  // client area alone used to take the whole screen, the frame's bottom off it).
+  if (const QScreen* screen = this->screen()) hint = hint.boundedTo(ClientRoom(*this, *screen));
   return hint;
 }
 
