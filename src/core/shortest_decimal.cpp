@@ -794,8 +794,8 @@ ShortDecimal ShortestDecimalOf(double v) {
       d = {s + static_cast<std::uint64_t>(upInside), k};
     } else {
       // Both in R_v: the nearer, s on a tie when s is even.
-      const std::uint64_t middle = 4 * s + 2;
-      const bool up = vMiddle > middle || (vMiddle == middle && (s & 1) != 0);
+      const std::uint64_t halfway = 4 * s + 2;
+      const bool up = vMiddle > halfway || (vMiddle == halfway && (s & 1) != 0);
       d = {s + static_cast<std::uint64_t>(up), k};
     }
   }
