@@ -33,7 +33,10 @@ void AppendError(std::string& out, long lineNumber, std::string_view message) {
 void AppendAnswer(std::string& out, std::string_view line, long lineNumber, bool& designed, core::AnswerFields fields,
                   const Reserve* reserve) {
   designed = false;
-  core::RequirementReading reading = core::ReadRequirementObject(line);
+  // The answer is JSON, which shows no requirement cell: a number's text is made only
+  // where something asks for it.
+  core::RequirementReading reading =
+      core::ReadRequirementObject(line, core::ObjectSource::BatchLine, core::NumberTexts::OnDemand);
   if (!reading.Value) return AppendError(out, lineNumber, reading.Message);
   RequirementInput& input = *reading.Value;
   // A line that does not say what its answer holds answers in the batch's form, checked
@@ -112,8 +115,7 @@ BatchSummary RunBatch(ByteSource& in, ByteSink& out, int jobs, core::AnswerField
 BatchSummary RunBatch(std::istream& in, std::ostream& out, int jobs, core::AnswerFields fields) {
   StreamSource source(in);
   // The process's standard output is written through its descriptor: no copy into the
-  // stream's buffer, runs gathered into one writev, and a regular file written at the
-  // answers' places from several threads.
+  // stream's buffer, and the answers of many chunks handed to the kernel in one writev.
   if (&out == &std::cout) {
     out.flush();
     DescriptorSink sink(STDOUT_FILENO);

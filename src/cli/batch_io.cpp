@@ -6,8 +6,6 @@
 #include <istream>
 #include <ostream>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -51,21 +49,6 @@ bool ByteSink::WriteRuns(std::span<const std::string_view> runs) {
   return true;
 }
 
-bool ByteSink::WriteAt(std::string_view, std::uint64_t) { return false; }
-
-bool ByteSink::Seal(std::uint64_t) { return true; }
-
-DescriptorSink::DescriptorSink(int fd) : fd_(fd) {
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
-  const int flags = fcntl(fd, F_GETFL);
-  if (flags < 0 || (flags & O_APPEND) != 0) return;  // appended writes ignore their offset
-  const off_t position = lseek(fd, 0, SEEK_CUR);
-  if (position < 0) return;
-  start_ = static_cast<std::uint64_t>(position);
-  positioned_ = true;
-}
-
 bool DescriptorSink::Write(std::string_view bytes) {
   const std::string_view runs[] = {bytes};
   return WriteRuns(runs);
@@ -100,26 +83,6 @@ bool DescriptorSink::WriteRuns(std::span<const std::string_view> runs) {
       pieces.front().iov_len -= done;
     }
   }
-}
-
-bool DescriptorSink::WriteAt(std::string_view bytes, std::uint64_t offset) {
-  if (!positioned_) return false;
-  while (!bytes.empty()) {
-    const ssize_t n = pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(start_ + offset));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-    offset += static_cast<std::uint64_t>(n);
-  }
-  return true;
-}
-
-bool DescriptorSink::Seal(std::uint64_t total) {
-  if (!positioned_) return true;
-  return lseek(fd_, static_cast<off_t>(start_ + total), SEEK_SET) >= 0;
 }
 
 bool StreamSink::Write(std::string_view bytes) {

@@ -5,7 +5,6 @@
 // newline without being kept, so memory stays bounded whatever the input holds.
 
 #include <cstddef>
-#include <cstdint>
 #include <iosfwd>
 #include <span>
 #include <string>
@@ -38,31 +37,18 @@ class ByteSink {
   // Several runs, in order, as one write where the sink can (writev); by default one
   // Write each.
   virtual bool WriteRuns(std::span<const std::string_view> runs);
-  // Whether WriteAt may be used: the sink is a regular file at a known position, not
-  // opened for appending, so runs can be written at their places from several threads at
-  // once and the kernel's copying of them does not queue behind one writer.
-  virtual bool Positioned() const { return false; }
-  // The bytes at offset bytes past the position the sink was at when it was made, from any
-  // thread; then Seal(total) once, after the last of them, puts the position after them.
-  virtual bool WriteAt(std::string_view bytes, std::uint64_t offset);
-  virtual bool Seal(std::uint64_t total);
 };
 
 // A file descriptor as a sink (standard output of the batch): every write repeated until
 // it is whole (a pipe or a signal may take part of it), runs gathered into one writev.
 class DescriptorSink : public ByteSink {
  public:
-  explicit DescriptorSink(int fd);
+  explicit DescriptorSink(int fd) : fd_(fd) {}
   bool Write(std::string_view bytes) override;
   bool WriteRuns(std::span<const std::string_view> runs) override;
-  bool Positioned() const override { return positioned_; }
-  bool WriteAt(std::string_view bytes, std::uint64_t offset) override;
-  bool Seal(std::uint64_t total) override;
 
  private:
   int fd_;
-  bool positioned_ = false;
-  std::uint64_t start_ = 0;  // the file position when the sink was made
 };
 
 // A standard stream as a source: std::cin, a file opened for --batch, a string stream.

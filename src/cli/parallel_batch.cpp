@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -25,8 +24,11 @@ constexpr std::size_t ChunkLines = 16;
 constexpr std::size_t ChunkBytes = 256 * 1024;
 // Chunks in flight per thread: enough that no thread waits for the serial ends.
 constexpr int ChunksPerJob = 4;
-// A sink that is not a positioned file gets the answers of consecutive chunks in one
-// writev once this much has gathered (or sooner, where the input pauses or ends).
+// The answers of consecutive chunks go to the sink in one writev once this much has
+// gathered (or sooner, where the input pauses or ends). Writes into one file do not run
+// in parallel in the kernel (a regular file's writes hold its inode's lock), so writes at
+// their offsets from the answering threads only make those threads wait for each other;
+// one large write from the in-order stage keeps them answering.
 constexpr std::size_t GatherBytes = 1024 * 1024;
 // The most bytes a reused line keeps allocated.
 constexpr std::size_t KeptCapacity = 16 * 1024;
@@ -39,7 +41,6 @@ struct Chunk {
   std::string Answers;     // whole answer lines
   long Designed = 0;
   long Errors = 0;
-  std::uint64_t Offset = 0;  // where the answers go in a positioned sink
   long Sequence = 0;         // 0, 1, 2, ... in input order
   long Reserved = 0;         // response values reserved for its answers
 };
@@ -128,9 +129,7 @@ BatchSummary RunParallelBatch(ByteSource& in, ByteSink& out, int jobs, const Lin
   ResponseGate gate(responseValuesInFlight);
   long nextSequence = 0;
   std::atomic<bool> outputFailed = false;
-  const bool positioned = out.Positioned();
-  std::uint64_t placed = 0;  // bytes of the answers placed so far (positioned sink)
-  // Chunks whose answers wait for one gathered write (sink that is not positioned).
+  // Chunks whose answers wait for one gathered write.
   std::vector<std::unique_ptr<Chunk>> gathered;
   std::size_t gatheredBytes = 0;
   auto writeGathered = [&] {
@@ -196,36 +195,20 @@ BatchSummary RunParallelBatch(ByteSource& in, ByteSink& out, int jobs, const Lin
     return chunk;
   };
 
-  // Serial, in order: the counts added up, and the answers given their place — an offset
-  // in a positioned sink, else a place in the next gathered write. Only this stage is
-  // serial; it copies nothing. Returns the chunk when the last stage writes it.
-  auto place = [&](Chunk* raw) -> Chunk* {
+  // Serial, in order: the counts added up, and the answers given their place in the next
+  // gathered write, which hands them to the kernel in place (writev: the chunks' own
+  // texts, not copied into one).
+  auto place = [&](Chunk* raw) {
     std::unique_ptr<Chunk> chunk(raw);
     // Every line read was answered, written or not: the counts add up to the lines.
     summary.Designed += chunk->Designed;
     summary.Errors += chunk->Errors;
     gate.Placed(*chunk);
-    if (positioned) {
-      chunk->Offset = placed;
-      placed += chunk->Answers.size();
-      return chunk.release();
-    }
     gatheredBytes += chunk->Answers.size();
     // Answers that hold reserved values are written at once: their values leave then.
     const bool flush = chunk->FlushAfter || gatheredBytes >= GatherBytes || chunk->Reserved > 0;
     gathered.push_back(std::move(chunk));
     if (flush) writeGathered();
-    return nullptr;
-  };
-
-  // Parallel: a positioned sink's answers written at their offsets, so the kernel copies
-  // the chunks into the file on as many threads as answer them.
-  auto store = [&](Chunk* raw) {
-    if (raw == nullptr) return;
-    std::unique_ptr<Chunk> chunk(raw);
-    if (!outputFailed.load() && !out.WriteAt(chunk->Answers, chunk->Offset)) outputFailed.store(true);
-    gate.Written(*chunk);
-    pool.Give(std::move(chunk));
   };
 
   tbb::task_arena arena(jobs);
@@ -233,11 +216,9 @@ BatchSummary RunParallelBatch(ByteSource& in, ByteSink& out, int jobs, const Lin
     tbb::parallel_pipeline(static_cast<std::size_t>(jobs * ChunksPerJob),
                            tbb::make_filter<void, Chunk*>(tbb::filter_mode::serial_in_order, read) &
                                tbb::make_filter<Chunk*, Chunk*>(tbb::filter_mode::parallel, answer) &
-                               tbb::make_filter<Chunk*, Chunk*>(tbb::filter_mode::serial_in_order, place) &
-                               tbb::make_filter<Chunk*, void>(tbb::filter_mode::parallel, store));
+                               tbb::make_filter<Chunk*, void>(tbb::filter_mode::serial_in_order, place));
   });
   writeGathered();
-  if (positioned && !out.Seal(placed)) outputFailed.store(true);
   summary.InputFailed = reader.Failed();
   summary.OutputFailed = outputFailed.load();
   return summary;

@@ -30,12 +30,13 @@ using LineAnswer =
 inline constexpr long ResponseValuesInFlight = 4000000;
 
 // The batch on jobs threads: a serial reader cuts the input into chunks of lines, the
-// chunks are answered in parallel, and a serial writer writes their answers in input
-// order. At most a few chunks per thread are in flight, so memory stays bounded
-// whatever the input's length. A chunk ends early where the input has nothing more
-// ready, and its answers are written as soon as it and every chunk before it are done:
-// a caller that writes one line and waits gets its answer. The response values in flight
-// are bounded by ResponseValuesInFlight.
+// chunks are answered in parallel, each into a text of its own, and a serial writer hands
+// those texts to the sink in input order, many chunks in one gathered write. At most a
+// few chunks per thread are in flight, so memory stays bounded whatever the input's
+// length. A chunk ends early where the input has nothing more ready, and its answers are
+// written as soon as it and every chunk before it are done: a caller that writes one
+// line and waits gets its answer. The response values in flight are bounded by
+// ResponseValuesInFlight.
 BatchSummary RunParallelBatch(ByteSource& in, ByteSink& out, int jobs, const LineAnswer& answer,
                               long responseValuesInFlight = ResponseValuesInFlight);
 

@@ -2,9 +2,11 @@
 
 #include <cstddef>
 
+#include "core/format_number.h"
+
 namespace kalvorin::core {
 
-std::string JoinNames(const std::array<std::string_view, 4>& names) {
+std::string JoinNames(std::span<const std::string_view> names) {
   std::string joined;
   for (std::string_view name : names) {
     if (!joined.empty()) joined += '|';
@@ -13,9 +15,16 @@ std::string JoinNames(const std::array<std::string_view, 4>& names) {
   return joined;
 }
 
+std::string CellText(const std::string& text, const std::optional<double>& number) {
+  // A number's text is never empty: an empty text beside a number is one left to be made.
+  return number && text.empty() ? ShortestNumberText(*number) : text;
+}
+
 std::string EdgeText(const RequirementInput& requirement, int i) {
   const auto index = static_cast<std::size_t>(i);
-  return index < requirement.Edges.size() ? requirement.Edges[index] : std::string();
+  if (index >= requirement.Edges.size()) return std::string();
+  return CellText(requirement.Edges[index], index < requirement.EdgeNumbers.size() ? requirement.EdgeNumbers[index]
+                                                                                  : std::nullopt);
 }
 
 int EdgeCount(engine::FilterKind kind) { return engine::HasFourEdges(kind) ? 4 : 2; }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,7 +64,7 @@ inline constexpr long MaxResponseValues = 1000000;
 
 // A requirement as the object states it: the selector indexes and the texts of the
 // requirement cells, exactly as they were given (a JSON number stands for its shortest
-// round-trip text), and what to make of it.
+// round-trip text, which may be left to CellText to make), and what to make of it.
 struct RequirementInput {
   engine::FilterKind FilterKind = engine::FilterKind::Lowpass;
   engine::Approximation Approximation = engine::Approximation::Butterworth;
@@ -93,9 +94,14 @@ long ResponseValuesOf(const RequirementInput& requirement);
 std::optional<HeaderLayout> HeaderLayoutOf(std::string_view text);
 
 // "a|b|c|d", for messages and usage texts.
-std::string JoinNames(const std::array<std::string_view, 4>& names);
+std::string JoinNames(std::span<const std::string_view> names);
 
-// The text of the edge cell i (0 for F1): the given text, or empty when fewer were given.
+// The text of a cell: as given, or, for a number whose text was left to be made on demand
+// (requirement_object.h), its shortest round-trip text.
+std::string CellText(const std::string& text, const std::optional<double>& number);
+
+// The text of the edge cell i (0 for F1), as CellText gives it, or empty when fewer were
+// given.
 std::string EdgeText(const RequirementInput& requirement, int i);
 
 // How many band edges a filter kind takes: F1, F2 for lowpass and highpass, F1..F4 for

@@ -41,6 +41,7 @@ struct Scalar {
 // (an object, an array holding arrays or objects) are no value of any key; they are
 // parsed for their syntax and their depth only.
 struct KeyValue {
+  bool NumberTextsOnDemand = false;  // a fractional number's text is left to CellText (requirement_input.h)
   bool Present = false;
   bool IsArray = false;
   bool Nested = false;  // an object, or an array with a container inside
@@ -80,8 +81,13 @@ std::optional<double> CellNumber(const Scalar& s) {
 }
 
 // The cell text a value stands for, or nothing when it is neither a number nor a string.
-std::optional<std::string> CellText(const Scalar& s) {
+// Empty for a fractional number when its text is made on demand: the shortest text of its
+// double, which CellText(number) makes as NumberText does. (An integer's text is its
+// digits, not always the shortest text of its double — 100000, not 1e+05 — and is made
+// here.)
+std::optional<std::string> CellText(const Scalar& s, bool onDemand) {
   if (s.Kind == Scalar::Type::String) return s.Text;
+  if (onDemand && s.Kind == Scalar::Type::Float) return std::string();
   if (IsNumber(s)) return NumberText(s);
   return std::nullopt;
 }
@@ -153,7 +159,7 @@ std::optional<int> CountOf(const KeyValue& v, int lo, int hi) {
 
 using Fault = std::optional<std::string>;
 
-Fault ReadChoice(std::string_view key, const std::array<std::string_view, 4>& names, const KeyValue& v, int& index) {
+Fault ReadChoice(std::string_view key, std::span<const std::string_view> names, const KeyValue& v, int& index) {
   const auto found = (!v.IsArray && !v.Nested && v.Value.Kind == Scalar::Type::String) ? IndexOfName(names, v.Value.Text)
                                                                                           : std::nullopt;
   if (!found) return BadValue(key, QuotedValue(v) + std::string(messages::ObjectOneOf) + JoinNames(names));
@@ -170,7 +176,7 @@ Fault ReadKind(const KeyValue& v, RequirementInput& r) {
 
 Fault ReadApprox(const KeyValue& v, RequirementInput& r) {
   if (!v.IsArray && !v.Nested && v.Value.Kind == Scalar::Type::String &&
-      IndexOfName({AllApproximationsName, "", "", ""}, v.Value.Text) == 0) {
+      IndexOfName(std::array{AllApproximationsName}, v.Value.Text) == 0) {
     r.AllApproximations = true;
     return std::nullopt;
   }
@@ -188,7 +194,7 @@ Fault ReadSystem(const KeyValue& v, RequirementInput& r) {
 }
 
 Fault ReadTolerance(std::string_view key, const KeyValue& v, std::string& text, std::optional<double>& number) {
-  const auto cell = (v.IsArray || v.Nested) ? std::nullopt : CellText(v.Value);
+  const auto cell = (v.IsArray || v.Nested) ? std::nullopt : CellText(v.Value, v.NumberTextsOnDemand);
   if (!cell) return BadValue(key, messages::ObjectNumberOrText);
   text = *cell;
   number = CellNumber(v.Value);
@@ -220,7 +226,7 @@ Fault ReadEdges(const KeyValue& v, RequirementInput& r) {
   r.Edges.clear();
   r.EdgeNumbers = {};
   for (const Scalar& item : v.Items) {
-    const auto cell = CellText(item);
+    const auto cell = CellText(item, v.NumberTextsOnDemand);
     if (!cell) return BadValue("edges", messages::ObjectEdgeNumberOrText);
     if (r.Edges.size() < r.EdgeNumbers.size()) r.EdgeNumbers[r.Edges.size()] = CellNumber(item);
     r.Edges.push_back(*cell);
@@ -230,7 +236,7 @@ Fault ReadEdges(const KeyValue& v, RequirementInput& r) {
 
 Fault ReadSamplingFrequency(const KeyValue& v, RequirementInput& r) {
   if (v.IsNull()) return std::nullopt;
-  const auto cell = (v.IsArray || v.Nested) ? std::nullopt : CellText(v.Value);
+  const auto cell = (v.IsArray || v.Nested) ? std::nullopt : CellText(v.Value, v.NumberTextsOnDemand);
   if (!cell) return BadValue("fs", messages::ObjectNumberOrText);
   r.SamplingFrequency = *cell;
   r.SamplingFrequencyNumber = CellNumber(v.Value);
@@ -696,7 +702,7 @@ std::optional<std::string> CombinationFault(const RequirementInput& r) {
   return std::nullopt;
 }
 
-RequirementReading ReadRequirementObject(std::string_view text, ObjectSource source) {
+RequirementReading ReadRequirementObject(std::string_view text, ObjectSource source, NumberTexts numberTexts) {
   if (text.size() > MaxObjectBytes) return Refused(TooLongMessage());
   // A file with nothing in it but JSON's blanks says so, rather than "not JSON" at a byte
   // the user cannot see. (A blank batch line is the batch loop's business.)
@@ -717,6 +723,7 @@ RequirementReading ReadRequirementObject(std::string_view text, ObjectSource sou
   RequirementInput requirement;
   for (std::size_t i = 0; i < KeyCount; ++i) {
     if (!events.Values[i].Present) continue;
+    events.Values[i].NumberTextsOnDemand = numberTexts == NumberTexts::OnDemand;
     if (auto fault = Keys[i].Read(events.Values[i], requirement)) return Refused(std::move(*fault));
   }
   if (auto fault = CombinationFault(requirement)) return Refused(std::move(*fault));

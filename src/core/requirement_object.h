@@ -53,8 +53,14 @@ struct RequirementReading {
   std::string Message;  // the reason, when Value is empty
 };
 
+// Whether the text of a cell that came as a fractional number is made while reading
+// (Made), or left empty to be made when asked for (OnDemand: CellText and EdgeText of
+// requirement_input.h), for a reader that mostly needs only the number (the batch).
+enum class NumberTexts { Made, OnDemand };
+
 // Reads one requirement object from its text.
-RequirementReading ReadRequirementObject(std::string_view text, ObjectSource source = ObjectSource::BatchLine);
+RequirementReading ReadRequirementObject(std::string_view text, ObjectSource source = ObjectSource::BatchLine,
+                                         NumberTexts numberTexts = NumberTexts::Made);
 
 // One key's value given as a text (a command-line option): read by the same rule as the
 // key's value in an object, into `into`. The reason when it cannot be; an unknown key is

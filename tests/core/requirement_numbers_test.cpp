@@ -191,6 +191,20 @@ TEST(RequirementNumbers, NumberAndTextPathsAgree) {
         const CheckResult byNumber = Check(numbers);
         const CheckResult byText = Check(TextsOnly(*read.Value));
         EXPECT_EQ(Describe(byNumber), Describe(byText));
+        // Read with the numbers' texts left to be made on demand: the same texts when
+        // asked for, and the same verdict.
+        const RequirementReading lazy = ReadRequirementObject(line, ObjectSource::BatchLine, NumberTexts::OnDemand);
+        ASSERT_TRUE(lazy.Value) << lazy.Message;
+        const RequirementInput& r = *read.Value;
+        const RequirementInput& l = *lazy.Value;
+        EXPECT_EQ(CellText(l.Passband, l.PassbandNumber), r.Passband);
+        EXPECT_EQ(CellText(l.Stopband, l.StopbandNumber), r.Stopband);
+        for (int i = 0; i < b.edges; ++i) EXPECT_EQ(EdgeText(l, i), EdgeText(r, i));
+        EXPECT_EQ(l.SamplingFrequency.has_value(), b.digital);
+        if (b.digital) {
+          EXPECT_EQ(CellText(*l.SamplingFrequency, l.SamplingFrequencyNumber), *r.SamplingFrequency);
+        }
+        EXPECT_EQ(Describe(Check(RunInputsOf(l))), Describe(byText));
         // The same value typed as a JSON string goes the text path, with the same verdict.
         const RequirementReading typed = ReadRequirementObject(LineWith(b, cell, "\"" + std::string(number) + "\""));
         ASSERT_TRUE(typed.Value) << typed.Message;

@@ -28,6 +28,8 @@ constexpr char Separator = '.';
 core::RunInputs RunInputsOf(const RequirementInput& requirement) {
   core::RunInputs inputs;
   inputs.Separator = Separator;
+  // Only the full answer prints the table's cells.
+  inputs.WithCells = requirement.FieldsOrFull() == AnswerFields::Full;
   inputs.Current.FilterKind = requirement.FilterKind;
   inputs.Current.Approximation = requirement.Approximation;
   inputs.Current.ToleranceSystem = requirement.ToleranceSystem;
@@ -99,8 +101,9 @@ std::vector<std::string> CaptionsOf(const RequirementInput& requirement) {
 
 // The requirement row keeps the user's own texts, as the desktop's table does.
 std::vector<std::string> RequirementCellsOf(const RequirementInput& requirement) {
-  std::vector<std::string> cells{std::string(core::messages::CaptionRequirement), requirement.Passband,
-                                 requirement.Stopband};
+  std::vector<std::string> cells{std::string(core::messages::CaptionRequirement),
+                                 CellText(requirement.Passband, requirement.PassbandNumber),
+                                 CellText(requirement.Stopband, requirement.StopbandNumber)};
   for (int i = 0; i < EdgeCount(requirement.FilterKind); ++i) cells.push_back(EdgeText(requirement, i));
   return cells;
 }
