@@ -18,7 +18,7 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::optional<int> IndexOfName(const std::array<std::string_view, 4>& names, std::string_view name) {
+std::optional<int> IndexOfName(std::span<const std::string_view> names, std::string_view name) {
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (EqualIgnoringCase(names[i], name)) return static_cast<int>(i);
   }

@@ -93,7 +93,7 @@ RunOutcome RunDesign(int mode, const RunInputs& in, DesignState& s) {
     engine::DesignFilter(ch.FilterKind, ch.Approximation, s.F1, s.F2, s.F3, s.F4, s.dA, s.A0, static_cast<double>(s.Order), s);
   }
   out.Designed = true;
-  out.Rows = ShowVariants(s, RowContext{ch.FilterKind, ch.Approximation, ch.ToleranceSystem, in.Separator});
+  out.Rows = ShowVariants(s, RowContext{ch.FilterKind, ch.Approximation, ch.ToleranceSystem, in.Separator, in.WithCells});
   out.BandstopOffer = BandstopOfferFor(s, ch, in.Separator);
   return out;
 }

@@ -44,6 +44,8 @@ struct RunInputs {
   // The numbers behind the texts, when the requirement came as numbers (a batch line, a
   // saved file); the desktop's typed cells have none.
   RequirementNumbers Numbers;
+  // False: the rows of the outcome carry no cell texts (RowContext::WithCells).
+  bool WithCells = true;
 };
 
 struct RunOutcome {

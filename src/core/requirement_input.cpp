@@ -6,7 +6,7 @@
 
 namespace kalvorin::core {
 
-std::string JoinNames(const std::array<std::string_view, 4>& names) {
+std::string JoinNames(std::span<const std::string_view> names) {
   std::string joined;
   for (std::string_view name : names) {
     if (!joined.empty()) joined += '|';

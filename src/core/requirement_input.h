@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,7 +94,7 @@ long ResponseValuesOf(const RequirementInput& requirement);
 std::optional<HeaderLayout> HeaderLayoutOf(std::string_view text);
 
 // "a|b|c|d", for messages and usage texts.
-std::string JoinNames(const std::array<std::string_view, 4>& names);
+std::string JoinNames(std::span<const std::string_view> names);
 
 // The text of a cell: as given, or, for a number whose text was left to be made on demand
 // (requirement_object.h), its shortest round-trip text.

@@ -160,7 +160,7 @@ std::optional<int> CountOf(const KeyValue& v, int lo, int hi) {
 
 using Fault = std::optional<std::string>;
 
-Fault ReadChoice(std::string_view key, const std::array<std::string_view, 4>& names, const KeyValue& v, int& index) {
+Fault ReadChoice(std::string_view key, std::span<const std::string_view> names, const KeyValue& v, int& index) {
   const auto found = (!v.IsArray && !v.Nested && v.Value.Kind == Scalar::Type::String) ? IndexOfName(names, v.Value.Text)
                                                                                           : std::nullopt;
   if (!found) return BadValue(key, QuotedValue(v) + std::string(messages::ObjectOneOf) + JoinNames(names));
@@ -177,7 +177,7 @@ Fault ReadKind(const KeyValue& v, RequirementInput& r) {
 
 Fault ReadApprox(const KeyValue& v, RequirementInput& r) {
   if (!v.IsArray && !v.Nested && v.Value.Kind == Scalar::Type::String &&
-      IndexOfName({AllApproximationsName, "", "", ""}, v.Value.Text) == 0) {
+      IndexOfName(std::array{AllApproximationsName}, v.Value.Text) == 0) {
     r.AllApproximations = true;
     return std::nullopt;
   }

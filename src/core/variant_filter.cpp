@@ -21,6 +21,7 @@ RowContext ContextOf(const Choices& choices) {
   ctx.Approximation = choices.Approximation;
   ctx.ToleranceSystem = choices.ToleranceSystem;
   ctx.Separator = '.';
+  ctx.WithCells = false;  // a filter is built from a row's numbers
   return ctx;
 }
 

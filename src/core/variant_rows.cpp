@@ -28,7 +28,7 @@ VariantRow Unavailable(int number, const RowContext& ctx) {
   VariantRow row;
   row.Number = number;
   row.Available = false;
-  row.Cells.assign(CellCount(ctx.FilterKind), std::string(messages::Unavailable));
+  if (ctx.WithCells) row.Cells.assign(CellCount(ctx.FilterKind), std::string(messages::Unavailable));
   return row;
 }
 
@@ -55,7 +55,7 @@ VariantRow MakeRow(int number, double R, double A, std::vector<double> edges, co
     return Unavailable(number, ctx);
   for (double& f : edges) {
     if (!(f > 0.0)) return Unavailable(number, ctx);
-    f = std::ldexp(f, e);
+    if (e != 0) f = std::ldexp(f, e);  // most records are at the user's scale already
     if (!std::isfinite(f)) return Unavailable(number, ctx);
   }
   std::vector<double> stored = edges;
@@ -70,10 +70,12 @@ VariantRow MakeRow(int number, double R, double A, std::vector<double> edges, co
   row.Attenuation_dB = A;
   row.FirstExact = first;
   row.SecondExact = second;
-  row.Cells.reserve(2 + edges.size());
-  row.Cells.push_back(FormatNumber(first, ctx.Separator));
-  row.Cells.push_back(FormatNumber(second, ctx.Separator));
-  for (double f : edges) row.Cells.push_back(FormatNumber(f, ctx.Separator));
+  if (ctx.WithCells) {
+    row.Cells.reserve(2 + edges.size());
+    row.Cells.push_back(FormatNumber(first, ctx.Separator));
+    row.Cells.push_back(FormatNumber(second, ctx.Separator));
+    for (double f : edges) row.Cells.push_back(FormatNumber(f, ctx.Separator));
+  }
   row.Edges = std::move(edges);
   row.StoredEdges = std::move(stored);
   return row;

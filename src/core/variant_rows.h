@@ -29,13 +29,16 @@ struct RowContext {
   engine::Approximation Approximation = engine::Approximation::ZolotarevCauer;
   engine::ToleranceSystem ToleranceSystem = engine::ToleranceSystem::Decibels;  // the system to show
   char Separator = ',';
+  // False: the rows carry their numbers only and no cell texts (Cells stays empty), for a
+  // reader that shows none of them: an answer of numbers, a filter built from a row.
+  bool WithCells = true;
 };
 
 struct VariantRow {
   int Number = 0;          // 1..11
   bool Available = false;  // false: every cell is "*******"
   // 4 cells (lowpass, highpass) or 6 (bandpass, bandstop): tolerance 1, tolerance 2,
-  // F1, F2[, F3, F4].
+  // F1, F2[, F3, F4]; none when the context asked for no cells.
   std::vector<std::string> Cells;
   // The exact numbers behind the two tolerance cells (in the shown system), for the
   // re-expression of a switch of systems; empty when the row is not available.

@@ -18,21 +18,33 @@ double MarginOf(long double z, double Aref) {
 
 bool NotANumberOrPositiveInfinity(long double lnR) { return std::isnan(lnR) || lnR == HUGE_VALL; }
 
+double DirectLogMargin(const TrialDesign& d, double f, double Aref, double lnE2, long double lnS) {
+  const long double lnR = LogCharacteristicSquared(d, CharacteristicForm::Direct, f);
+  if (NotANumberOrPositiveInfinity(lnR) || !std::isfinite(lnS)) return OverflowSentinel;
+  return MarginOf(lnE2 + lnR - 2.0L * lnS, Aref);
+}
+
 }  // namespace
 
 double AttenuationMarginInverse(const TrialDesign& d, double f, double Aref, double e2) {
+  return AttenuationMarginInverseLn(d, f, Aref, std::log(e2));
+}
+
+double AttenuationMarginInverseLn(const TrialDesign& d, double f, double Aref, double lnE2) {
   const long double lnR = LogCharacteristicSquared(d, CharacteristicForm::Inverse, f);
   if (NotANumberOrPositiveInfinity(lnR)) return OverflowSentinel;
-  return MarginOf(std::log(e2) + lnR, Aref);
+  return MarginOf(lnE2 + lnR, Aref);
 }
 
 double AttenuationMarginDirectLog(const TrialDesign& d, double f, double Aref, double e2, long double lnS) {
-  const long double lnR = LogCharacteristicSquared(d, CharacteristicForm::Direct, f);
-  if (NotANumberOrPositiveInfinity(lnR) || !std::isfinite(lnS)) return OverflowSentinel;
-  return MarginOf(std::log(e2) + lnR - 2.0L * lnS, Aref);
+  return DirectLogMargin(d, f, Aref, std::log(e2), lnS);
 }
 
 double PassbandMargin(const TrialDesign& d, double f, double Aref, double e2) {
+  return PassbandMarginLn(d, f, Aref, std::log(e2));
+}
+
+double PassbandMarginLn(const TrialDesign& d, double f, double Aref, double lnE2) {
   long double lnRatio = 0.0L;  // ln(r / L²)
   switch (DescriptorOf(d.Approximation).Family) {
     case ChebyshevFamily: {
@@ -55,10 +67,10 @@ double PassbandMargin(const TrialDesign& d, double f, double Aref, double e2) {
       break;
     }
     case ButterworthFamily:
-      return AttenuationMarginDirectLog(d, f, Aref, e2, LogDiscrimination(d.Approximation, d.N, d.OmegaSel));
+      return DirectLogMargin(d, f, Aref, lnE2, LogDiscrimination(d.Approximation, d.N, d.OmegaSel));
   }
   if (NotANumberOrPositiveInfinity(lnRatio)) return OverflowSentinel;
-  return MarginOf(std::log(e2) + lnRatio, Aref);
+  return MarginOf(lnE2 + lnRatio, Aref);
 }
 
 }  // namespace kalvorin::engine

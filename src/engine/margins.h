@@ -26,4 +26,10 @@ double AttenuationMarginDirectLog(const TrialDesign& d, double f, double Aref, d
 // modulus, so both come from one pass over the sn values.
 double PassbandMargin(const TrialDesign& d, double f, double Aref, double e2);
 
+// The inverse and the passband margin with lnE2 = ln e2 given in place of e2 (the same
+// double std::log(e2) gives): a search evaluates its margin many times with one e2 and
+// takes the logarithm once.
+double AttenuationMarginInverseLn(const TrialDesign& d, double f, double Aref, double lnE2);
+double PassbandMarginLn(const TrialDesign& d, double f, double Aref, double lnE2);
+
 }  // namespace kalvorin::engine

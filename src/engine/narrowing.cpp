@@ -23,14 +23,17 @@ double MeasuredEdge(FilterKind kind, StopEdge harder, const BandEdges& e) {
   return harder == StopEdge::Lower ? e.F4 : e.F1;
 }
 
-}  // namespace
-
-double NarrowingMargin(const SearchProblem& p, double m) {
+// NarrowingMargin with lnEpsS2 = ln EpsS2 taken once for the whole bisection.
+double NarrowingMarginLn(const SearchProblem& p, double m, double lnEpsS2) {
   TrialDesign d{p.FilterKind, p.Approximation, p.N, NarrowedEdges(p.FilterKind, p.Edges, m), 0.0, p.Form};
   const HarderStopEdge harder = HarderStopEdgeOf(p.FilterKind, d.Edges);
   d.OmegaSel = harder.Omega;
-  return PassbandMargin(d, MeasuredEdge(p.FilterKind, harder.Edge, p.Edges), p.dA, p.EpsS2);
+  return PassbandMarginLn(d, MeasuredEdge(p.FilterKind, harder.Edge, p.Edges), p.dA, lnEpsS2);
 }
+
+}  // namespace
+
+double NarrowingMargin(const SearchProblem& p, double m) { return NarrowingMarginLn(p, m, std::log(p.EpsS2)); }
 
 // The bisection over m stops on |G| <= the passband tolerance, or with no solution once
 // the midpoint equals an end of its bracket, so it ends after at most about 1100 halvings.
@@ -49,7 +52,8 @@ void NarrowPassbandSymmetric(const SearchProblem& p, DesignState& state) {
     P = SearchFailedAt(p.N);
     Q = SearchFailedAt(p.N);
   };
-  const auto G = [&](double m) { return NarrowingMargin(p, m); };
+  const double lnEpsS2 = std::log(p.EpsS2);
+  const auto G = [&](double m) { return NarrowingMarginLn(p, m, lnEpsS2); };
   const double tol = PassMarginTolerance(p.dA);
   double gHi = G(1.0);
   double lo = bandpass ? std::sqrt(p.Edges.F2 / p.Edges.F3) : 0.0;

@@ -52,6 +52,7 @@ class SearchMarginOf {
       : stop_(search == EdgeSearch::StopDown || search == EdgeSearch::StopUp),
         moved_(MovedField(MovedEdge(search, p.FilterKind))),
         required_(p.Edges.*moved_),
+        lnE2_(std::log(stop_ ? p.EpsP2 : p.EpsS2)),
         p_(p),
         trial_{p.FilterKind, p.Approximation, p.N, p.Edges, 0.0, p.Form} {}
 
@@ -60,10 +61,10 @@ class SearchMarginOf {
     d.Edges.*moved_ = x;
     if (stop_) {
       d.OmegaSel = PrototypeFrequency(d.FilterKind, x, d.Edges);
-      return AttenuationMarginInverse(d, required_, p_.A0, p_.EpsP2);
+      return AttenuationMarginInverseLn(d, required_, p_.A0, lnE2_);
     }
     d.OmegaSel = HarderStopEdgeOf(d.FilterKind, d.Edges).Omega;
-    return PassbandMargin(d, required_, p_.dA, p_.EpsS2);
+    return PassbandMarginLn(d, required_, p_.dA, lnE2_);
   }
 
  private:
@@ -75,6 +76,7 @@ class SearchMarginOf {
   bool stop_;
   double BandEdges::*moved_;
   double required_;
+  double lnE2_;  // ln of the ripple factor the margin scales by: EpsP2 (stop), EpsS2 (pass)
   const SearchProblem& p_;
   TrialDesign trial_;
 };

@@ -12,6 +12,7 @@
 //
 // Every search returns the moved edge (> 0) or exactly 0.0 when there is no solution.
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/band_geometry.h"
@@ -105,6 +106,13 @@ double SearchMargin(EdgeSearch search, const SearchProblem& p, double x);
 // The moved edge of the search, or 0.0.
 double RunSearch(EdgeSearch search, const SearchProblem& p);
 
+// How often the margin of a search may change sign over its bracket. The bisection reads
+// known points (BracketedMargin) only where it changes sign once; where it may change sign
+// several times (the passband edges of a bandstop: moving F1 or F4 changes which stopband
+// edge is the harder one), the bisection's own choice among the roots is kept by
+// evaluating every midpoint.
+enum class Crossings { One, Several };
+
 // Result of the outward search for a bracket above E on an open range.
 struct UpperBracket {
   bool found = false;  // a trial edge with the sign opposite to G(E) was reached
@@ -147,6 +155,20 @@ UpperBracket ContinueByDoubling(const Margin& G, double E, double gE, double x, 
   }
 }
 
+// The next step index FindUpperBracket tries while the margin keeps its sign, from the
+// last two points that kept it, (k0, g0) and (k1, g1) with k0 < k1: at least the doubling
+// of k1, and beyond the root of their secant by an eighth of the way there and one step,
+// so that a margin close to straight is bracketed by this one step. A secant that does not
+// point at a root ahead leaves the doubling.
+inline int GrowthStep(double k0, double g0, int k1, double g1) {
+  const int doubled = k1 == 0 ? 1 : 2 * k1;
+  const double ahead = -g1 * (static_cast<double>(k1) - k0) / (g1 - g0);  // steps from k1 to the root
+  if (!(ahead > 0.0) || !std::isfinite(ahead)) return doubled;
+  const double target = static_cast<double>(k1) + 1.125 * ahead + 1.0;
+  if (!(target < static_cast<double>(UnitStepLimit))) return UnitStepLimit;
+  return std::max(doubled, static_cast<int>(target));
+}
+
 }  // namespace detail
 
 // From E + 1 upward in unit steps, at most UnitStepLimit of them, evaluating every unit
@@ -178,14 +200,18 @@ UpperBracket FindUpperBracketByUnitSteps(const Margin& G, double E, double gE) {
   return b;
 }
 
-// The same bracket with a few dozen evaluations instead of one per unit step, wherever the
-// margin changes sign at most once over the unit steps (it moves monotonically towards
-// its root): the step index grows by doubling up to the first sign change, then the
-// first unit step with the changed sign is found by halving. The trial edges are formed
-// by the same repeated additions of 1 as in the plain stepping, so the bracket ends on
-// the same double.
+// The same bracket with a dozen or so evaluations instead of one per unit step, wherever
+// the margin changes sign at most once over the unit steps (it moves monotonically towards
+// its root): the step index grows (by doubling at least, further where the secant of the
+// last two points points) up to the first sign change, then the first unit step with the
+// changed sign is found by a regula falsi on the step index.
+// The trial edges are formed by the same repeated additions of 1 as in the plain
+// stepping, so the bracket ends on the same double. A margin that may change sign several
+// times (crossings) is stepped through every unit step: between two trial edges of one
+// sign it may change sign twice, and the first changed unit step lies before them.
 template <class Margin>
-UpperBracket FindUpperBracket(const Margin& G, double E, double gE) {
+UpperBracket FindUpperBracket(const Margin& G, double E, double gE, Crossings crossings = Crossings::One) {
+  if (crossings == Crossings::Several) return FindUpperBracketByUnitSteps(G, E, gE);
   UpperBracket b;
   double xs[UnitStepLimit + 1];  // xs[k]: the trial edge after k unit steps
   xs[0] = E + 1.0;
@@ -201,7 +227,10 @@ UpperBracket FindUpperBracket(const Margin& G, double E, double gE) {
   double gLo = g;
   double gHi = g;
   if (SameSign(g, gE)) {
-    for (int k = 1;; k *= 2) {
+    double kBefore = -1.0;  // the point before lo that kept the sign: E, one unit below xs[0]
+    double gBefore = gE;
+    const auto next = [&] { return detail::GrowthStep(kBefore, gBefore, lo, gLo); };
+    for (int k = next();; k = next()) {
       if (k > UnitStepLimit) k = UnitStepLimit;
       const double gk = G(at(k));
       if (!SameSign(gk, gE)) {
@@ -209,20 +238,45 @@ UpperBracket FindUpperBracket(const Margin& G, double E, double gE) {
         gHi = gk;
         break;
       }
+      kBefore = lo;
+      gBefore = gLo;
       lo = k;
       gLo = gk;
       if (k == UnitStepLimit) return detail::ContinueByDoubling(G, E, gE, at(UnitStepLimit), gk);
     }
+    // The first changed step lies in (lo, hi]. A regula falsi on the step index (Illinois,
+    // as in BracketedMargin) guesses it from the two ends' margins, where the halving
+    // would take log2(hi - lo) evaluations: the step below the secant root, kept strictly
+    // inside (lo, hi). After two guesses that moved the same end the midpoint is taken
+    // instead, so a margin far from straight (or an overflow sentinel at hi) costs at
+    // most about twice the halvings. Every evaluation narrows (lo, hi), so the loop ends.
+    double fLo = gLo;  // the ends' margins as the interpolation weighs them
+    double fHi = gHi;
+    int moved = 0;     // +1: the last guess moved lo, -1: it moved hi
+    int repeats = 0;   // guesses in a row that moved the same end
     while (hi - lo > 1) {
-      const int mid = lo + (hi - lo) / 2;
-      const double gm = G(at(mid));
-      if (SameSign(gm, gE)) {
-        lo = mid;
-        gLo = gm;
-      } else {
-        hi = mid;
-        gHi = gm;
+      int mid = lo + (hi - lo) / 2;
+      if (repeats < 2) {
+        const double t = fLo / (fLo - fHi);
+        if (t > 0.0 && t < 1.0) {
+          const double r = static_cast<double>(lo) + t * static_cast<double>(hi - lo);
+          mid = std::clamp(static_cast<int>(r), lo + 1, hi - 1);
+        }
       }
+      const double gm = G(at(mid));
+      const int side = SameSign(gm, gE) ? 1 : -1;
+      repeats = side == moved ? repeats + 1 : 1;
+      if (repeats >= 3) repeats = 0;  // the midpoint was taken: guess again
+      if (side == 1) {
+        if (moved == 1) fHi *= 0.5;
+        lo = mid;
+        gLo = fLo = gm;
+      } else {
+        if (moved == -1) fLo *= 0.5;
+        hi = mid;
+        gHi = fHi = gm;
+      }
+      moved = side;
     }
   }
   b.found = true;
@@ -236,12 +290,6 @@ UpperBracket FindUpperBracket(const Margin& G, double E, double gE) {
 
 // The two bisections every search ends in, on a margin G of one trial edge.
 
-// How often the margin of a search may change sign over its bracket. The bisection reads
-// known points (BracketedMargin) only where it changes sign once; where it may change sign
-// several times (the passband edges of a bandstop: moving F1 or F4 changes which stopband
-// edge is the harder one), the bisection's own choice among the roots is kept by
-// evaluating every midpoint.
-enum class Crossings { One, Several };
 
 inline bool IsSentinel(double g) { return g == OverflowSentinel; }
 
@@ -253,19 +301,21 @@ inline bool IsSentinel(double g) { return g == OverflowSentinel; }
 // lies (the sign of G(x)) and whether |G(x)| <= tol. G changes sign once over the bracket
 // and |G| grows away from its root, so an evaluated point a below the root with
 // |G(a)| > tol decides both for every x <= a (the side of a, not within tol), and likewise
-// a point b above the root for every x >= b. Only midpoints inside (a, b) need G itself.
+// a point b above the root for every x >= b (both beyond the reach of the rounding of G,
+// RoundingReach). Only midpoints inside (a, b) need G itself.
 // To make (a, b) small before the halvings reach it, the first midpoint that needs G runs
 // a regula falsi with the Illinois rule on [a, b] (when both are known): the secant
 // root of the two ends, where the end kept twice in a row has its value halved, which
 // converges superlinearly whatever the curvature. It stops once G(a) and G(b) are within a
 // few tolerances of each other — then (a, b) is a few times as wide as the stretch where
 // |G| <= tol, and the halvings need about two evaluations more — or when a secant step
-// lands on a point c within tol. G is then straight over [a, b] to a small part of tol
-// wherever the slopes of [a, c] and [c, b] agree that closely: the line through c answers
-// every midpoint in (a, b) where it is farther than ModelMargin·tol from zero, and G
-// itself is evaluated only where the line comes nearer (the bisection's last step, about
-// one evaluation). Where the slopes disagree, two steps along the secant place a and b
-// just beyond tol on either side of c instead.
+// lands on a point c within tol. Then the first midpoint on either side of c that the
+// secant line through c puts beyond ProbeLevel·tol evaluates G once, at the point of that
+// side where the line is ProbeLevel·tol: where G is close to straight, that point is just
+// beyond tol and, as a new a or b, decides this midpoint and every later one beyond it,
+// so the halvings need G itself only near c (about one evaluation). Nothing is taken from
+// the line itself: the answers rest on evaluated points and the single sign change alone,
+// so a margin with jumps or flat stairs gets the halvings' own steps too.
 //
 // lowerSign is the sign of G below the root (+1 or -1). Values that are not finite or are
 // the overflow sentinel never become a or b; a point that contradicts the single sign
@@ -305,15 +355,12 @@ class BracketedMargin {
       Narrow();
       if (Known(x, g)) return g;
     }
-    if (straight_ && consistent_) {
-      const double line = gC_ + slope_ * (x - c_);
-      if (std::fabs(line) > ModelMargin * tol_) return line;
-    }
+    if (ProbeToward(x) && Known(x, g)) return g;
     return Evaluate(x);
   }
 
   // x lies at or below a known point below the root.
-  bool KnownBelowRoot(double x) const { return consistent_ && hasA_ && x <= a_; }
+  bool KnownBelowRoot(double x) const { return consistent_ && hasA_ && Below(x, a_); }
 
   // Evaluations of G made here (for the tests and the benchmarks).
   int Evaluations() const { return evaluations_; }
@@ -323,21 +370,29 @@ class BracketedMargin {
   static constexpr int MaxSecantSteps = 100;
   // The regula falsi stops when |G(b) - G(a)| is at most this many tolerances.
   static constexpr double NarrowedSpan = 6.0;
-  // Where the two steps after a secant step within tol aim: this many tolerances.
+  // Where the step to either side of a secant point within tol aims: this many tolerances.
   static constexpr double ProbeLevel = 1.2;
-  // How far G may leave the line through c over [a, b], in tolerances, for the line to
-  // answer; and how far from zero the line must be, in tolerances, to answer. The gap
-  // between the two (0.2 tol) is far above the rounding of G.
-  static constexpr double StraightBound = 0.05;
-  static constexpr double ModelMargin = 1.25;
+  // Where the margin changes by no more than its rounding over a few hundred units in the
+  // last place of x (edges a part in 1e8 apart at an order of thousands, a tolerance of a
+  // part in 1e4 of a tiny ripple), the computed G is not monotone there: a known point
+  // decides only the points farther from it than this part of x (about 4000 units in the
+  // last place); nearer ones are evaluated, as the halvings evaluate them. Ordinary
+  // margins meet the tolerance over a stretch some thousand times as wide, so this costs
+  // them nothing.
+  static constexpr double RoundingReach = 0x1p-40;
+
+  // x is a known point itself, or lies below y by more than the reach of the rounding.
+  static bool Below(double x, double y) {
+    return x == y || (x < y && y - x > RoundingReach * std::max(std::fabs(x), std::fabs(y)));
+  }
 
   bool Known(double x, double& g) const {
     if (!consistent_) return false;
-    if (hasA_ && x <= a_) {
+    if (hasA_ && Below(x, a_)) {
       g = gA_;
       return true;
     }
-    if (hasB_ && x >= b_) {
+    if (hasB_ && Below(b_, x)) {
       g = gB_;
       return true;
     }
@@ -379,25 +434,33 @@ class BracketedMargin {
     }
   }
 
-  // c lies within tol: the line through c when G is straight enough over [a, b], else a
-  // step along the secant of [a, b] to either side of c, to where G would be ProbeLevel
-  // tolerances.
+  // c lies within tol: the line through c with the slope of the secant of [a, b], from
+  // which ProbeToward picks its points.
   void Probe(double c, double gc) {
     const double slope = (gB_ - gA_) / (b_ - a_);
     if (!(slope != 0.0) || !std::isfinite(slope)) return;
-    const double s1 = (gc - gA_) / (c - a_);
-    const double s2 = (gB_ - gc) / (b_ - c);
-    if (std::fabs(s1 - s2) * (b_ - a_) <= StraightBound * tol_) {
-      straight_ = true;
-      c_ = c;
-      gC_ = gc;
-      slope_ = slope;
-      return;
-    }
-    const double xa = c + (lowerSign_ * ProbeLevel * tol_ - gc) / slope;
-    if (xa > a_ && xa < c) Evaluate(xa);
-    const double xb = c + (-lowerSign_ * ProbeLevel * tol_ - gc) / slope;
-    if (xb > c && xb < b_) Evaluate(xb);
+    probing_ = true;
+    c_ = c;
+    gC_ = gc;
+    slope_ = slope;
+  }
+
+  // Before x itself is evaluated: when the line through c puts x beyond ProbeLevel·tol and
+  // this side of c has not been probed, G at the point of this side where the line is
+  // ProbeLevel·tol (between c and x). True when that evaluation was made.
+  bool ProbeToward(double x) {
+    if (!probing_ || !consistent_) return false;
+    const double line = gC_ + slope_ * (x - c_);
+    if (!(std::fabs(line) > ProbeLevel * tol_)) return false;
+    const bool lower = (line > 0.0) == (lowerSign_ > 0.0);
+    bool& probed = lower ? probedLower_ : probedUpper_;
+    if (probed) return false;
+    probed = true;
+    const double level = line > 0.0 ? ProbeLevel * tol_ : -ProbeLevel * tol_;
+    const double xp = c_ + (level - gC_) / slope_;
+    if (!(xp > a_ && xp < b_)) return false;
+    Evaluate(xp);
+    return true;
   }
 
   const Margin& G_;
@@ -411,7 +474,9 @@ class BracketedMargin {
   double gB_ = 0.0;
   bool narrowed_ = false;
   bool consistent_ = true;
-  bool straight_ = false;  // the line through (c, G(c)) of slope slope_ answers
+  bool probing_ = false;  // a secant point c within tol is known: ProbeToward picks points
+  bool probedLower_ = false;
+  bool probedUpper_ = false;
   double c_ = 0.0;
   double gC_ = 0.0;
   double slope_ = 0.0;
@@ -474,7 +539,7 @@ double SearchUpward(const Margin& G, double E, const UpwardForm& form, double to
   double x = 0.0;
   double g = 0.0;
   if (form.stepping) {
-    const UpperBracket b = FindUpperBracket(G, E, gE);
+    const UpperBracket b = FindUpperBracket(G, E, gE, crossings);
     if (!b.found) return 0.0;
     hi = b.x;
     hiMargin = b.g;

@@ -245,6 +245,52 @@ TEST(VariantRows, DigitalEdgesAreUnWarpedForDisplay) {
   EXPECT_NEAR(v1.Edges[1], 2.0, 1e-14);
 }
 
+// Rows asked for without their cell texts (an answer of numbers, a filter built from a
+// row) carry no cells and every number the rows with cells carry, bit for bit: on edges
+// at the user's scale, on edges far beyond the double range's middle (the rows rescale
+// them), on a digital record (the rows un-warp them), with a row blanked.
+TEST(VariantRows, RowsWithoutCellsCarryTheSameNumbers) {
+  std::vector<DesignState> states;
+  states.push_back(BandState(1, 2, 3, 5, 1.5));
+  states.push_back(BandState(1e300, 2e300, 3e300, 5e300, 1.5));
+  DesignState digital = BandState(1, 2, 3, 5, 1.5);
+  digital.SamplingFrequency = 16.0;
+  states.push_back(digital);
+  DesignState blanked = BandState(1, 2, 3, 5, 1.5);
+  blanked.SearchResult2 = NoResult;
+  blanked.OptimMetric = NoResult;
+  states.push_back(blanked);
+  int available = 0;
+  for (const DesignState& s : states) {
+    for (FilterKind kind : {Lowpass, Highpass, Bandpass, Bandstop}) {
+      for (Approximation approx : {Butterworth, Chebyshev, InverseChebyshev, ZolotarevCauer}) {
+        for (ToleranceSystem system : {Decibels, DpDs, D1D2, E1E2}) {
+          SCOPED_TRACE(::testing::Message() << kind << ' ' << approx << ' ' << system << " F1 " << s.F1);
+          RowContext numbersOnly = Ctx(kind, approx, system);
+          numbersOnly.WithCells = false;
+          const std::vector<VariantRow> full = ShowVariants(s, Ctx(kind, approx, system));
+          const std::vector<VariantRow> bare = ShowVariants(s, numbersOnly);
+          ASSERT_EQ(bare.size(), full.size());
+          for (std::size_t i = 0; i < full.size(); ++i) {
+            EXPECT_EQ(full[i].Cells.size(), kind == Lowpass || kind == Highpass ? 4u : 6u);
+            EXPECT_TRUE(bare[i].Cells.empty());
+            EXPECT_EQ(bare[i].Number, full[i].Number);
+            ASSERT_EQ(bare[i].Available, full[i].Available);
+            EXPECT_EQ(bare[i].FirstExact, full[i].FirstExact);
+            EXPECT_EQ(bare[i].SecondExact, full[i].SecondExact);
+            EXPECT_EQ(bare[i].Ripple_dB, full[i].Ripple_dB);
+            EXPECT_EQ(bare[i].Attenuation_dB, full[i].Attenuation_dB);
+            EXPECT_EQ(bare[i].Edges, full[i].Edges);
+            EXPECT_EQ(bare[i].StoredEdges, full[i].StoredEdges);
+            if (full[i].Available) ++available;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(available, 500);
+}
+
 // ---- "*******" rules ----------------------------------------------------------------
 
 struct BlankCase {

@@ -206,7 +206,14 @@ TEST(UpperBracket, SameBracketAsEveryUnitStep) {
             const double E = o.kind == Lowpass || o.kind == Highpass ? o.F2 : o.F4;
             const auto G = [&](double x) { return Margin(c, x); };
             const double gE = G(E);
-            const UpperBracket fast = FindUpperBracket(G, E, gE);
+            SCOPED_TRACE(::testing::Message() << "kind " << static_cast<int>(o.kind) << " edges " << o.F1 << ' '
+                                              << o.F2 << ' ' << o.F3 << ' ' << o.F4 << " approximation "
+                                              << static_cast<int>(approximation) << " dA " << dA << " A0 " << A0
+                                              << " N " << N);
+            // The passband margins of a bandstop may change sign more than once (as the search
+            // declares them).
+            const Crossings crossings = o.kind == Bandstop ? Crossings::Several : Crossings::One;
+            const UpperBracket fast = FindUpperBracket(G, E, gE, crossings);
             const UpperBracket plain = FindUpperBracketByUnitSteps(G, E, gE);
             ASSERT_EQ(fast.found, plain.found);
             EXPECT_EQ(fast.x, plain.x);
@@ -253,7 +260,8 @@ double PlainDownward(const Margin& G, double lowerEnd, double E, double tol) {
 }
 
 template <class Margin>
-double PlainUpward(const Margin& G, double E, const UpwardForm& form, double tol) {
+double PlainUpward(const Margin& G, double E, const UpwardForm& form, double tol,
+                   Crossings crossings = Crossings::One) {
   double gE = G(E);
   if (IsSentinel(gE)) return 0.0;
   double lo = E;
@@ -261,7 +269,10 @@ double PlainUpward(const Margin& G, double E, const UpwardForm& form, double tol
   double x = 0.0;
   double g = 0.0;
   if (form.stepping) {
-    const UpperBracket b = FindUpperBracket(G, E, gE);
+    // With one sign change the growing bracket is the unit steps' own (tested above); with
+    // several only the unit steps themselves are the reference.
+    const UpperBracket b =
+        crossings == Crossings::Several ? FindUpperBracketByUnitSteps(G, E, gE) : FindUpperBracket(G, E, gE);
     if (!b.found) return 0.0;
     hi = b.x;
   } else {
@@ -368,7 +379,7 @@ TEST(BracketedMargin, SameEdgeAsThePlainHalvingsWithFewerEvaluations) {
                     E = r.F2;
                     form = {false, centreInside ? std::min(farEnd, centre * (1.0 - 1e-9)) : farEnd, false};
                   }
-                  x = isPlain ? PlainUpward(G, E, form, tol) : SearchUpward(G, E, form, tol, crossings);
+                  x = isPlain ? PlainUpward(G, E, form, tol, crossings) : SearchUpward(G, E, form, tol, crossings);
                   break;
                 }
               }
@@ -420,6 +431,216 @@ TEST(BracketedMargin, SameEdgeAsThePlainHalvingsOnAwkwardMargins) {
       const UpwardForm bounded{false, 1.0 - FarEndGapFor(1.0), true};
       EXPECT_EQ(SearchUpward(H, 1e-3, bounded, tol, a.crossings), PlainUpward(H, 1e-3, bounded, tol)) << a.name;
     }
+  }
+}
+
+// Made-up margins with known roots on [0, 1], each falling through its root (positive
+// below it): every search reading known points ends on exactly the double of the plain
+// halvings, within the tolerance of the root where there is one. It evaluates G at most
+// once for each of the halvings' midpoints, plus the capped secant steps and two probes,
+// even where the halvings can never meet the tolerance (they end when the midpoint
+// equals an end); on a smooth margin that is not flat at its root, fewer times than the
+// halvings.
+struct KnownRoot {
+  const char* name;
+  double (*G)(double);
+  double root;     // where G changes sign
+  bool solvable;   // some double has |G| <= tol (1e-7) near the root
+  bool fewer;      // smooth and not flat at the root: fewer evaluations than the halvings
+};
+
+const KnownRoot kKnownRoots[] = {
+    {"Linear", [](double x) { return 0.37 - x; }, 0.37, true, true},
+    // Flat: |G| <= tol over a stretch about 0.1 wide around the root.
+    {"FlatCubic", [](double x) { return 1e-3 * std::pow(0.37 - x, 3); }, 0.37, true, false},
+    {"FlatSeventhPower", [](double x) { return std::pow(0.61 - x, 7); }, 0.61, true, false},
+    // Flat far from the root and steep at it: the secant steps barely move an end.
+    {"SteepAtTheRoot", [](double x) { return std::atan(1e6 * (0.43 - x)); }, 0.43, true, true},
+    {"Exponential", [](double x) { return std::expm1(25.0 * (0.2 - x)); }, 0.2, true, true},
+    // The root just above the first trial point of a range from 0 (at 1e-9).
+    {"RootAtTheLowerEnd", [](double x) { return 1.5e-9 - x; }, 1.5e-9, true, false},
+    // The root exactly at the upper end E = 1: G(E) = 0 gives no side to read.
+    {"RootAtTheUpperEnd", [](double x) { return 1.0 - x; }, 1.0, true, false},
+    // A step: the sign changes with no value near zero, so no midpoint meets the tolerance.
+    {"Step", [](double x) { return x < 0.3 ? 1.0 : -1.0; }, 0.3, false, false},
+    // A slope with a jump across zero: only the stretch just below the jump is within tol.
+    {"JumpAcrossZero", [](double x) { return x < 0.55 ? 0.55 - x : 0.54 - x; }, 0.55, true, false},
+    // A jump on the far side of the root, within the secant steps' bracket.
+    {"JumpBeyondTheRoot", [](double x) { return x < 0.5 ? 0.45 - x : 0.35 - x; }, 0.45, true, true},
+    // Stairs of 1e-3 with the stair [0.437, 0.438) at zero: a flat root that a straight
+    // line through the stairs would miss.
+    {"StairAtZero", [](double x) { return 1e-3 * (437.0 - std::floor(1000.0 * x)); }, 0.4375, true, false},
+    // Stairs with no stair at zero.
+    {"StairsAroundZero", [](double x) { return 1e-3 * (436.5 - std::floor(1000.0 * x)); }, 0.437, false, false},
+};
+
+TEST(RootFinder, KnownRootsLikeThePlainHalvings) {
+  constexpr double tol = 1e-7;
+  constexpr long Extra = 100 + 2;  // the secant steps and the two probes
+  for (const KnownRoot& k : kKnownRoots) {
+    SCOPED_TRACE(k.name);
+    long evaluations = 0;
+    const auto G = [&](double x) {
+      ++evaluations;
+      return k.G(x);
+    };
+    const double plain = PlainDownward(G, 0.0, 1.0, tol);
+    const long plainEvaluations = evaluations;
+    evaluations = 0;
+    const double found = SearchDownward(G, 0.0, 1.0, tol);
+    EXPECT_EQ(found, plain);
+    EXPECT_LE(evaluations, plainEvaluations + Extra);
+    if (k.fewer) {
+      EXPECT_LT(evaluations, plainEvaluations);
+    }
+    if (k.solvable) {
+      ASSERT_GT(found, 0.0);
+      EXPECT_LE(std::fabs(k.G(found)), tol);
+      // Near the root: within the stretch where |G| <= tol, about 0.1 wide for the flattest.
+      EXPECT_NEAR(found, k.root, 0.06);
+    } else {
+      EXPECT_EQ(found, 0.0);
+    }
+
+    // The same margin seen from the other end, rising through its root: the bounded upward
+    // range from 1e-3 to just below 1.
+    const auto H = [&](double x) {
+      ++evaluations;
+      return -k.G(1.0 - x);
+    };
+    const UpwardForm bounded{false, 1.0 - FarEndGapFor(1.0), true};
+    evaluations = 0;
+    const double plainUp = PlainUpward(H, 1e-3, bounded, tol);
+    const long plainUpEvaluations = evaluations;
+    evaluations = 0;
+    const double foundUp = SearchUpward(H, 1e-3, bounded, tol);
+    EXPECT_EQ(foundUp, plainUp);
+    EXPECT_LE(evaluations, plainUpEvaluations + Extra);
+    if (k.fewer) {
+      EXPECT_LT(evaluations, plainUpEvaluations);
+    }
+    // Mirrored, the root lies in the range unless it is within the gaps at its ends.
+    if (k.solvable && k.root > 1e-6 && k.root < 0.99) {
+      ASSERT_GT(foundUp, 0.0);
+      EXPECT_LE(std::fabs(k.G(1.0 - foundUp)), tol);
+    }
+  }
+}
+
+// The first unit step with a changed sign, on margins of the step index k (the trial edge
+// E + 1 + k) of several shapes and with the change at many places, up to and beyond the
+// last unit step: the same bracket as evaluating every unit step, with a few dozen
+// evaluations at most.
+TEST(UpperBracket, FirstChangedStepOfMadeUpMargins) {
+  constexpr double E = 1000.0;
+  struct Shape {
+    const char* name;
+    double (*G)(double k, double k0);  // positive before the change at k0
+    Crossings crossings = Crossings::One;
+  };
+  const Shape shapes[] = {
+      {"Step", [](double k, double k0) { return k < k0 ? 1.0 : -1.0; }},
+      {"Linear", [](double k, double k0) { return k0 - 0.5 - k; }},
+      {"FlatCubic", [](double k, double k0) { return std::pow(k0 - 0.5 - k, 3); }},
+      {"Saturating", [](double k, double k0) { return std::atan(k0 - 0.5 - k); }},
+      {"Logarithmic", [](double k, double k0) { return std::log((k0 + 1.5) / (k + 2.0)); }},
+      {"Exponential", [](double k, double k0) { return std::expm1(0.05 * (k0 - 0.5 - k)); }},
+      // Overflow beyond the change: the sentinel counts as a changed sign.
+      {"SentinelBeyond", [](double k, double k0) { return k < k0 ? 1.0 : OverflowSentinel; }},
+      // Back to the first sign for a few steps after the change and over for good at
+      // 3·k0 + 40: only stepping through every unit step sees the first change.
+      {"ChangesThrice",
+       [](double k, double k0) { return k < k0 || (k >= k0 + 3.0 && k < 3.0 * k0 + 40.0) ? 1.0 : -1.0; },
+       Crossings::Several},
+  };
+  const double changes[] = {0, 1, 2, 3, 5, 17, 64, 100, 333, 777, 1024, 1498, 1499, 1500, 1501, 2600, 40000};
+  for (const Shape& s : shapes) {
+    for (double k0 : changes) {
+      SCOPED_TRACE(::testing::Message() << s.name << " change at step " << k0);
+      int evaluations = 0;
+      const auto G = [&](double x) {
+        ++evaluations;
+        return s.G(x - (E + 1.0), k0);
+      };
+      const double gE = s.G(-1.0, k0);
+      const UpperBracket plain = FindUpperBracketByUnitSteps(G, E, gE);
+      evaluations = 0;
+      const UpperBracket fast = FindUpperBracket(G, E, gE, s.crossings);
+      ASSERT_EQ(fast.found, plain.found);
+      EXPECT_EQ(fast.x, plain.x);
+      EXPECT_EQ(fast.g, plain.g);
+      EXPECT_EQ(fast.unitSteps, plain.unitSteps);
+      EXPECT_EQ(fast.before, plain.before);
+      EXPECT_EQ(fast.gBefore, plain.gBefore);
+      if (k0 <= UnitStepLimit) {
+        EXPECT_EQ(plain.unitSteps, static_cast<int>(k0));
+      }
+      // Growth and halving over 1500 steps: about 2·log2(1500) evaluations at most, the
+      // doubling continuation up to 1e6·E adds about 30.
+      if (s.crossings == Crossings::One) {
+        EXPECT_LE(evaluations, 60);
+      }
+    }
+  }
+}
+
+// Bandstop passband searches whose margin changes sign several times within the unit
+// steps above F4 (the harder stopband edge changes as F4 moves): the moved edge lies in the
+// first changed unit step, as the plain stepping and halvings find it, not in a later one
+// that doubling steps would reach first.
+TEST(Searches, BandstopUpperPassbandEdgeStopsAtTheFirstChangedUnitStep) {
+  struct Case {
+    Approximation approximation;
+    int N;
+    double dA, A0;
+    BandEdges edges;
+    int firstChange;  // the unit step of the first sign change, by stepping through them
+  };
+  const Case cases[] = {
+      {Chebyshev, 4, 0.15436564119796148, 46.637779493127709,
+       {140.80511792630261, 252.73479519649135, 306.5092623495712, 473.05058680031391}, 17},
+      {InverseChebyshev, 10, 2.5742093803143504, 63.051428102605684,
+       {5.8853966428112416, 12.59994976421685, 20.657761648202197, 27.484281773887684}, 5},
+      {ZolotarevCauer, 7, 1.0917890004121247, 51.149829218010709,
+       {39.530754645689285, 83.425936137978269, 199.45169052948222, 247.85351365127886}, 92},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.approximation << " N " << c.N);
+    const SearchProblem p = MakeSearchProblem(Bandstop, c.approximation, c.N, c.edges, c.dA, c.A0);
+    const auto G = [&](double x) { return SearchMargin(EdgeSearch::PassUp, p, x); };
+    const double E = c.edges.F4;
+    const UpperBracket b = FindUpperBracket(G, E, G(E), Crossings::Several);
+    ASSERT_TRUE(b.found);
+    EXPECT_EQ(b.unitSteps, c.firstChange);
+    const double moved = RunSearch(EdgeSearch::PassUp, p);
+    EXPECT_EQ(moved, PlainUpward(G, E, {true, 0.0, true}, PassMarginTolerance(c.dA), Crossings::Several));
+    EXPECT_GT(moved, E + c.firstChange);
+    EXPECT_LE(moved, E + 1.0 + c.firstChange);
+  }
+}
+
+// Passband edges a part in 1e8 below their stopband edges, at orders in the thousands or
+// with a tolerance of a part in 1e4 of a tiny ripple: the computed margin is not monotone
+// over the last few hundred units in the last place of the edge, and the search must
+// evaluate the midpoints there as the plain halvings do instead of reading them from
+// points nearby.
+TEST(Searches, IllConditionedMarginEndsWhereThePlainHalvingsEnd) {
+  struct Case {
+    Approximation approximation;
+    int N;
+    double dA, A0, F1, F2;
+  };
+  const Case cases[] = {
+      {Chebyshev, 21871, 0.49558019275282283, 10.129410670738688, 5.133738868988284, 5.1337389129289175},
+      {ZolotarevCauer, 1000, 7.062547276191847e-06, 40.364893344607175, 693.6126594884156, 693.6126595003644},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.approximation << " N " << c.N);
+    const SearchProblem p = MakeSearchProblem(Lowpass, c.approximation, c.N, {c.F1, c.F2, 0, 0}, c.dA, c.A0);
+    const auto G = [&](double x) { return SearchMargin(EdgeSearch::PassDown, p, x); };
+    const double moved = RunSearch(EdgeSearch::PassDown, p);
+    ASSERT_GT(moved, 0.0);
+    EXPECT_EQ(moved, PlainDownward(G, 0.0, c.F1, PassMarginTolerance(c.dA)));
   }
 }
 

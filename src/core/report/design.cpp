@@ -28,6 +28,8 @@ constexpr char Separator = '.';
 core::RunInputs RunInputsOf(const RequirementInput& requirement) {
   core::RunInputs inputs;
   inputs.Separator = Separator;
+  // Only the full answer prints the table's cells.
+  inputs.WithCells = requirement.FieldsOrFull() == AnswerFields::Full;
   inputs.Current.FilterKind = requirement.FilterKind;
   inputs.Current.Approximation = requirement.Approximation;
   inputs.Current.ToleranceSystem = requirement.ToleranceSystem;
