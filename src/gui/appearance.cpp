@@ -1,6 +1,9 @@
 #include "gui/appearance.h"
 
+#include <QAbstractAxis>
 #include <QApplication>
+#include <QChart>
+#include <QLegend>
 #include <QSettings>
 #include <QStyle>
 #include <QStyleFactory>
@@ -81,6 +84,27 @@ double ContrastRatio(const QColor& a, const QColor& b) {
 QColor TextColourOn(const QColor& ground) {
   const QColor black(Qt::black), white(Qt::white);
   return ContrastRatio(black, ground) >= ContrastRatio(white, ground) ? black : white;
+}
+
+void StyleChartFromPalette(QChart& chart, const QPalette& palette) {
+  const QColor ground = palette.color(QPalette::Base);
+  const QColor text = palette.color(QPalette::Text);
+  // The grid stays behind the curves; the axis lines read at 3:1 on the ground.
+  QColor grid = text, minorGrid = text, line = text;
+  grid.setAlpha(60);
+  minorGrid.setAlpha(25);
+  line.setAlpha(140);
+  chart.setBackgroundBrush(ground);
+  chart.setPlotAreaBackgroundVisible(false);
+  chart.setTitleBrush(text);
+  chart.legend()->setLabelColor(text);
+  for (QAbstractAxis* axis : chart.axes()) {
+    axis->setLabelsBrush(text);
+    axis->setTitleBrush(text);
+    axis->setGridLineColor(grid);
+    axis->setMinorGridLineColor(minorGrid);
+    axis->setLinePenColor(line);
+  }
 }
 
 bool IsDarkPalette(const QPalette& palette) { return palette.color(QPalette::Window).lightness() < 128; }

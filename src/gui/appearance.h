@@ -12,6 +12,7 @@
 #include <QPalette>
 #include <QString>
 
+class QChart;
 class QSettings;
 
 namespace kalvorin::gui {
@@ -25,6 +26,11 @@ QPalette DarkPalette();
 double ContrastRatio(const QColor& a, const QColor& b);
 // Black or white, whichever reads better on the ground (at least 4.58:1 on any colour).
 QColor TextColourOn(const QColor& ground);
+
+// A chart drawn in a palette's colours: its ground the base of text entries, its title,
+// legend and axis labels the text colour, the grid and the axis lines that colour made
+// translucent. Applies to the axes the chart has.
+void StyleChartFromPalette(QChart& chart, const QPalette& palette);
 
 // Whether a palette is a dark one: its window face darker than half grey.
 bool IsDarkPalette(const QPalette& palette);

@@ -20,6 +20,7 @@
 #include "gui/file_save.h"
 #include "core/realization_text.h"
 #include "gui/filter_export.h"
+#include "gui/focus_frame_delegate.h"
 #include "gui/message_sink.h"
 #include "gui/platform.h"
 #include "gui/selection_text.h"
@@ -36,6 +37,10 @@ QTableWidget* MakeTable(QWidget* parent, const char* name) {
   t->verticalHeader()->hide();
   t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   t->setWordWrap(false);
+  // Tab leaves the table for the next control (the arrows move between its cells): a
+  // read-only table must not keep the keyboard.
+  t->setTabKeyNavigation(false);
+  t->setItemDelegate(new FocusFrameDelegate(t));
   return t;
 }
 

@@ -23,6 +23,8 @@
 
 #include "core/messages.h"
 #include "core/response_plot.h"
+#include "gui/appearance.h"
+#include "gui/focus_frame_delegate.h"
 #include "gui/message_sink.h"
 #include "gui/platform.h"
 #include "gui/response_pane.h"
@@ -57,6 +59,9 @@ ComparisonWindow::ComparisonWindow(QWidget* parent) : QWidget(parent, Qt::Window
   Table->setSelectionBehavior(QAbstractItemView::SelectRows);
   Table->verticalHeader()->setVisible(false);
   Table->setToolTip(FromCore(core::messages::ComparisonHintDoubleClick));
+  // Tab leaves the table for the next control; the arrows move between its rows.
+  Table->setTabKeyNavigation(false);
+  Table->setItemDelegate(new FocusFrameDelegate(Table));
 
   Chart = new QChart;
   Chart->legend()->setAlignment(Qt::AlignTop);
@@ -65,6 +70,8 @@ ComparisonWindow::ComparisonWindow(QWidget* parent) : QWidget(parent, Qt::Window
   ChartView->setObjectName(QStringLiteral("ComparisonChart"));
   ChartView->setRenderHint(QPainter::Antialiasing);
   ChartView->setMinimumSize(300, 200);
+  // The chart has no keys of its own: no stop of the Tab chain.
+  ChartView->setFocusPolicy(Qt::NoFocus);
 
   auto* controls = new QHBoxLayout;
   controls->addWidget(new QLabel(FromCore(core::messages::ComparisonSteps), this));
@@ -187,7 +194,12 @@ void ComparisonWindow::Show(const core::OrderComparison& comparison) {
     }
   }
   Table->resizeColumnsToContents();
-  if (current >= 0) Table->selectRow(current);
+  // The row on screen selected and in view (the focus frame is on it when the table gets
+  // the keyboard).
+  if (current >= 0) {
+    Table->selectRow(current);
+    Table->scrollTo(Table->model()->index(current, 0));
+  }
   QStringList notes;
   for (std::size_t i = 0; i < Result.Messages.size(); ++i)
     if (!Result.Messages[i].empty())
@@ -220,6 +232,9 @@ void ComparisonWindow::DrawPlot() {
   y->setLabelFormat(QStringLiteral("%g"));
   Chart->addAxis(x, Qt::AlignBottom);
   Chart->addAxis(y, Qt::AlignLeft);
+  // The chart in the window's palette, so that a dark one leaves it readable.
+  const QColor ground = palette().color(QPalette::Base);
+  StyleChartFromPalette(*Chart, palette());
   double xmin = 1e300, xmax = -1e300, ymin = 1e300, ymax = -1e300;
   const int current = CurrentRow();
   for (int a = 0; a < engine::ApproximationCount; ++a) {
@@ -227,7 +242,7 @@ void ComparisonWindow::DrawPlot() {
     line->setName(FromCore(core::ApproximationTitle(engine::ApproximationFromIndex(a))));
     line->setObjectName(QStringLiteral("Approximation%1").arg(a));
     line->setPointsVisible(true);
-    QPen pen(ResponsePane::SeriesColour(a));
+    QPen pen(ResponsePane::SeriesColour(a, ground));
     pen.setWidthF(1.6);
     line->setPen(pen);
     for (std::size_t r = 0; r < Result.Rows.size(); ++r) {
@@ -270,6 +285,11 @@ void ComparisonWindow::DrawPlot() {
   y->setTickType(QValueAxis::TicksDynamic);
   y->setTickAnchor(0.0);
   y->setTickInterval(core::TickStep({ymin - pad, ymax + pad}, 6));
+}
+
+void ComparisonWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) DrawPlot();
 }
 
 void ComparisonWindow::CopyTable() {

@@ -64,6 +64,10 @@ class ComparisonWindow : public QWidget {
   // A computation ended and its rows are shown.
   void Computed();
 
+ protected:
+  // A new palette draws the chart again in its colours.
+  void changeEvent(QEvent* event) override;
+
  private:
   void Start();
   void Show(const core::OrderComparison& comparison);

@@ -33,7 +33,7 @@ constexpr Grid AllGrids[] = {Grid::StringGrid1, Grid::StringGrid2, Grid::StringG
 
 QWidget* RequirementCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                                const QModelIndex& index) const {
-  QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+  QWidget* editor = FocusFrameDelegate::createEditor(parent, option, index);
   LastEditor = qobject_cast<QLineEdit*>(editor);
   if (auto* edit = LastEditor.data()) {
     // Paste from the context menu or by dropping would bypass the typing rule.
@@ -47,7 +47,7 @@ void RequirementCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* 
                                            const QModelIndex& index) const {
   auto* edit = qobject_cast<QLineEdit*>(editor);
   if (!edit) {
-    QStyledItemDelegate::setModelData(editor, model, index);
+    FocusFrameDelegate::setModelData(editor, model, index);
     return;
   }
   // Taken first: every change of the item refreshes the open editor from the model.
@@ -73,7 +73,7 @@ bool RequirementCellDelegate::eventFilter(QObject* object, QEvent* event) {
       return true;
   }
   if (editor && IsPasteBypass(*event)) return true;
-  return QStyledItemDelegate::eventFilter(object, event);
+  return FocusFrameDelegate::eventFilter(object, event);
 }
 
 // --- the table ---

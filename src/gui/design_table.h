@@ -15,16 +15,18 @@
 #include <utility>
 #include <vector>
 
+#include "gui/focus_frame_delegate.h"
 #include "gui/table_map.h"
 
 namespace kalvorin::gui {
 
 // The editor of a requirement cell: the number typing rule, and Enter commits the text
-// before it asks for a design, so the run reads what was just typed.
-class RequirementCellDelegate : public QStyledItemDelegate {
+// before it asks for a design, so the run reads what was just typed. The current cell is
+// framed while the table has the focus (focus_frame_delegate.h).
+class RequirementCellDelegate : public FocusFrameDelegate {
   Q_OBJECT
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  using FocusFrameDelegate::FocusFrameDelegate;
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
   // The editor while one is open.

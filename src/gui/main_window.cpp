@@ -46,6 +46,7 @@
 #include "gui/requirements_dialog.h"
 #include "gui/sampling_dialog.h"
 #include "gui/widget_helpers.h"
+#include "gui/window_geometry.h"
 
 namespace kalvorin::gui {
 
@@ -96,6 +97,10 @@ TForm1::TForm1(QWidget* parent)
     : QWidget(parent), Model(DecimalSeparator()), State(Model.State), PlottedVariants(Model.Plotted()) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromUtf8(ApplicationTitle));
+  WordLengthPool.setMaxThreadCount(1);
+  WordLengthDelay.setSingleShot(true);
+  WordLengthDelay.setInterval(WordLengthPause);
+  connect(&WordLengthDelay, &QTimer::timeout, this, &TForm1::RunShortestWordLengths);
 
   // Top bar: realization, filter kind, approximation, help.
   Bevel1 = MakePanel(this, "Bevel1");
@@ -315,7 +320,9 @@ QSize TForm1::sizeHint() const {
   hint.rheight() += std::max(0, work.height() - area.height());
   hint.rwidth() = std::max(hint.width(), work.width() + layout()->contentsMargins().left() +
                                              layout()->contentsMargins().right());
-  if (const QScreen* screen = this->screen()) hint = hint.boundedTo(screen->availableGeometry().size());
+  // The window with its frame fits the screen (at QT_SCALE_FACTOR=2 on 1400×1000 the
+  // client area alone used to take the whole screen, the frame's bottom off it).
+  if (const QScreen* screen = this->screen()) hint = hint.boundedTo(ClientRoom(*this, *screen));
   return hint;
 }
 
@@ -324,6 +331,10 @@ TForm1::~TForm1() {
   // box ends its editing) must not call a handler of a window that is gone.
   for (QObject* control : findChildren<QObject*>()) control->disconnect(this);
   Model.ClearObservers();
+  // A word-length computation that has not started is not worth waiting for.
+  WordLengthDelay.stop();
+  WordLengthRun.cancel();
+  WordLengthPool.clear();
   // The dialogs read this window's controls when they are activated; they go first,
   // while everything they could reach still exists.
   delete Form5_;
@@ -563,9 +574,8 @@ void TForm1::ShowPlot() {
     Pane->ShowNoDesign();
     Table->SetVariantMarks({});
     RefreshComparison();
-    Table->SetVariantToolTips({});
     WordLengthKey.clear();
-    ++WordLengthGeneration;
+    ForgetShortestWordLengths();
     return;
   }
   Pane->ShowDesign();
@@ -602,9 +612,27 @@ void TForm1::StartShortestWordLengths(const engine::DesignState& state, const co
   }
   if (key == WordLengthKey) return;
   WordLengthKey = key;
-  Table->SetVariantToolTips({});
-  const int generation = ++WordLengthGeneration;
+  ForgetShortestWordLengths();
   if (key.empty()) return;
+  WordLengthDesign.emplace(state, choices);
+  WordLengthDelay.start();
+}
+
+void TForm1::ForgetShortestWordLengths() {
+  Table->SetVariantToolTips({});
+  ++WordLengthGeneration;  // a result still to come is of a design no longer shown
+  WordLengthDelay.stop();
+  WordLengthDesign.reset();
+  WordLengthRun.cancel();  // only one that has not started yet; a running one ends unread
+}
+
+void TForm1::RunShortestWordLengths() {
+  if (!WordLengthDesign) return;
+  const engine::DesignState state = WordLengthDesign->first;
+  const core::Choices choices = WordLengthDesign->second;
+  WordLengthDesign.reset();
+  ++WordLengthRunsStarted;
+  const int generation = WordLengthGeneration;
   // The work runs on copies; a result that arrives after another design is dropped.
   auto* watcher = new QFutureWatcher<std::vector<std::string>>(this);
   connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
@@ -614,14 +642,15 @@ void TForm1::StartShortestWordLengths(const engine::DesignState& state, const co
     for (const std::string& t : watcher->result()) tips.push_back(FromCore(t));
     Table->SetVariantToolTips(tips);
   });
-  watcher->setFuture(QtConcurrent::run([state, choices] {
+  WordLengthRun = QtConcurrent::run(&WordLengthPool, [state, choices] {
     const std::vector<core::VariantFilter> filters = core::FiltersOfVariants(state, choices);
     const std::vector<std::optional<int>> lengths = core::ShortestWordLengths(state, choices, filters);
     std::vector<std::string> tips;
     for (std::size_t i = 0; i < filters.size(); ++i)
       tips.push_back(filters[i].Available ? core::ShortestWordLengthText(lengths[i]) : std::string());
     return tips;
-  }));
+  });
+  watcher->setFuture(WordLengthRun);
 }
 
 void TForm1::RefreshCoefficients() {

@@ -6,8 +6,14 @@
 // everything else the work in hand consists of. Every handler tells the session what the
 // user set; the window shows what the session then holds (OnSessionChanged).
 
+#include <QFuture>
+#include <QThreadPool>
+#include <QTimer>
 #include <QWidget>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <cstdint>
 
@@ -62,6 +68,9 @@ class TForm1 : public QWidget {
   void AttachDialogs(TForm4* form4, TForm5* form5);
   TForm4* Form4() const { return Form4_; }
   TForm5* Form5() const { return Form5_; }
+  // How many computations of the variants' shortest word lengths have started: one per
+  // design that stayed on screen, none for the steps a held order box passes through.
+  int WordLengthComputations() const { return WordLengthRunsStarted; }
 
   // --- the operations the handlers and the dialogs use ---
 
@@ -226,9 +235,22 @@ class TForm1 : public QWidget {
   void RefreshComparison();
   // Each digital variant's shortest word length, computed in the background for the
   // design on screen and shown as the tooltip of its number cell.
+  // The computation starts once the design has stayed on screen for WordLengthPause, and
+  // one at a time, on a thread of its own: the word lengths of a design at order 1000 take
+  // longer than its redraw, and one started per step of a held order box would fill every
+  // core while the window draws the next step, for tooltips of designs already gone. One
+  // still waiting for its thread when another design comes is cancelled before it starts.
   void StartShortestWordLengths(const engine::DesignState& state, const core::Choices& choices);
+  void RunShortestWordLengths();
+  void ForgetShortestWordLengths();  // the tooltips cleared, a pending computation dropped
+  static constexpr int WordLengthPause = 250;  // ms: longer than a held key's repeat interval
   std::vector<double> WordLengthKey;  // the design the tooltips are of (or being computed for)
   int WordLengthGeneration = 0;
+  int WordLengthRunsStarted = 0;
+  std::optional<std::pair<engine::DesignState, core::Choices>> WordLengthDesign;  // waiting for the pause
+  QTimer WordLengthDelay;
+  QThreadPool WordLengthPool;
+  QFuture<std::vector<std::string>> WordLengthRun;
   TForm4* Form4_ = nullptr;
   TForm5* Form5_ = nullptr;
 };

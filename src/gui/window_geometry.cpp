@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QScreen>
 #include <QSettings>
+#include <QStyle>
 #include <QWidget>
 #include <algorithm>
 
@@ -21,6 +22,15 @@ QScreen* ScreenOf(const QRect& r) {
 
 }  // namespace
 
+QSize ClientRoom(const QWidget& window, const QScreen& screen) {
+  QSize frame = window.frameGeometry().size() - window.geometry().size();
+  if (frame.isEmpty()) {
+    const int border = window.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window);
+    frame = QSize(2 * border, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window) + 2 * border);
+  }
+  return (screen.availableGeometry().size() - frame).expandedTo(QSize(0, 0));
+}
+
 void SaveWindowGeometry(const QWidget& window, QSettings& settings) {
   settings.setValue(QString::fromLatin1(GeometryKey), window.saveGeometry());
 }
@@ -31,9 +41,8 @@ void RestoreWindowGeometry(QWidget& window, QSettings& settings) {
   const QScreen* screen = ScreenOf(window.geometry());
   if (!screen) return;
   const QRect available = screen->availableGeometry();
-  // The frame is known only once the window is shown; until then the client area counts.
   QRect r = window.geometry();
-  const QSize size = r.size().boundedTo(available.size()).expandedTo(window.minimumSizeHint());
+  const QSize size = r.size().boundedTo(ClientRoom(window, *screen)).expandedTo(window.minimumSizeHint());
   r.setSize(size);
   r.moveLeft(std::clamp(r.left(), available.left(), std::max(available.left(), available.right() - r.width() + 1)));
   r.moveTop(std::clamp(r.top(), available.top(), std::max(available.top(), available.bottom() - r.height() + 1)));

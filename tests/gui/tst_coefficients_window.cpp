@@ -25,6 +25,8 @@
 #include "core/file_write_reason.h"
 #include "core/requirement_file.h"
 #include "core/messages.h"
+#include "core/quantized_filter.h"
+#include "core/realization_text.h"
 #include "core/variant_filter.h"
 #include "design_file_support.h"
 #include "gui/coefficients_window.h"
@@ -89,6 +91,7 @@ class TestCoefficientsWindow : public QObject {
   void realizationOfTheShortestWordLength();
   void quantizedCurveOverTheExactOne();
   void shortestWordLengthsAsTooltipsOfTheTable();
+  void shortestWordLengthsOnceTheOrderBoxStops();
   void ctrlKOpensTheVariantSelectedFromTheKeyboard();
 
  private:
@@ -392,6 +395,28 @@ void TestCoefficientsWindow::shortestWordLengthsAsTooltipsOfTheTable() {
                             20000);
   const TableCell ten = VariantNumberCell(10);
   QVERIFY(w.Table().item(ten.Row, ten.Column)->toolTip().startsWith(QStringLiteral("Кратчайшая длина слова: нет")));
+}
+
+// Stepping the order box through several designs computed the word lengths of every step,
+// all at once, on every core, while the window drew the next one: now once, for the
+// design the box stops at, and its tooltips are that design's.
+void TestCoefficientsWindow::shortestWordLengthsOnceTheOrderBoxStops() {
+  Windows w;
+  QVERIFY(OpenDesign(w, dir, WorkedBandpass));
+  const TableCell one = VariantNumberCell(1);
+  QTRY_VERIFY_WITH_TIMEOUT(!w.Table().item(one.Row, one.Column)->toolTip().isEmpty(), 20000);
+  const int before = w.Main().WordLengthComputations();
+  const int firstOrder = w.Main().State.Order;
+  for (int step = 0; step < 4; ++step) w.Main().CSpinEdit1->stepUp();
+  QCOMPARE(w.Main().State.Order, firstOrder + 4);
+  QVERIFY(w.Table().item(one.Row, one.Column)->toolTip().isEmpty());
+  QTRY_VERIFY_WITH_TIMEOUT(!w.Table().item(one.Row, one.Column)->toolTip().isEmpty(), 20000);
+  QCOMPARE(w.Main().WordLengthComputations() - before, 1);
+  const kalvorin::core::Choices choices = *w.Main().Model.Designed();
+  const auto filters = kalvorin::core::FiltersOfVariants(w.Main().State, choices);
+  const auto lengths = kalvorin::core::ShortestWordLengths(w.Main().State, choices, filters);
+  QCOMPARE(w.Table().item(one.Row, one.Column)->toolTip(),
+           QString::fromStdString(kalvorin::core::ShortestWordLengthText(lengths[0])));
 }
 
 KALVORIN_GUI_TEST_MAIN(TestCoefficientsWindow)

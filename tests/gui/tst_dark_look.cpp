@@ -16,6 +16,7 @@
 
 #include "design_file_support.h"
 #include "gui/appearance.h"
+#include "gui/comparison_window.h"
 #include "gui/plot_chart_view.h"
 #include "gui/response_pane.h"
 
@@ -71,6 +72,7 @@ class TestDarkLook : public QObject {
   void lookSwitchedWhileADesignIsShownLeavesEverythingReadable_data();
   void lookSwitchedWhileADesignIsShownLeavesEverythingReadable();
   void switchingBackRestoresTheDesktopLookAndTheChoiceIsKept();
+  void comparisonChartTakesTheDarkLook();
 
  private:
   QTemporaryDir dir;
@@ -237,6 +239,42 @@ void TestDarkLook::switchingBackRestoresTheDesktopLookAndTheChoiceIsKept() {
     QCOMPARE(QApplication::palette().color(QPalette::Base), desktopBase);
     QVERIFY(!StartsDark(QSettings(), QStringLiteral("Adwaita:dark")));
   }
+}
+
+// The comparison window's chart: its ground, texts, grid, curves and the mark of the order
+// on screen in the dark look's colours (it kept Qt Charts' white theme under light marks).
+void TestDarkLook::comparisonChartTakesTheDarkLook() {
+  Windows w;
+  QVERIFY(OpenDesign(w, dir, WorkedBandpass));
+  TForm1& m = w.Main();
+  m.ShowComparison();
+  ComparisonWindow* comparison = m.Comparison;
+  QTRY_VERIFY(!comparison->Busy());
+  m.ActionDarkLook->setChecked(true);
+  QCoreApplication::processEvents();
+  QChart* chart = comparison->Chart;
+  const QColor ground = chart->backgroundBrush().color();
+  QCOMPARE(ground, DarkPalette().color(QPalette::Base));
+  QVERIFY(!chart->axes().isEmpty());
+  for (QAbstractAxis* axis : chart->axes()) {
+    QVERIFY(Contrast(axis->labelsBrush().color(), ground) >= TextContrast);
+    QVERIFY(Contrast(axis->titleBrush().color(), ground) >= TextContrast);
+    QVERIFY(Contrast(Over(axis->gridLineColor(), ground), ground) >= GridContrast);
+  }
+  QVERIFY(Contrast(chart->legend()->labelColor(), ground) >= TextContrast);
+  int curves = 0, marks = 0;
+  for (QAbstractSeries* s : chart->series()) {
+    if (auto* mark = qobject_cast<QScatterSeries*>(s)) {
+      ++marks;
+      QVERIFY(Contrast(mark->borderColor(), ground) >= LineContrast);
+    } else if (auto* line = qobject_cast<QLineSeries*>(s)) {
+      ++curves;
+      QVERIFY2(Contrast(line->pen().color(), ground) >= LineContrast, qPrintable(line->objectName()));
+    }
+  }
+  QCOMPARE(curves, 4);
+  QCOMPARE(marks, 1);
+  m.ActionDarkLook->setChecked(false);
 }
 
 KALVORIN_GUI_TEST_MAIN(TestDarkLook)

@@ -1,15 +1,14 @@
 // Where the keyboard focus is, a user can see: Tab walks the whole focus chain of the main
-// window and of the two dialogs, and every widget it reaches looks different while it has
+// window, of the two dialogs and of the coefficients and comparison windows, and every widget it reaches looks different while it has
 // the focus — by more than a text caret, so a frame or a marked cell, not a blinking line.
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
-#include <QLineEdit>
-#include <QSet>
 #include <QtTest>
 
 #include "design_file_support.h"
+#include "gui/coefficients_window.h"
+#include "gui/comparison_window.h"
 #include "gui/plot_chart_view.h"
 #include "gui/response_pane.h"
 
@@ -79,25 +78,36 @@ void TestFocusVisible::initTestCase() {
 void TestFocusVisible::everyTabStopShowsItsFocus_data() {
   QTest::addColumn<int>("window");
   QTest::addColumn<bool>("designed");
+  QTest::addColumn<bool>("cellChosen");
   QTest::addColumn<int>("leastStops");
   // The main window: the three selectors, "Помощь", the tolerance system, "Исходные
   // параметры", the order box (once a design is on screen), the table with no cell chosen
   // yet or with the worked design, the plot's controls and its chart.
-  QTest::newRow("main window before a design") << 0 << false << 11;
-  QTest::newRow("main window with a design") << 0 << true << 12;
+  QTest::newRow("main window before a design") << 0 << false << false << 11;
+  QTest::newRow("main window with a design") << 0 << true << false << 12;
+  // A clicked cell is selected and current: the focus frame must show on the selection's
+  // colour too.
+  QTest::newRow("main window, a cell chosen") << 0 << true << true << 12;
   // The requirements dialog: six edits and two buttons.
-  QTest::newRow("requirements dialog") << 1 << true << 8;
+  QTest::newRow("requirements dialog") << 1 << true << false << 8;
   // The sampling dialog: the edit and two buttons.
-  QTest::newRow("sampling dialog") << 2 << true << 3;
+  QTest::newRow("sampling dialog") << 2 << true << false << 3;
+  // The coefficients window: its tabs, the table of the tab shown and its buttons.
+  QTest::newRow("coefficients window") << 3 << true << false << 3;
+  // The comparison window: the steps, the quantity, the two buttons and the table (the
+  // chart has no keys).
+  QTest::newRow("comparison window") << 4 << true << false << 5;
 }
 
 void TestFocusVisible::everyTabStopShowsItsFocus() {
   QFETCH(int, window);
   QFETCH(bool, designed);
+  QFETCH(bool, cellChosen);
   QFETCH(int, leastStops);
   Windows w;
   // The worked bandpass on screen: the order box is enabled, the table full, a curve drawn.
   if (designed) QVERIFY(OpenDesign(w, dir, WorkedBandpass));
+  if (cellChosen) ClickCell(w.Table(), VariantCell(3, Field::F1));
   QWidget* shown = &w.Main();
   if (window == 1) {
     OpenRequirementsDialog(w);
@@ -105,6 +115,13 @@ void TestFocusVisible::everyTabStopShowsItsFocus() {
   } else if (window == 2) {
     w.Sampling().show();
     shown = &w.Sampling();
+  } else if (window == 3) {
+    w.Main().ShowCoefficients();
+    shown = w.Main().Coefficients;
+  } else if (window == 4) {
+    w.Main().ShowComparison();
+    QTRY_VERIFY(!w.Main().Comparison->Busy());
+    shown = w.Main().Comparison;
   }
   shown->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(shown));

@@ -14,6 +14,8 @@
 #include <QStatusBar>
 #include <QScreen>
 #include <QSettings>
+#include <QSplitter>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
@@ -129,6 +131,7 @@ class TestMainWindow : public QObject {
   void arrowsSkipDisabledCells();
   void resizedWindowStretchesTheColumns();
   void smallestWindowFitsASmallScreen();
+  void defaultWindowFitsTheScreenWithItsFrame();
   void sizeAndPositionAreRestoredWithinTheScreen_data();
   void sizeAndPositionAreRestoredWithinTheScreen();
 };
@@ -1569,6 +1572,37 @@ void TestMainWindow::smallestWindowFitsASmallScreen() {
     const QRect r(control->mapTo(&m, QPoint(0, 0)), control->size());
     QVERIFY2(window.contains(r), qPrintable(control->objectName()));
   }
+}
+
+// The window opens at the size of its contents within the screen, its frame included: at
+// QT_SCALE_FACTOR=2 on 1400×1000 its client area used to take the whole screen, so the
+// frame pushed its bottom edge and the status bar off it.
+void TestMainWindow::defaultWindowFitsTheScreenWithItsFrame() {
+  // Texts 1.4 times as large make the window want more than the test screen, as a scale
+  // factor of 2 does on a real one.
+  const QFont previous = QApplication::font();
+  QFont large = previous;
+  large.setPointSizeF(previous.pointSizeF() * 1.4);
+  QApplication::setFont(large);
+  const auto restore = qScopeGuard([&previous] { QApplication::setFont(previous); });
+  Windows w;
+  TForm1& m = w.Main();
+  AcceptThroughDialog(w, Num("1"), Num("40"), {Num("800"), Num("1000"), Num("2000"), Num("2500")}, Num("8000"));
+  QTRY_VERIFY(!w.Dialog().isVisible());
+  QVERIFY(QTest::qWaitForWindowExposed(&m));
+  const QRect available = m.screen()->availableGeometry();
+  // The test screen is lower than the menu bar, the two bars, the table and the plot ask
+  // for: the size is bounded.
+  QVERIFY(m.MenuBar->sizeHint().height() + m.Bevel1->sizeHint().height() + m.Bevel2->sizeHint().height() +
+              m.Work->sizeHint().height() >
+          available.height());
+  // As opened (before the frame was known) and as it would open now.
+  const QSize frame = m.frameGeometry().size() - m.geometry().size();
+  for (const QSize& size : {m.frameGeometry().size(), m.sizeHint() + frame})
+    QVERIFY2(size.height() <= available.height() && size.width() <= available.width(),
+             qPrintable(QStringLiteral("%1×%2 on %3×%4").arg(size.width()).arg(size.height())
+                            .arg(available.width()).arg(available.height())));
+  QVERIFY(m.sizeHint().height() >= m.minimumSizeHint().height());
 }
 
 void TestMainWindow::sizeAndPositionAreRestoredWithinTheScreen_data() {
