@@ -225,6 +225,7 @@ Fault ReadEdges(const KeyValue& v, RequirementInput& r) {
   if (!v.IsArray) return BadValue("edges", messages::ObjectEdgesArray);
   if (v.Nested) return BadValue("edges", messages::ObjectEdgeNumberOrText);
   r.Edges.clear();
+  r.Edges.reserve(v.Items.size());
   r.EdgeNumbers = {};
   for (const Scalar& item : v.Items) {
     const auto cell = CellText(item, v.NumberTextsOnDemand);
@@ -450,6 +451,7 @@ class ObjectEvents {
     if (depth_ == 2 && current_) {
       current_->Present = true;
       current_->IsArray = true;
+      current_->Items.reserve(4);  // the edges: two or four, grown once
     } else if (depth_ == 3 && current_) {
       current_->Nested = true;
     }
