@@ -129,6 +129,8 @@ std::vector<double> PhaseDelay(const std::vector<double>& f, const std::vector<d
 }
 
 PoleZeroPoints PoleZeroOf(const engine::Zpk& filter) {
+  // Roots this close, relative to their size, are one root (filter_curves.h).
+  constexpr double SameRoot = 1e-12;
   auto points = [](const engine::RootSet& roots) {
     std::vector<std::complex<double>> all;
     for (const engine::Root& r : roots.Flat())
@@ -137,7 +139,7 @@ PoleZeroPoints PoleZeroOf(const engine::Zpk& filter) {
     std::vector<PlottedRoot> out;
     for (const std::complex<double>& r : all) {
       // Equal roots sort next to each other (equal real parts, then imaginary ones).
-      if (!out.empty() && std::abs(out.back().Value - r) <= 1e-12 * std::max(1.0, std::abs(r))) {
+      if (!out.empty() && std::abs(out.back().Value - r) <= SameRoot * std::max(1.0, std::abs(r))) {
         ++out.back().Multiplicity;
         continue;
       }

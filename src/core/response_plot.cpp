@@ -332,6 +332,9 @@ std::string CursorReadout(const ResponsePicture& p, double x, double y) {
 }
 
 std::vector<double> LogAxisLabels(Range range) {
+  // A 1–2–5 value this close (relative) outside the range is at its end: a range whose
+  // end is such a value, rounded on its way, keeps its label.
+  constexpr double LabelAtEnd = 1e-12;
   std::vector<double> labels;
   if (!(range.Min > 0.0) || !(range.Max > range.Min) || !std::isfinite(range.Max)) return labels;
   const int first = static_cast<int>(std::floor(std::log10(range.Min)));
@@ -342,7 +345,7 @@ std::vector<double> LogAxisLabels(Range range) {
       if (decadesOnly && m != 1.0) continue;
       // The value as its decimal text reads, not the product's rounding (2·10⁻³).
       const double v = std::stod(std::to_string(static_cast<int>(m)) + "e" + std::to_string(e));
-      if (v >= range.Min * (1.0 - 1e-12) && v <= range.Max * (1.0 + 1e-12)) labels.push_back(v);
+      if (v >= range.Min * (1.0 - LabelAtEnd) && v <= range.Max * (1.0 + LabelAtEnd)) labels.push_back(v);
     }
   }
   if (labels.empty()) labels = {range.Min, range.Max};
