@@ -8,7 +8,6 @@
 #include <string>
 
 #include "core/messages.h"
-#include "core/shortest_decimal.h"
 
 namespace kalvorin::core {
 
@@ -141,7 +140,7 @@ char* ShortestDigits(double value, char* buffer) {
   // A negative zero (a coefficient that underflowed from below, a product with -0) is the
   // zero it equals; its sign would only read as a value of its own.
   if (value == 0.0) value = 0.0;
-  return WriteShortest(value, buffer);
+  return std::to_chars(buffer, buffer + ShortestBufferSize, value).ptr;
 }
 
 std::string ShortestNumberText(double value) {
