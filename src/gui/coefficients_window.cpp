@@ -23,6 +23,7 @@
 #include "gui/focus_frame_delegate.h"
 #include "gui/message_sink.h"
 #include "gui/platform.h"
+#include "gui/requirement_file_commands.h"
 #include "gui/selection_text.h"
 
 namespace kalvorin::gui {
@@ -225,7 +226,8 @@ void CoefficientsWindow::AskAndSaveHeader() {
   QStringList filters;
   for (const auto& l : layouts) filters << FromCore(l.second);
   QString chosen = filters.front();
-  QString path = QFileDialog::getSaveFileName(this, FromCore(core::messages::RealizationSaveHeader), QString(),
+  QString path = QFileDialog::getSaveFileName(this, FromCore(core::messages::RealizationSaveHeader),
+                                              RequirementFileCommands::StartFolder(),
                                               filters.join(QStringLiteral(";;")), &chosen);
   if (path.isEmpty()) return;
   if (!path.endsWith(QStringLiteral(".h"), Qt::CaseInsensitive)) path += QStringLiteral(".h");
@@ -273,7 +275,7 @@ QString CoefficientsWindow::ScipyText() const {
 
 void CoefficientsWindow::AskAndSave(bool json) {
   const QString filter = json ? QStringLiteral("JSON (*.json)") : QStringLiteral("CSV (*.csv)");
-  QString path = QFileDialog::getSaveFileName(this, windowTitle(), QString(), filter);
+  QString path = QFileDialog::getSaveFileName(this, windowTitle(), RequirementFileCommands::StartFolder(), filter);
   if (path.isEmpty()) return;
   const QString suffix = json ? QStringLiteral(".json") : QStringLiteral(".csv");
   if (!path.endsWith(suffix, Qt::CaseInsensitive)) path += suffix;

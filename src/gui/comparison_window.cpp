@@ -27,13 +27,15 @@
 #include "gui/focus_frame_delegate.h"
 #include "gui/message_sink.h"
 #include "gui/platform.h"
+#include "gui/requirement_file_commands.h"
 #include "gui/response_pane.h"
 
 namespace kalvorin::gui {
 
 std::function<QString(QWidget*)> ComparisonWindow::AskCsvPath = [](QWidget* parent) {
   return QFileDialog::getSaveFileName(parent, FromCore(core::messages::ComparisonSaveCsv).remove(QChar(0x2026)),
-                                      QString(), FromCore(core::messages::ComparisonCsvFilter));
+                                      RequirementFileCommands::StartFolder(),
+                                      FromCore(core::messages::ComparisonCsvFilter));
 };
 
 ComparisonWindow::ComparisonWindow(QWidget* parent) : QWidget(parent, Qt::Window) {

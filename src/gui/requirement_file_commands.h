@@ -55,8 +55,8 @@ class RequirementFileCommands : public QObject {
   // A recent file, opened; one that is no longer there is dropped from the list with a
   // message.
   void OpenRecent(const QString& path);
-  // The folder the file dialogs start in: that of the file last opened or saved (the home
-  // folder before any).
+  // The folder every file dialog of the program starts in: that of the requirement file
+  // last opened or saved (the home folder before any).
   static QString StartFolder();
 
  private:

@@ -38,6 +38,7 @@
 #include "gui/message_sink.h"
 #include "gui/platform.h"
 #include "gui/plot_chart_view.h"
+#include "gui/requirement_file_commands.h"
 
 namespace kalvorin::gui {
 
@@ -236,7 +237,7 @@ ResponsePane::ResponsePane(core::Session& session, QWidget* parent) : QWidget(pa
 
 std::function<QString(QWidget*)> ResponsePane::AskImagePath = [](QWidget* parent) {
   return QFileDialog::getSaveFileName(parent, FromCore(core::messages::PlotSaveImage).remove(QChar(0x2026)),
-                                      QString(), FromCore(core::messages::PlotImageFilter));
+                                      RequirementFileCommands::StartFolder(), FromCore(core::messages::PlotImageFilter));
 };
 
 QColor ResponsePane::SeriesColour(int position) {

@@ -36,10 +36,11 @@ TForm5::TForm5(core::Session& session, QWidget* parent) : QDialog(parent), Model
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   // Wide enough that the window frame shows the whole title (drawn bold by most window
-  // managers) beside its icon and buttons.
+  // managers, in a font a little larger than the dialog's, and centred) beside its icon
+  // and its three buttons: ten lines' height of room, as openbox needs.
   QFont titleFont = font();
   titleFont.setBold(true);
-  Label1->setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + 6 * fontMetrics().height() -
+  Label1->setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + 10 * fontMetrics().height() -
                           layout->contentsMargins().left() - layout->contentsMargins().right());
 
   connect(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);

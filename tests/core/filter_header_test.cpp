@@ -328,4 +328,21 @@ TEST(GeneratedHeaderText, FixedPointPartOnlyWithAWordLength) {
   EXPECT_NE(fixed.find("_shift[KALVORIN_V7_SECTIONS] = {6};"), std::string::npos);
 }
 
+// A bandpass section's middle numerator coefficient is the gain times 0, a negative zero
+// for a negative gain, and the CMSIS layout negates a zero denominator coefficient: each is
+// written as the 0 it equals in every floating layout, never with a sign of its own.
+TEST(GeneratedHeaderText, NegativeZeroIsWrittenAsZero) {
+  HeaderSubject s;
+  s.SamplingFrequency = 8000;
+  s.Sections = {{0.3, -0.0, -0.3, 1.0, 0.0, 0.4}};
+  const std::string c = FilterHeader(HeaderLayout::C, s);
+  EXPECT_NE(c.find("{0.3, 0.0, -0.3, 0.0, 0.4}"), std::string::npos) << c;
+  EXPECT_NE(c.find("{0.3f, 0.0f, -0.3f, 0.0f, 0.4f}"), std::string::npos) << c;
+  const std::string cmsis = FilterHeader(HeaderLayout::CmsisF32, s);
+  EXPECT_NE(cmsis.find("0.3f, 0.0f, -0.3f, 0.0f, -0.4f,"), std::string::npos) << cmsis;
+  for (const std::string* text : {&c, &cmsis}) {
+    EXPECT_EQ(text->find("-0.0"), std::string::npos) << *text;
+  }
+}
+
 }  // namespace

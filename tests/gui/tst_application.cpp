@@ -54,8 +54,48 @@ class TestApplication : public QObject {
   void qtsOwnButtonsSpeakRussian_data();
   void qtsOwnButtonsSpeakRussian();
   void messageBoxOkIsSpelledAsTheSamplingDialogs();
+  void messageBoxWarnsUnderTheTitleOfItsWindow_data();
+  void messageBoxWarnsUnderTheTitleOfItsWindow();
   void fileDialogNamesAFoldersKindInRussian();
 };
+
+void TestApplication::messageBoxWarnsUnderTheTitleOfItsWindow_data() {
+  QTest::addColumn<QString>("window");  // the box's parent
+  QTest::addColumn<QString>("title");   // the title the box is to show
+  QTest::newRow("main window") << "main" << "Kalvorin";
+  QTest::newRow("sampling dialog") << "sampling" << "Задайте частоту дискретизации";
+  QTest::newRow("modified main window") << "modified" << "Без имени — Kalvorin";
+}
+
+// A message box of the program says why something was not done: it has the warning icon,
+// and the title of the window it belongs to (without the modified mark's placeholder),
+// not the program's name whatever the window.
+void TestApplication::messageBoxWarnsUnderTheTitleOfItsWindow() {
+  QFETCH(QString, window);
+  QFETCH(QString, title);
+  Windows w;
+  QWidget* parent = &w.Main();
+  if (window == QLatin1String("sampling")) parent = &w.Sampling();
+  if (window == QLatin1String("modified")) {
+    // An accepted lowpass requirement not saved yet.
+    Select(w.Main().ComboBox1, 0);
+    AcceptThroughDialog(w, {Num("1"), Num("40"), Num("1000"), Num("2000")}, Num("8000"));
+    QTRY_VERIFY2(!w.Dialog().isVisible(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
+    QVERIFY(w.Main().isWindowModified());
+  }
+  QString shownTitle;
+  int icon = -1;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    shownTitle = box->windowTitle();
+    icon = box->icon();
+    box->button(QMessageBox::Ok)->click();
+  });
+  ShowModalMessageBox(parent, QStringLiteral("сообщение"));
+  QCOMPARE(icon, int(QMessageBox::Warning));
+  QCOMPARE(shownTitle, title);
+}
 
 void TestApplication::qtsOwnButtonsSpeakRussian_data() {
   QTest::addColumn<int>("button");

@@ -115,6 +115,7 @@ class TestMainWindow : public QObject {
   void menusOpenFromTheKeyboard_data();
   void menusOpenFromTheKeyboard();
   void f1OpensTheManual();
+  void ctrlQQuitsFromTheFileMenu();
   void helpRequestGoesToOpener();
   void helpLookup_data();
   void helpLookup();
@@ -1061,6 +1062,7 @@ void TestMainWindow::menusOpenFromTheKeyboard_data() {
   QTest::addColumn<QString>("menu");
   // Under a Russian layout X11 reports a Cyrillic letter by its capital's code.
   QTest::newRow("Alt+Ф") << 0x0424 << QStringLiteral("ф") << int(Qt::AltModifier) << "MenuFile";
+  QTest::newRow("Alt+П") << 0x041F << QStringLiteral("п") << int(Qt::AltModifier) << "MenuEdit";
   QTest::newRow("Alt+И") << 0x0418 << QStringLiteral("и") << int(Qt::AltModifier) << "MenuFilter";
   QTest::newRow("Alt+В") << 0x0412 << QStringLiteral("в") << int(Qt::AltModifier) << "MenuView";
   QTest::newRow("Alt+С") << 0x0421 << QStringLiteral("с") << int(Qt::AltModifier) << "MenuHelp";
@@ -1084,6 +1086,24 @@ void TestMainWindow::menusOpenFromTheKeyboard() {
   QTRY_COMPARE(m.MenuBar->activeAction(), expected->menuAction());
   QTest::keyClick(m.MenuBar, Qt::Key_Escape);
   if (expected->isVisible()) QTest::keyClick(expected, Qt::Key_Escape);
+}
+
+// "Выход" is the last command of the File menu, and Ctrl+Q closes the window from the
+// table as from anywhere in it.
+void TestMainWindow::ctrlQQuitsFromTheFileMenu() {
+  Windows w;
+  TForm1& m = w.Main();
+  const QList<QAction*> commands = m.MenuFile->actions();
+  QVERIFY(!commands.isEmpty());
+  QCOMPARE(commands.last(), m.ActionQuit);
+  QCOMPARE(m.ActionQuit->text().remove(QLatin1Char('&')), QStringLiteral("Выход"));
+  m.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&m));
+  w.Table().setFocus();
+  QTRY_VERIFY(w.Table().hasFocus());
+  X11KeyClick(&w.Table(), Qt::Key_Q, Qt::ControlModifier);
+  QTRY_VERIFY(!m.isVisible());
+  QVERIFY(w.Questions.isEmpty());
 }
 
 // F1 opens the manual, wherever the focus is in the window (it used to do nothing).

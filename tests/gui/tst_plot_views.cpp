@@ -120,6 +120,7 @@ class TestPlotViews : public QObject {
   void darkPaletteColoursTheChart();
   void quantizedPolesAreDrawnOverThePoles();
   void quantizedCurveStaysInTheAttenuationViews();
+  void defaultWindowOnAWideScreenShowsThePlotAtLeast250High();
 
  private:
   QTemporaryDir dir;
@@ -523,6 +524,31 @@ void TestPlotViews::quantizedCurveStaysInTheAttenuationViews() {
     Drawn(pane);
     QCOMPARE(pane->Picture().Series.size(), 1u);
   }
+}
+
+// The window as it opens on a 1400×1000 screen (the test "gui.plot_on_a_1400x1000_screen"
+// gives the offscreen platform that screen) with the worked example: the plot is in view
+// and at least 250 px high, the table above it whole.
+void TestPlotViews::defaultWindowOnAWideScreenShowsThePlotAtLeast250High() {
+  const QSize screen = QGuiApplication::primaryScreen()->size();
+  if (screen.width() < 1400 || screen.height() < 1000) QSKIP("needs a screen of 1400×1000");
+  Windows w;
+  TForm1& m = w.Main();
+  QVERIFY(QTest::qWaitForWindowExposed(&m));
+  QVERIFY(OpenDesign(w, dir, WorkedBandpass));
+  QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
+  QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(m.frameGeometry()));
+  QWidget* chart = m.Pane->ChartView;
+  QTRY_VERIFY(chart->isVisible());
+  const QRect inWindow(chart->mapTo(&m, QPoint(0, 0)), chart->size());
+  QVERIFY2(m.rect().contains(inWindow), qPrintable(QStringLiteral("chart %1,%2 %3×%4 in %5×%6")
+                                                      .arg(inWindow.x()).arg(inWindow.y())
+                                                      .arg(inWindow.width()).arg(inWindow.height())
+                                                      .arg(m.width()).arg(m.height())));
+  QVERIFY2(chart->height() >= 250, qPrintable(QString::number(chart->height())));
+  // Nothing of the table is scrolled away for it.
+  DesignTable& t = w.Table();
+  QVERIFY(t.viewport()->rect().contains(t.CellRect(VariantCell(11, Field::F4))));
 }
 
 QTEST_MAIN(TestPlotViews)

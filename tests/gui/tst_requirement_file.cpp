@@ -5,8 +5,10 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -23,7 +25,10 @@
 #include "core/file_write_reason.h"
 #include "core/messages.h"
 #include "core/requirement_file.h"
+#include "gui/coefficients_window.h"
+#include "gui/comparison_window.h"
 #include "gui/requirement_file_commands.h"
+#include "gui/response_pane.h"
 #include "design_file_support.h"
 
 using namespace kalvorin::gui;
@@ -74,6 +79,8 @@ class TestRequirementFile : public QObject {
   void orderOfAFileIsNotChangedSilently_data();
   void orderOfAFileIsNotChangedSilently();
   void fileDialogsStartInTheLastFolder();
+  void everySaveDialogStartsInTheLastFolder_data();
+  void everySaveDialogStartsInTheLastFolder();
   void recentFileNoLongerThereIsDroppedWithANote();
   void closingWithUnsavedChangesAsks_data();
   void closingWithUnsavedChangesAsks();
@@ -101,6 +108,46 @@ void TestRequirementFile::fileDialogsStartInTheLastFolder() {
   QCOMPARE(RequirementFileCommands::StartFolder(), QFileInfo(path).absolutePath());
   QVERIFY(w.Main().FileCommands->SaveTo(Path("here.kalvorin.json")));
   QCOMPARE(RequirementFileCommands::StartFolder(), QFileInfo(Path("here.kalvorin.json")).absolutePath());
+}
+
+void TestRequirementFile::everySaveDialogStartsInTheLastFolder_data() {
+  QTest::addColumn<QString>("command");
+  QTest::newRow("coefficients CSV") << "csv";
+  QTest::newRow("C header") << "header";
+  QTest::newRow("comparison CSV") << "comparison";
+  QTest::newRow("plot image") << "image";
+}
+
+// The file dialogs of the coefficients, the comparison and the plot start where the
+// requirement was last opened, as those of the requirement files do (they used to start
+// in the folder the program was started from).
+void TestRequirementFile::everySaveDialogStartsInTheLastFolder() {
+  QFETCH(QString, command);
+  Windows w;
+  TForm1& m = w.Main();
+  QTemporaryDir other;
+  QVERIFY(other.isValid());
+  const QString path = QDir(other.path()).filePath(QStringLiteral("there.kalvorin.json"));
+  WriteFile(path, WorkedBandpass);
+  QVERIFY(m.FileCommands->OpenFrom(path));
+  QString started;
+  QTimer::singleShot(0, [&started] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    started = dialog->directory().absolutePath();
+    dialog->reject();
+  });
+  if (command == QLatin1String("csv") || command == QLatin1String("header")) {
+    m.ActionCoefficients->trigger();
+    QPushButton* button = command == QLatin1String("csv") ? m.Coefficients->CsvButton : m.Coefficients->HeaderButton;
+    QVERIFY(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+  } else if (command == QLatin1String("comparison")) {
+    QCOMPARE(ComparisonWindow::AskCsvPath(&m), QString());
+  } else {
+    QCOMPARE(ResponsePane::AskImagePath(&m), QString());
+  }
+  QCOMPARE(started, QFileInfo(path).absolutePath());
 }
 
 void TestRequirementFile::recentFileNoLongerThereIsDroppedWithANote() {

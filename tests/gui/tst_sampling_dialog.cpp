@@ -79,7 +79,9 @@ void TestSamplingDialog::typingReplacesTheOfferedValue() {
 }
 
 // The title "Задайте частоту дискретизации" is not cut by the window frame: the dialog is
-// at least as wide as the title's text and room for the frame's icon and buttons.
+// at least as wide as the title's text and room for the frame's icon and buttons. Openbox
+// cut it ("Задайте часто… искретизации") at the width of the text and six lines' height:
+// its bold title font is a little larger than the dialog's, and it centres the title.
 void TestSamplingDialog::wideEnoughForItsTitle() {
   Windows w;
   TForm5& s = w.Sampling();
@@ -87,7 +89,7 @@ void TestSamplingDialog::wideEnoughForItsTitle() {
   QVERIFY(QTest::qWaitForWindowExposed(&s));
   QFont titleFont = s.font();
   titleFont.setBold(true);
-  const int needed = QFontMetrics(titleFont).horizontalAdvance(s.windowTitle()) + 6 * s.fontMetrics().height();
+  const int needed = QFontMetrics(titleFont).horizontalAdvance(s.windowTitle()) + 10 * s.fontMetrics().height();
   QVERIFY2(s.width() >= needed, qPrintable(QStringLiteral("%1 < %2").arg(s.width()).arg(needed)));
 }
 

@@ -12,9 +12,11 @@ namespace {
 using engine::Section;
 
 // The shortest text that reads back as x, as a C floating constant: "0.5", "1e-07",
-// "1.0" for a whole number (so that a float constant can take its suffix).
+// "1.0" for a whole number (so that a float constant can take its suffix). A negative zero
+// (a zero coefficient times a negative gain, or negated) is the 0 it equals.
 template <typename T>
 std::string CNumber(T x) {
+  if (x == T(0)) x = T(0);
   char buffer[48];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, x).ptr;
   std::string text(buffer, end);
