@@ -51,6 +51,19 @@ void BM_ReadRequirementObjectTextsOnDemand(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadRequirementObjectTextsOnDemand)->DenseRange(0, 4);
 
+// A line near the length limit that names tens of thousands of unknown keys: refused for
+// the first of them, once every name has been checked against those before it.
+void BM_ReadManyUnknownKeys(benchmark::State& state) {
+  std::string line = "{";
+  for (int i = 0; i < state.range(0); ++i) line += "\"k" + std::to_string(i) + "\":0,";
+  line += kLines[0].substr(1);
+  for (auto _ : state) {
+    auto read = kalvorin::core::ReadRequirementObject(line);
+    benchmark::DoNotOptimize(read);
+  }
+}
+BENCHMARK(BM_ReadManyUnknownKeys)->Arg(1000)->Arg(60000)->Unit(benchmark::kMillisecond);
+
 void BM_OrderedJsonTree(benchmark::State& state) {
   const std::string& line = kLines[state.range(0)];
   for (auto _ : state) {

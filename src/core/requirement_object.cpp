@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <type_traits>
+#include <unordered_set>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -224,6 +225,7 @@ Fault ReadEdges(const KeyValue& v, RequirementInput& r) {
   if (!v.IsArray) return BadValue("edges", messages::ObjectEdgesArray);
   if (v.Nested) return BadValue("edges", messages::ObjectEdgeNumberOrText);
   r.Edges.clear();
+  r.Edges.reserve(v.Items.size());
   r.EdgeNumbers = {};
   for (const Scalar& item : v.Items) {
     const auto cell = CellText(item, v.NumberTextsOnDemand);
@@ -449,6 +451,7 @@ class ObjectEvents {
     if (depth_ == 2 && current_) {
       current_->Present = true;
       current_->IsArray = true;
+      current_->Items.reserve(4);  // the edges: two or four, grown once
     } else if (depth_ == 3 && current_) {
       current_->Nested = true;
     }
@@ -465,8 +468,10 @@ class ObjectEvents {
     if (depth_ != 1) return true;
     // The known keys seen are bits; only unknown ones are kept as texts.
     const int index = KeyIndex(name);
-    const bool seen = index >= 0 ? (knownSeen_ >> index & 1u) != 0
-                                 : std::find(unknownSeen_.begin(), unknownSeen_.end(), name) != unknownSeen_.end();
+    // An unknown name goes into a hashed set: a line of a million bytes may name some
+    // hundred thousand keys, and comparing each with every one before it would take
+    // seconds.
+    const bool seen = index >= 0 ? (knownSeen_ >> index & 1u) != 0 : !unknownSeen_.emplace(name).second;
     if (seen) {
       Refusal = std::string(messages::ObjectDuplicateKey) + Quoted(name) + std::string(messages::ObjectDuplicateKeySuffix);
       return false;
@@ -476,7 +481,6 @@ class ObjectEvents {
       knownSeen_ |= 1u << index;
     } else {
       if (!Unknown) Unknown = std::string(name);
-      unknownSeen_.emplace_back(name);
     }
     return true;
   }
@@ -519,7 +523,7 @@ class ObjectEvents {
   int depth_ = 0;
   KeyValue* current_ = nullptr;
   std::uint32_t knownSeen_ = 0;  // bit i: Keys[i] was named
-  std::vector<std::string> unknownSeen_;
+  std::unordered_set<std::string> unknownSeen_;
 };
 static_assert(KeyCount <= 32, "the known keys seen are the bits of one word");
 

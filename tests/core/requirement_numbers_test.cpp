@@ -288,6 +288,25 @@ TEST(RequirementObjectScanner, PlainLinesReadAsTheGeneralParserReadsThem) {
   }
 }
 
+// A line near the length limit may name a hundred thousand keys: the first unknown one is
+// named, and a name given twice is found however far back it was first given.
+TEST(RequirementObjectScanner, ManyUnknownKeysAndOneNamedTwice) {
+  std::string keys;
+  for (int i = 0; i < 60000; ++i) keys += "\"k" + std::to_string(i) + "\":0,";
+  const std::string cells = R"("kind":"lowpass","approx":"chebyshev","system":"dA,A0","passband":1,"stopband":40,"edges":[1,2])";
+  ASSERT_LT(keys.size() + cells.size() + 16, MaxObjectBytes);
+  const std::string unknown = "{" + keys + cells + "}";
+  const std::string twice = "{" + keys + R"("k0":1,)" + cells + "}";
+  for (const std::string& line : {unknown, twice, WithEscapedKind(unknown), WithEscapedKind(twice)}) {
+    const RequirementReading read = ReadRequirementObject(line);
+    ASSERT_FALSE(read.Value);
+    const bool named = line.find(R"("k0":1)") != std::string::npos;
+    EXPECT_EQ(read.Message, named ? std::string(messages::ObjectDuplicateKey) + "\"k0\"" +
+                                        std::string(messages::ObjectDuplicateKeySuffix)
+                                  : std::string(messages::ObjectUnknownKey) + "\"k0\"");
+  }
+}
+
 TEST(RequirementObjectScanner, WhatJsonDoesNotAllowIsRefused) {
   const std::string head = R"({"kind":"lowpass","approx":"chebyshev","system":"dA,A0","stopband":40,"edges":[1000,2000],)";
   struct Case {
