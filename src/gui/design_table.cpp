@@ -464,6 +464,16 @@ void DesignTable::contextMenuEvent(QContextMenuEvent* event) {
 
 void DesignTable::mousePressEvent(QMouseEvent* event) {
   PressedIndex = indexAt(event->position().toPoint());
+  // With no cell current yet the view's Ctrl range would run from its corner, the
+  // requirement row's name: the first Ctrl+click selects as a plain click does (the
+  // release still adds the variant to the plot).
+  if ((event->modifiers() & Qt::ControlModifier) && !currentIndex().isValid() && PressedIndex.isValid()) {
+    QMouseEvent plain(event->type(), event->position(), event->scenePosition(), event->globalPosition(),
+                      event->button(), event->buttons(), event->modifiers() & ~Qt::ControlModifier);
+    QTableWidget::mousePressEvent(&plain);
+    event->setAccepted(plain.isAccepted());
+    return;
+  }
   QTableWidget::mousePressEvent(event);
 }
 

@@ -122,6 +122,7 @@ class TestMainWindow : public QObject {
   void helpSearchesExecutableThenDataDirectoryThenCurrent();
   void helpWithoutViewerSaysWhichFileItCouldNotOpen();
   void selectionStaysInOneGrid();
+  void firstCtrlClickSelectsTheClickedVariantCell();
   void activeInputGridFollowsRequirementGrids();
   void copyOfResultCellsIsTabSeparated();
   void selectionAcrossTheEdgeGridsCopiesAsOneRange();
@@ -1286,6 +1287,22 @@ void TestMainWindow::selectionStaysInOneGrid() {
   ClickCell(t, VariantCell(2, Field::F3));
   QCOMPARE(t.selectionModel()->selectedIndexes().size(), 1);
   QCOMPARE(t.selectionModel()->selectedIndexes()[0], t.IndexOf(VariantCell(2, Field::F3)));
+}
+
+// Ctrl+click on a variant's value as the first click of a session adds it to the plot and
+// selects that cell; it used to select dA, A0 and F1 of the requirement row instead.
+void TestMainWindow::firstCtrlClickSelectsTheClickedVariantCell() {
+  Windows w;
+  AcceptThroughDialog(w, Num("1"), Num("40"), {Num("800"), Num("1000"), Num("2000"), Num("2500")}, Num("8000"));
+  QTRY_VERIFY(!w.Dialog().isVisible());
+  DesignTable& t = w.Table();
+  t.setCurrentIndex(QModelIndex());
+  t.clearSelection();
+  const TableCell clicked = VariantCell(11, Field::F1);
+  QTest::mouseClick(t.viewport(), Qt::LeftButton, Qt::ControlModifier, t.CellRect(clicked).center());
+  QCOMPARE(t.selectionModel()->selectedIndexes(), QModelIndexList{t.IndexOf(clicked)});
+  const std::vector<int>& plotted = w.Main().PlottedVariants;
+  QVERIFY(std::find(plotted.begin(), plotted.end(), 11) != plotted.end());
 }
 
 void TestMainWindow::activeInputGridFollowsRequirementGrids() {
