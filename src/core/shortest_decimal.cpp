@@ -658,10 +658,11 @@ Wide Product(Fixed128 g, std::uint64_t x) {
   return {static_cast<UInt128>(g.Hi) * x + static_cast<std::uint64_t>(low >> 64), static_cast<std::uint64_t>(low)};
 }
 
-// g·2^s for 0 <= s <= 5.
+// g·2^s for 1 <= s <= 5, word by word (no shift reaches across a whole word).
 Wide Shifted(Fixed128 g, int s) {
-  const UInt128 low = static_cast<UInt128>(g.Lo) << s;
-  return {(static_cast<UInt128>(g.Hi) << s) + static_cast<std::uint64_t>(low >> 64), static_cast<std::uint64_t>(low)};
+  const std::uint64_t top = g.Hi >> (64 - s);
+  const std::uint64_t middle = (g.Hi << s) | (g.Lo >> (64 - s));
+  return {(static_cast<UInt128>(top) << 64) | middle, g.Lo << s};
 }
 
 Wide Plus(Wide a, Wide b) {
@@ -793,8 +794,8 @@ ShortDecimal ShortestDecimalOf(double v) {
       d = {s + static_cast<std::uint64_t>(upInside), k};
     } else {
       // Both in R_v: the nearer, s on a tie when s is even.
-      const std::uint64_t middle = 4 * s + 2;
-      const bool up = vMiddle > middle || (vMiddle == middle && (s & 1) != 0);
+      const std::uint64_t halfway = 4 * s + 2;
+      const bool up = vMiddle > halfway || (vMiddle == halfway && (s & 1) != 0);
       d = {s + static_cast<std::uint64_t>(up), k};
     }
   }

@@ -13,6 +13,28 @@
 
 namespace kalvorin::gui {
 
+namespace {
+
+// Texts of Qt's file dialogs that Debian's Russian Qt translations lack: the kind of an
+// entry in the "Тип" column (Qt 6 moved them to a context the translation does not have
+// yet), in the words the desktop's file managers use. Searched before Qt's own.
+class MissingQtTexts : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+  QString translate(const char* context, const char* source, const char* /*disambiguation*/,
+                    int /*n*/) const override {
+    if (!context || !source || qstrcmp(context, "QAbstractFileIconProvider") != 0) return {};
+    if (!qstrcmp(source, "Folder")) return QStringLiteral("Папка");
+    if (!qstrcmp(source, "Drive")) return QStringLiteral("Диск");
+    if (!qstrcmp(source, "Shortcut")) return QStringLiteral("Ярлык");
+    if (!qstrcmp(source, "Unknown")) return QStringLiteral("Неизвестно");
+    return {};
+  }
+  bool isEmpty() const override { return false; }
+};
+
+}  // namespace
+
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QString::fromUtf8(ApplicationTitle));
   // Where QSettings keeps the window's geometry: ~/.config/Kalvorin/Kalvorin.conf.
@@ -25,6 +47,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   if (qtTexts->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     installTranslator(qtTexts);
+  installTranslator(new MissingQtTexts(this));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

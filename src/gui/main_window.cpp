@@ -166,12 +166,18 @@ TForm1::TForm1(QWidget* parent)
   Table = Named(new DesignTable(this), "DesignTable");
   StatusBar = Named(new QStatusBar(this), "StatusBar");
   StatusBar->setSizeGripEnabled(false);
-  // Permanent widgets, so that the other hints' messages do not cover the offer.
-  BandstopHint = Named(new QLabel(StatusBar), "BandstopHint");
+  // The offer in a line of its own, not in the status bar: the status bar's notes (an
+  // order made even, a copied statement) need its whole width, and the offer stays in
+  // view while they come and go. The hint wraps rather than widen the window.
+  BandstopOffer = Named(new QWidget(this), "BandstopOffer");
+  BandstopHint = Named(new QLabel(BandstopOffer), "BandstopHint");
+  BandstopHint->setWordWrap(true);
   BandstopTakeEdges =
-      Named(new QPushButton(FromCore(core::messages::BandstopTakeEdges), StatusBar), "BandstopTakeEdges");
-  StatusBar->addPermanentWidget(BandstopHint);
-  StatusBar->addPermanentWidget(BandstopTakeEdges);
+      Named(new QPushButton(FromCore(core::messages::BandstopTakeEdges), BandstopOffer), "BandstopTakeEdges");
+  auto* offerLayout = new QHBoxLayout(BandstopOffer);
+  offerLayout->setContentsMargins(0, 0, 0, 0);
+  offerLayout->addWidget(BandstopHint, 1);
+  offerLayout->addWidget(BandstopTakeEdges);
   ShowBandstopOffer(std::nullopt);
 
   MenuBar = Named(new QMenuBar(this), "MenuBar");
@@ -265,6 +271,7 @@ TForm1::TForm1(QWidget* parent)
   WorkArea->setFocusPolicy(Qt::NoFocus);
   WorkArea->setWidget(Work);
   layout->addWidget(WorkArea, 1);
+  layout->addWidget(BandstopOffer);
   layout->addWidget(StatusBar);
   // The window can be made larger than its contents (the table takes the room), never
   // smaller.
@@ -818,8 +825,7 @@ void TForm1::OnKeyPress() { RunGuarded(core::RunFromTable); }
 
 void TForm1::ShowBandstopOffer(const std::optional<core::BandstopOffer>& offer) {
   BandstopHint->setText(offer ? FromCore(offer->Hint) : QString());
-  BandstopHint->setVisible(offer.has_value());
-  BandstopTakeEdges->setVisible(offer.has_value());
+  BandstopOffer->setVisible(offer.has_value());
 }
 
 void TForm1::TakeBandstopEdges() {

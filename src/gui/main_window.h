@@ -151,8 +151,10 @@ class TForm1 : public QWidget {
   QLabel* SamplingFrequencyLabel = nullptr;
   // Hints: why the order box is locked, what the rows on screen belong to.
   QStatusBar* StatusBar = nullptr;
-  // In the status bar while a bandstop design has passband edges of a lower order to
-  // offer (core/bandstop_offer.h): the hint, and the action that takes those edges.
+  // A line of its own above the status bar while a bandstop design has passband edges of a
+  // lower order to offer (core/bandstop_offer.h): the hint, and the action that takes
+  // those edges.
+  QWidget* BandstopOffer = nullptr;
   QLabel* BandstopHint = nullptr;
   QPushButton* BandstopTakeEdges = nullptr;
   // StringGrid1 .. StringGrid5 as one table (table_map.h).

@@ -34,6 +34,7 @@
 #include "core/filter_curves.h"
 #include "core/messages.h"
 #include "core/session_picture.h"
+#include "gui/appearance.h"
 #include "gui/message_sink.h"
 #include "gui/platform.h"
 #include "gui/plot_chart_view.h"
@@ -392,29 +393,12 @@ void ResponsePane::Draw(const core::ResponsePicture& picture) {
   ResetZoomButton->setEnabled(false);
   Cursor->clear();
 
-  // The colours of the widget's palette: the chart's ground is the base of text entries,
-  // its texts the text colour, the grid halfway between them.
+  // The colours of the widget's palette (appearance.h): the chart's ground is the base of
+  // text entries, its texts the text colour, the grid that colour made translucent.
   const QPalette pal = palette();
   const QColor ground = pal.color(QPalette::Base);
   const QColor text = pal.color(QPalette::Text);
-  QColor grid = text;
-  grid.setAlpha(60);
-  QColor minorGrid = text;
-  minorGrid.setAlpha(25);
   const bool dark = IsDark(ground);
-  Chart->setBackgroundBrush(ground);
-  Chart->setPlotAreaBackgroundVisible(false);
-  Chart->setTitleBrush(text);
-  Chart->legend()->setLabelColor(text);
-  auto style = [&](QAbstractAxis* axis) {
-    axis->setLabelsBrush(text);
-    axis->setTitleBrush(text);
-    axis->setGridLineColor(grid);
-    axis->setMinorGridLineColor(minorGrid);
-    QColor line = text;
-    line.setAlpha(140);
-    axis->setLinePenColor(line);
-  };
 
   QAbstractAxis* x = nullptr;
   if (picture.Scale == core::FrequencyScale::Logarithmic) {
@@ -433,7 +417,6 @@ void ResponsePane::Draw(const core::ResponsePicture& picture) {
   }
   x->setObjectName(QStringLiteral("PlotAxisX"));
   x->setTitleText(FromCore(picture.XTitle));
-  style(x);
   x->setRange(picture.X.Min, picture.X.Max);
   auto* y = new QValueAxis;
   y->setObjectName(QStringLiteral("PlotAxisY"));
@@ -443,9 +426,9 @@ void ResponsePane::Draw(const core::ResponsePicture& picture) {
   y->setTickAnchor(0.0);
   y->setTickInterval(core::TickStep(picture.Y, 6));
   y->setRange(picture.Y.Min, picture.Y.Max);
-  style(y);
   Chart->addAxis(x, Qt::AlignBottom);
   Chart->addAxis(y, Qt::AlignLeft);
+  StyleChartFromPalette(*Chart, pal);
   // A zoom or a pan moves the value axes: the 1–2–5 labels and the tick steps follow.
   if (auto* log = qobject_cast<QLogValueAxis*>(x))
     connect(log, &QLogValueAxis::rangeChanged, this, [this](qreal, qreal) { UpdateLogLabels(); });

@@ -24,7 +24,7 @@ QScreen* ScreenOf(const QRect& r) {
 
 QSize ClientRoom(const QWidget& window, const QScreen& screen) {
   QSize frame = window.frameGeometry().size() - window.geometry().size();
-  if (frame.isEmpty()) {
+  if (frame.width() <= 0 && frame.height() <= 0) {
     const int border = window.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window);
     frame = QSize(2 * border, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window) + 2 * border);
   }

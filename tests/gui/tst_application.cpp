@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QWindow>
 #include <QXmlStreamReader>
+#include <QFileIconProvider>
 #include <QtTest>
 #include <stdexcept>
 
@@ -53,6 +54,7 @@ class TestApplication : public QObject {
   void qtsOwnButtonsSpeakRussian_data();
   void qtsOwnButtonsSpeakRussian();
   void messageBoxOkIsSpelledAsTheSamplingDialogs();
+  void fileDialogNamesAFoldersKindInRussian();
 };
 
 void TestApplication::qtsOwnButtonsSpeakRussian_data() {
@@ -71,6 +73,13 @@ void TestApplication::qtsOwnButtonsSpeakRussian() {
   QFETCH(QString, text);
   QDialogButtonBox box(static_cast<QDialogButtonBox::StandardButton>(button));
   QCOMPARE(box.button(static_cast<QDialogButtonBox::StandardButton>(button))->text().remove(QLatin1Char('&')), text);
+}
+
+// The "Тип" column of the file dialogs said "Folder" beside the Russian names and buttons.
+void TestApplication::fileDialogNamesAFoldersKindInRussian() {
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  QCOMPARE(QFileIconProvider().type(QFileInfo(dir.path())), QStringLiteral("Папка"));
 }
 
 // The message boxes said Qt's "OK" beside the sampling dialog's "Ok": one spelling.

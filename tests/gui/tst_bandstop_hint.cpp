@@ -2,10 +2,16 @@
 // beside the design, shown only when the moved edges lower the order, and its action,
 // which writes the edges into the requirement row and designs as Enter does.
 
+#include <QAction>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
 #include <QtTest>
 
+#include "core/messages.h"
+#include "gui/coefficients_window.h"
 #include "gui_test_support.h"
 
 using namespace kalvorin::gui;
@@ -37,6 +43,21 @@ QString HintText(const char* order, const char* f1, const char* f4) {
       .arg(QString::fromLatin1(order), Num(f1), Num(f4));
 }
 
+// The rectangle of a widget in its window's coordinates.
+QRect InWindow(const QWidget* widget) {
+  return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+}
+
+// The width the status bar leaves its temporary message: the bar draws the message in
+// what its visible widgets leave free, less a few pixels of margin at both ends.
+constexpr int StatusMessageMargins = 18;
+int MessageRoom(const QStatusBar* bar) {
+  int room = bar->width() - StatusMessageMargins;
+  for (const QWidget* child : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (child->isVisible()) room -= child->width();
+  return room;
+}
+
 }  // namespace
 
 class TestBandstopHint : public QObject {
@@ -49,7 +70,78 @@ class TestBandstopHint : public QObject {
   void upperEdgeIsTheOneWritten();
   void designWithoutOfferHidesTheHint();
   void takenEdgesAreTheRequirementOfTheDialogToo();
+  void temporaryNoteIsSeenWhileTheOfferIsShown_data();
+  void temporaryNoteIsSeenWhileTheOfferIsShown();
 };
+
+// The offer's long hint used to sit in the status bar and leave a temporary note a few
+// pixels, so the note of the order box or of the Python copy was not seen. At the size
+// the window opens with, and at the one it opens with on a 1400×1000 screen (826×843),
+// the whole note is in view beside the whole offer.
+void TestBandstopHint::temporaryNoteIsSeenWhileTheOfferIsShown_data() {
+  QTest::addColumn<QSize>("size");  // empty: the size the window opens with
+  QTest::addColumn<bool>("pythonCopy");  // else an odd order typed into the order box
+  QTest::newRow("openingSizeOrderBoxNote") << QSize() << false;
+  QTest::newRow("openingSizePythonNote") << QSize() << true;
+  QTest::newRow("wideScreenDefaultOrderBoxNote") << QSize(826, 843) << false;
+  QTest::newRow("wideScreenDefaultPythonNote") << QSize(826, 843) << true;
+}
+
+void TestBandstopHint::temporaryNoteIsSeenWhileTheOfferIsShown() {
+  QFETCH(QSize, size);
+  QFETCH(bool, pythonCopy);
+  Windows w;
+  TForm1& m = w.Main();
+  QVERIFY(QTest::qWaitForWindowExposed(&m));
+  if (size.isValid()) {
+    m.resize(size);
+    QTRY_COMPARE(m.size(), size);
+  }
+  Select(m.ComboBox1, BandstopIndex);
+  Select(m.ComboBox2, 0);
+  AcceptThroughDialog(w, {Num("1"), Num("40"), Num("800"), Num("1000"), Num("2000"), Num("2500")}, Num("8000"));
+  QTRY_VERIFY(!w.Dialog().isVisible());
+  QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('\n'))));
+  QCOMPARE(m.CSpinEdit1->value(), 26);
+  m.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&m));
+  QString note;
+  if (pythonCopy) {
+    m.ActionCoefficients->trigger();
+    CoefficientsWindow* c = m.Coefficients;
+    QTRY_VERIFY(c->isVisible());
+    QVERIFY(c->ScipyButton->isEnabled());
+    X11KeyClick(c->ScipyButton, Qt::Key_Space);
+    note = FromCore(kalvorin::core::messages::ScipyCopied);
+  } else {
+    QSpinBox* spin = m.CSpinEdit1;
+    spin->setFocus();
+    QTRY_VERIFY(spin->hasFocus());
+    X11KeyClick(spin, Qt::Key_A, Qt::ControlModifier);
+    X11KeyClick(spin, Qt::Key_2);
+    X11KeyClick(spin, Qt::Key_9);
+    X11KeyClick(spin, Qt::Key_Return);
+    QTRY_COMPARE(spin->value(), 30);
+    note = FromCore(kalvorin::core::messages::BoxOrderMadeEven) + QStringLiteral("30");
+  }
+  QStatusBar* bar = m.StatusBar;
+  QTRY_COMPARE(bar->currentMessage(), note);
+  // The offer is still there, whole and in the window.
+  auto* hint = w.Find<QLabel>("BandstopHint");
+  auto* take = w.Find<QPushButton>("BandstopTakeEdges");
+  QVERIFY(hint->isVisible() && take->isVisible());
+  QVERIFY(hint->text().startsWith(FromCore(kalvorin::core::messages::BandstopHintOrder)));
+  const QRect window = m.rect();
+  QVERIFY(window.contains(InWindow(hint)));
+  QVERIFY(window.contains(InWindow(take)));
+  // And so is the note: the bar in the window, with room for all of the note's text.
+  QVERIFY(bar->isVisible());
+  QVERIFY(window.contains(InWindow(bar)));
+  QVERIFY(bar->height() >= bar->fontMetrics().height());
+  const int needed = bar->fontMetrics().horizontalAdvance(note);
+  QVERIFY2(needed <= MessageRoom(bar),
+           qPrintable(QStringLiteral("the note needs %1 px, the bar leaves it %2 px").arg(needed).arg(MessageRoom(bar))));
+}
 
 // Digital bandstop Butterworth 800/1000/2000/2500 at 8000 Hz, 1 dB / 40 dB: the offer lowers
 // the order from 26 to 22 with F4 = 2306.153641. Taken, it is the requirement everywhere:
