@@ -32,6 +32,13 @@ HIGHPASS_NEXT_TO_ZERO = {
     "kind": "highpass", "approx": "butterworth", "system": "dA,A0", "passband": 0.0001588716519402682,
     "stopband": 9.008586128581195, "edges": [0.009994412417348508, "0.01031731867132285"],
     "fs": "9188163979.27715", "variant": 2, "filter": "sos", "response": 20}
+# Inverse Chebyshev at order 896, every edge 1e-11 of fs above 0: a gain of 1.4e-6 dB at
+# its response's top point, an allowance of 6.5e-5 dB.
+INVERSE_CHEBYSHEV_NEXT_TO_ZERO = {
+    "kind": "bandstop", "approx": "inverse-chebyshev", "system": "E1,E2", "passband": "0.8539747791610022",
+    "stopband": "2294214.6556370705",
+    "edges": ["7.590492064993632e-15", "8.107795929659938e-15", "1.7780537304500927e-14", 1.8749024846913562e-14],
+    "fs": "0.00065581891927458654", "order": 896, "variant": 3, "response": 13}
 ORDINARY_LOWPASS = {
     "kind": "lowpass", "approx": "butterworth", "system": "dA,A0", "passband": 1, "stopband": 40,
     "edges": [1000, 2000], "fs": 8000, "variant": 1, "response": 50}
@@ -40,6 +47,7 @@ CASES = [
     # name, line, attenuation shift (dB), whether a failure is expected
     ("bandstopGainAtHalfFsIsRounding", BANDSTOP_NEXT_TO_HALF_FS, 0.0, False),
     ("highpassGainAboveItsEdgeIsRounding", HIGHPASS_NEXT_TO_ZERO, 0.0, False),
+    ("inverseChebyshevGainIsRounding", INVERSE_CHEBYSHEV_NEXT_TO_ZERO, 0.0, False),
     # The allowance at fs/2 is 3.2e-3 dB: 1e-2 dB is beyond any rounding of the roots.
     ("bandstopGainBeyondItsRootsFails", BANDSTOP_NEXT_TO_HALF_FS, 1e-2, True),
     # Roots far from the circle explain nothing beyond the evaluation's 1e-6 dB.
