@@ -129,31 +129,33 @@ void JsonWriter::Close(char bracket) {
 
 namespace {
 
-// Whether text needs no escaping: printable ASCII without '"' and '\'. Names and most
-// cells are, and go out in one piece.
-bool IsPlain(std::string_view text) {
-  for (char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b >= 0x80 || b == '"' || b == '\\') return false;
-  }
-  return true;
-}
+// Whether a byte needs no escaping: printable ASCII other than '"' and '\'. Names and
+// most cells are made of such bytes only, and go out in one piece.
+bool IsPlainByte(unsigned char b) { return b >= 0x20 && b < 0x80 && b != '"' && b != '\\'; }
 
 // "text" followed by suffix (":" after a name, nothing after a value), appended at once
 // when it is short and plain.
 void AppendQuoted(std::string& out, std::string_view text, std::string_view suffix) {
   constexpr std::size_t Short = 64;
-  if (text.size() <= Short && IsPlain(text)) {
-    // Grown once and filled in place: names and cells are a few bytes each, too short
-    // for a copy call to pay.
+  if (text.size() <= Short) {
+    // Grown once and filled in place in one pass that also checks the bytes: names and
+    // cells are a few bytes each, too short for a copy call to pay. A text that needs
+    // escaping is taken back and written by the general rule.
     const std::size_t at = out.size();
     out.resize(at + text.size() + 2 + suffix.size());
     char* o = out.data() + at;
     *o++ = '"';
-    for (char c : text) *o++ = c;
-    *o++ = '"';
-    for (char c : suffix) *o++ = c;
-    return;
+    bool plain = true;
+    for (char c : text) {
+      plain &= IsPlainByte(static_cast<unsigned char>(c));
+      *o++ = c;
+    }
+    if (plain) {
+      *o++ = '"';
+      for (char c : suffix) *o++ = c;
+      return;
+    }
+    out.resize(at);
   }
   out += '"';
   AppendEscaped(out, text);
