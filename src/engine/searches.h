@@ -526,9 +526,10 @@ struct UpwardForm {
 };
 
 // Upward search from E: the margin at E is the reference at the lower end of the bracket.
-template <class Margin>
-double SearchUpward(const Margin& G, double E, const UpwardForm& form, double tol,
-                    Crossings crossings = Crossings::One) {
+// An open range's bracket comes from findBracket(E, G(E)) (FindUpperBracket by default).
+template <class Margin, class FindBracket>
+double SearchUpwardWith(const Margin& G, double E, const UpwardForm& form, double tol, Crossings crossings,
+                        const FindBracket& findBracket) {
   double gE = G(E);
   if (IsSentinel(gE)) return 0.0;
   double lo = E;
@@ -539,7 +540,7 @@ double SearchUpward(const Margin& G, double E, const UpwardForm& form, double to
   double x = 0.0;
   double g = 0.0;
   if (form.stepping) {
-    const UpperBracket b = FindUpperBracket(G, E, gE, crossings);
+    const UpperBracket b = findBracket(E, gE);
     if (!b.found) return 0.0;
     hi = b.x;
     hiMargin = b.g;
@@ -592,5 +593,18 @@ double SearchUpward(const Margin& G, double E, const UpwardForm& form, double to
     }
   }
 }
+
+template <class Margin>
+double SearchUpward(const Margin& G, double E, const UpwardForm& form, double tol,
+                    Crossings crossings = Crossings::One) {
+  return SearchUpwardWith(G, E, form, tol, crossings,
+                          [&](double e, double gE) { return FindUpperBracket(G, e, gE, crossings); });
+}
+
+// The bracket above F4 of a bandstop's upper passband search (G(E) = gE at E = F4): the
+// same bracket as FindUpperBracketByUnitSteps, the first unit step where the margin
+// changes sign, with far fewer evaluations where the band geometry shows the margin
+// monotone (see searches.cpp).
+UpperBracket FindBandstopUpperPassbandBracket(const SearchProblem& p, double gE);
 
 }  // namespace kalvorin::engine

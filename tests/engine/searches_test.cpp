@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 
 #include "engine/design_state.h"
@@ -617,6 +618,61 @@ TEST(Searches, BandstopUpperPassbandEdgeStopsAtTheFirstChangedUnitStep) {
     EXPECT_GT(moved, E + c.firstChange);
     EXPECT_LE(moved, E + 1.0 + c.firstChange);
   }
+}
+
+// The bracket above F4 of a bandstop's upper passband search skips unit steps that a
+// bound proves to keep the sign; it must end on the same unit step, with the same margins,
+// as stepping through every unit step, also where the margin changes sign several times.
+// Seeded random bandstops on many scales, orders from 1 to 30, every approximation of the
+// searches (Zolotarev-Cauer steps through every unit step and must agree trivially).
+TEST(Searches, BandstopUpperPassbandBracketIsTheUnitSteppingOne) {
+  std::mt19937_64 rng(20261230);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const auto logUniform = [&](double lo, double hi) { return lo * std::pow(hi / lo, unit(rng)); };
+  const Approximation approximations[] = {Chebyshev, InverseChebyshev, ZolotarevCauer};
+  int stepped = 0;     // brackets beyond a few unit steps from a negative G(E)
+  int severalSigns = 0;  // margins whose sign changed back within the steps before the bracket's end
+  for (int i = 0; i < 3000; ++i) {
+    const Approximation a = approximations[i % 10 == 9 ? 2 : i % 2];
+    const double scale = logUniform(1.0, 1e5);
+    double f[4];
+    f[0] = scale;
+    for (int k = 1; k < 4; ++k) f[k] = f[k - 1] * (1.0 + logUniform(1e-3, 2.0));
+    const BandEdges edges{f[0], f[1], f[2], f[3]};
+    const int N = 1 + static_cast<int>(unit(rng) * 30.0);
+    const double dA = logUniform(0.01, 3.0);
+    const double A0 = 20.0 + 80.0 * unit(rng);
+    SCOPED_TRACE(::testing::Message() << a << " N " << N << " dA " << dA << " A0 " << A0 << " edges " << f[0]
+                                      << " " << f[1] << " " << f[2] << " " << f[3]);
+    const SearchProblem p = MakeSearchProblem(Bandstop, a, N, edges, dA, A0);
+    const auto G = [&](double x) { return SearchMargin(EdgeSearch::PassUp, p, x); };
+    const double E = edges.F4;
+    const double gE = G(E);
+    const UpperBracket expected = FindUpperBracketByUnitSteps(G, E, gE);
+    const UpperBracket b = FindBandstopUpperPassbandBracket(p, gE);
+    ASSERT_EQ(b.found, expected.found);
+    EXPECT_EQ(b.unitSteps, expected.unitSteps);
+    EXPECT_EQ(b.x, expected.x);
+    EXPECT_EQ(b.g, expected.g);
+    EXPECT_EQ(b.before, expected.before);
+    EXPECT_EQ(b.gBefore, expected.gBefore);
+    if (gE < 0.0 && expected.found && expected.unitSteps > 8) ++stepped;
+    if (gE < 0.0 && expected.found && expected.unitSteps > 0) {
+      // the margin beyond the bracket's end returns to the sign of G(E) before 3 more steps
+      double x = expected.x;
+      for (int k = 0; k < 3; ++k) {
+        x = x + 1.0;
+        if (SameSign(G(x), gE)) {
+          ++severalSigns;
+          break;
+        }
+      }
+    }
+  }
+  // The table reaches what it is for: many brackets beyond the first steps, and a margin
+  // that changes its sign back right after the first change.
+  EXPECT_GT(stepped, 300);
+  EXPECT_GE(severalSigns, 1);
 }
 
 // Passband edges a part in 1e8 below their stopband edges, at orders in the thousands or
