@@ -5,6 +5,7 @@
 // list items, a requirement through the requirements dialog.
 
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,8 @@
 #include <QStringList>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "gui/application.h"
@@ -185,6 +188,17 @@ inline void AcceptThroughDialog(Windows& w, const QStringList& values, const QSt
   FillRequirementsDialog(d, values);
   if (d.Edit1->isVisibleTo(&d)) SetEditText(d.Edit1, fs);
   QTest::mouseClick(d.Button1, Qt::LeftButton);
+}
+
+// The contrast ratio of two colours by their relative luminance (1 to 21), the tests' own
+// reference, apart from the program's: 4.5 the usual least for text, 3 for lines and marks.
+inline double Contrast(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& c) {
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 }  // namespace kalvorin::gui::testing

@@ -25,17 +25,6 @@ using namespace kalvorin::gui::testing;
 
 namespace {
 
-// The contrast ratio of two colours by their relative luminance (1 to 21). Reference: the
-// web's accessibility guidelines, 4.5 the least for text, 3 for lines and marks.
-double Contrast(const QColor& a, const QColor& b) {
-  const auto luminance = [](const QColor& c) {
-    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-  };
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // A translucent colour as it shows over an opaque ground.
 QColor Over(const QColor& c, const QColor& ground) {
   const double a = c.alphaF();

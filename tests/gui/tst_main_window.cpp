@@ -1407,17 +1407,6 @@ void TestMainWindow::numberCellsShowTheirExactValue() {
 
 namespace {
 
-// The contrast ratio of two colours by their relative luminance (1 to 21; 4.5 is the usual
-// least for text).
-double Contrast(const QColor& a, const QColor& b) {
-  const auto luminance = [](const QColor& c) {
-    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-  };
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 QPalette DarkPalette() {
   QPalette p;
   const QColor window(53, 53, 53), base(35, 35, 35), text(230, 230, 230);

@@ -28,6 +28,7 @@
 #include "design_file_support.h"
 #include "gui/plot_chart_view.h"
 #include "gui/response_pane.h"
+#include "pane_test_support.h"
 
 using namespace kalvorin::gui;
 using namespace kalvorin::gui::testing;
@@ -35,23 +36,10 @@ namespace core = kalvorin::core;
 
 namespace {
 
-QChart* Drawn(ResponsePane* pane) {
-  pane->Flush();
-  return pane->Chart;
-}
-
 QXYSeries* SeriesNamed(QChart* chart, const QString& name) {
   for (QAbstractSeries* s : chart->series())
     if (s->objectName() == name) return qobject_cast<QXYSeries*>(s);
   return nullptr;
-}
-
-QPair<double, double> AxisRange(QChart* chart, Qt::Orientation orientation) {
-  const QList<QAbstractAxis*> axes = chart->axes(orientation);
-  if (axes.isEmpty()) return {};
-  if (auto* log = qobject_cast<QLogValueAxis*>(axes.first())) return {log->min(), log->max()};
-  auto* value = qobject_cast<QValueAxis*>(axes.first());
-  return {value->min(), value->max()};
 }
 
 QString AxisTitle(QChart* chart, Qt::Orientation orientation) { return chart->axes(orientation).first()->titleText(); }
@@ -75,11 +63,6 @@ void SelectView(ResponsePane* pane, core::PlotView view) {
     if (pane->View() == view) return;
   }
   QFAIL("no such view");
-}
-
-void ClickVariant(Windows& w, int variant) {
-  QTest::mouseClick(w.Table().viewport(), Qt::LeftButton, Qt::NoModifier,
-                    w.Table().CellRect(VariantCell(variant, Field::F1)).center());
 }
 
 void SendMouse(QWidget* target, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons,
@@ -366,8 +349,7 @@ void TestPlotViews::logarithmicAxisLabelsTwoAndFiveBetweenTheDecades() {
 void TestPlotViews::cursorReadsTheNearestPointOfEachCurve() {
   Windows w;
   QVERIFY(OpenDesign(w, dir, WorkedBandpass));
-  QTest::mouseClick(w.Table().viewport(), Qt::LeftButton, Qt::ControlModifier,
-                    w.Table().CellRect(VariantCell(3, Field::F1)).center());
+  ClickVariant(w, 3, Qt::ControlModifier);
   ResponsePane* pane = w.Main().Pane;
   QChart* chart = Drawn(pane);
   QCOMPARE(pane->Picture().Series.size(), 2u);

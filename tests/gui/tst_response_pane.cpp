@@ -19,18 +19,12 @@
 #include "design_file_support.h"
 #include "gui/coefficients_window.h"
 #include "gui/response_pane.h"
+#include "pane_test_support.h"
 
 using namespace kalvorin::gui;
 using namespace kalvorin::gui::testing;
 
 namespace {
-
-// The chart once the pane has drawn what the last action asked for (it draws from the
-// event loop).
-QChart* Drawn(ResponsePane* pane) {
-  pane->Flush();
-  return pane->Chart;
-}
 
 QList<QAbstractSeries*> SeriesNamed(QChart* chart, const QString& prefix) {
   QList<QAbstractSeries*> found;
@@ -56,14 +50,6 @@ Bounds BoundsOf(QAbstractSeries* series) {
   return {lower.first().x(), lower.last().x(), lower.first().y(), upper.first().y()};
 }
 
-QPair<double, double> AxisRange(QChart* chart, Qt::Orientation orientation) {
-  const QList<QAbstractAxis*> axes = chart->axes(orientation);
-  if (axes.isEmpty()) return {};
-  if (auto* log = qobject_cast<QLogValueAxis*>(axes.first())) return {log->min(), log->max()};
-  auto* value = qobject_cast<QValueAxis*>(axes.first());
-  return {value->min(), value->max()};
-}
-
 // The value of a chart series at the point whose frequency is f (the curves hold the
 // edges as points of their own).
 double SeriesValueAt(QAbstractSeries* series, double f) {
@@ -76,11 +62,6 @@ double SeriesValueAt(QAbstractSeries* series, double f) {
     }
   }
   return best <= 1e-9 * f ? value : qQNaN();
-}
-
-void ClickVariant(Windows& w, int variant, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QTest::mouseClick(w.Table().viewport(), Qt::LeftButton, modifiers,
-                    w.Table().CellRect(VariantCell(variant, Field::F1)).center());
 }
 
 }  // namespace
