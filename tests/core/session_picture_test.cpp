@@ -10,34 +10,13 @@
 #include "core/variant_filter.h"
 #include "engine/types.h"
 #include "support/engine_types_io.h"
+#include "worked_session.h"
 
 namespace {
 
 using namespace kalvorin::core;
 using namespace kalvorin::engine::choices;
-
-// The worked bandpass of the README: Zolotarev-Cauer, 1 dB / 40 dB, 800/1000/2000/2500 Hz
-// at 8000 Hz, designed at N = 4 (the box shows 8).
-RequirementTexts Worked() {
-  RequirementTexts t;
-  t.First.Text = "1";
-  t.Second.Text = "40";
-  t.F1 = "800";
-  t.F2 = "1000";
-  t.F3 = "2000";
-  t.F4 = "2500";
-  t.SamplingFrequency = "8000";
-  return t;
-}
-constexpr Choices kBandpassDigital{FilterKind::Bandpass, ZolotarevCauer, Digital, Decibels};
-
-Session AcceptedWorked() {
-  Session s('.');
-  s.SetChoices(kBandpassDigital);
-  const SessionRun run = s.Run(RunFromDialog, Worked());
-  EXPECT_TRUE(run.Designed) << run.Message;
-  return s;
-}
+using namespace kalvorin::core::testing;
 
 constexpr PlotView kViews[] = {PlotView::Attenuation, PlotView::PassbandDetail, PlotView::GroupDelay,
                                PlotView::Phase,       PlotView::PhaseDelay,     PlotView::PoleZero,
@@ -134,7 +113,7 @@ TEST(SessionPicture, RejectedRequirementKeepsTheCurvesOfTheRowsOnScreen) {
   s.ClickVariant(11, true);
   const ResponsePicture accepted = SessionPicture(s, PlotView::Attenuation, FrequencyScale::Logarithmic);
   ASSERT_EQ(accepted.Series.size(), 3u);
-  RequirementTexts bad = Worked();
+  RequirementTexts bad = kWorked;
   bad.F2 = "700";  // below F1
   s.SetTyped(bad);
   EXPECT_FALSE(s.Run(RunFromTable).Designed);

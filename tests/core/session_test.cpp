@@ -10,29 +10,13 @@
 #include "core/variant_filter.h"
 #include "engine/types.h"
 #include "support/engine_types_io.h"
+#include "worked_session.h"
 
 namespace {
 
 using namespace kalvorin::core;
 using namespace kalvorin::engine::choices;
-
-RequirementTexts Texts(const char* first, const char* second, const char* f1, const char* f2, const char* f3 = "",
-                       const char* f4 = "", const char* fs = "0") {
-  RequirementTexts t;
-  t.First.Text = first;
-  t.Second.Text = second;
-  t.F1 = f1;
-  t.F2 = f2;
-  t.F3 = f3;
-  t.F4 = f4;
-  t.SamplingFrequency = fs;
-  return t;
-}
-
-// The worked bandpass of the README: Zolotarev-Cauer, 1 dB / 40 dB, 800/1000/2000/2500 Hz
-// at 8000 Hz, designed at N = 4 (the box shows 8).
-const RequirementTexts kWorked = Texts("1", "40", "800", "1000", "2000", "2500", "8000");
-constexpr Choices kBandpassDigital{FilterKind::Bandpass, ZolotarevCauer, Digital, Decibels};
+using namespace kalvorin::core::testing;
 
 // Records what the observers were told, one entry per notification.
 struct Recorder {
@@ -41,14 +25,6 @@ struct Recorder {
     s.Observe([this](std::uint32_t changes) { Told.push_back(changes); });
   }
 };
-
-Session AcceptedWorked() {
-  Session s('.');
-  s.SetChoices(kBandpassDigital);
-  const SessionRun run = s.Run(RunFromDialog, kWorked);
-  EXPECT_TRUE(run.Designed) << run.Message;
-  return s;
-}
 
 TEST(Session, DialogAcceptanceBecomesTheTypedRequirementAndUnlocksOrderEntry) {
   Session s = AcceptedWorked();
