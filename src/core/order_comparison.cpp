@@ -2,23 +2,11 @@
 
 #include "core/messages.h"
 #include "core/order_ladder.h"
+#include "core/report/report.h"
 #include "core/tolerance.h"
 #include "engine/approximation.h"
 
 namespace kalvorin::core {
-namespace {
-
-std::string CsvCell(const std::string& cell) {
-  if (cell.find_first_of(",\"\r\n") == std::string::npos) return cell;
-  std::string quoted = "\"";
-  for (char c : cell) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + '"';
-}
-
-}  // namespace
 
 std::string ApproximationTitle(engine::Approximation approximation) {
   return std::string(engine::DescriptorOf(approximation).RussianName);
@@ -85,7 +73,7 @@ std::string ComparisonText(const OrderComparison& c, bool csv) {
       if (csv && numbers && i > 0)
         for (char& ch : cell)
           if (ch == ',') ch = '.';
-      out += csv ? CsvCell(cell) : cell;
+      out += csv ? CsvField(cell) : cell;
     }
     out += csv ? "\r\n" : "\n";
   };

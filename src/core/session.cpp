@@ -280,8 +280,7 @@ void Session::ClickVariant(int variant, bool add) {
 }
 
 const VariantFilter& Session::FilterOf(int variant) {
-  const std::pair<std::uint64_t, int> key{Design, variant};
-  const auto found = Filters.find(key);
+  const auto found = Filters.find(variant);
   if (found != Filters.end()) return found->second;
   VariantFilter filter;
   const auto row = std::find_if(ShownRows.begin(), ShownRows.end(), [variant](const VariantRow& r) { return r.Number == variant; });
@@ -292,7 +291,7 @@ const VariantFilter& Session::FilterOf(int variant) {
     // Outside the design's variants: what the filter of such a variant says.
     filter = FilterOfVariant(State, DesignedChoices.value_or(CurrentChoices), std::clamp(variant, 1, engine::MaxVariantCount));
   }
-  return Filters.emplace(key, std::move(filter)).first->second;
+  return Filters.emplace(variant, std::move(filter)).first->second;
 }
 
 SavedRequirement Session::ToSave() const {

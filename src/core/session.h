@@ -243,8 +243,8 @@ class Session {
   std::optional<std::string> LastNote;
   std::vector<int> PlottedVariants{1};
   std::uint64_t Design = 0;
-  // The filters by design number and variant; only those of the design on screen are kept.
-  std::map<std::pair<std::uint64_t, int>, VariantFilter> Filters;
+  // The filters of the design on screen by variant; a new design clears them.
+  std::map<int, VariantFilter> Filters;
   int Syntheses = 0;
   std::string File;
   std::optional<Snapshot> SavedSnapshot;

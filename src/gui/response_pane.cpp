@@ -215,10 +215,8 @@ ResponsePane::ResponsePane(core::Session& session, QWidget* parent) : QWidget(pa
   connect(CopyImageAction, &QAction::triggered, this, &ResponsePane::CopyImage);
   connect(ChartView, &PlotChartView::CursorAt, this, &ResponsePane::ShowCursorAt);
   connect(ChartView, &PlotChartView::CursorLeft, this, [this] { Cursor->clear(); });
-  connect(ChartView, &PlotChartView::RangesChanged, this, [this] {
-    UpdateLogLabels();
-    ResetZoomButton->setEnabled(ChartView->Zoomed());
-  });
+  // The 1–2–5 labels follow the logarithmic axis's own range signal (set up with the axis).
+  connect(ChartView, &PlotChartView::RangesChanged, this, [this] { ResetZoomButton->setEnabled(ChartView->Zoomed()); });
   connect(Chart, &QChart::plotAreaChanged, this, [this](const QRectF&) {
     if (RootLayer) RootLayer->Relayout();
     KeepAspect();

@@ -35,7 +35,6 @@
 #include "core/report/report.h"
 #include "core/requirement_input.h"
 #include "core/requirement_object.h"
-#include "core/requirement_object.h"
 #include "core/variant_filter.h"
 
 namespace py = pybind11;
