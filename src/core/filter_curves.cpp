@@ -91,25 +91,12 @@ std::vector<double> UnwrappedPhase(const engine::Zpk& filter, const std::vector<
   const std::size_t n = frequencies.size();
   // An order-1000 filter on a thousand frequencies takes two million arguments: the grid
   // is cut into contiguous slices evaluated at once (each point is independent).
-  constexpr std::size_t ParallelWork = 200000;
-  const std::size_t threads = CurveThreads();
   std::vector<double> phase;
-  if ((zeros.size() + poles.size()) * n < ParallelWork || threads < 2 || n < 2 * threads) {
-    phase = PhaseSums(filter, zeros, poles, frequencies.data(), n);
-  } else {
-    const std::size_t slice = (n + threads - 1) / threads;
-    std::vector<std::future<std::vector<double>>> parts;
-    for (std::size_t begin = 0; begin < n; begin += slice) {
-      const std::size_t count = std::min(n, begin + slice) - begin;
-      parts.push_back(std::async(std::launch::async, [&, begin, count] {
-        return PhaseSums(filter, zeros, poles, frequencies.data() + begin, count);
-      }));
-    }
-    for (auto& part : parts) {
-      const std::vector<double> p = part.get();
-      phase.insert(phase.end(), p.begin(), p.end());
-    }
-  }
+  for (const std::vector<double>& part :
+       CurveInSlices(n, (zeros.size() + poles.size()) * n, [&](std::size_t begin, std::size_t count) {
+         return PhaseSums(filter, zeros, poles, frequencies.data() + begin, count);
+       }))
+    phase.insert(phase.end(), part.begin(), part.end());
   if (!phase.empty()) {
     const double shift = phase.front() - std::remainder(phase.front(), 2.0 * Pi);
     for (double& p : phase) p -= shift;

@@ -9,7 +9,10 @@
 // lives in the s-plane of ω = 2π·f, so its times are in the reciprocal unit of ω (seconds
 // for edges in Hz); a digital one's sample interval is 1/Fs.
 
+#include <algorithm>
 #include <complex>
+#include <cstddef>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,31 @@ namespace kalvorin::core {
 inline constexpr unsigned MaxCurveThreads = 8;
 // The threads a curve is cut up for: the machine's, at least 1, at most MaxCurveThreads.
 unsigned CurveThreads();
+// Below this many root evaluations a curve is faster on one thread than on several.
+inline constexpr std::size_t ParallelCurveWork = 200000;
+
+// A curve of n independent points whose evaluation takes `work` root evaluations, as the
+// parts evaluate(begin, count) gives over contiguous slices of the points, in order: one
+// part when the work is small, else one slice a thread (CurveThreads), evaluated at once.
+// Joined in order, the parts are the curve one call over all points would give.
+template <class Evaluate>
+auto CurveInSlices(std::size_t n, std::size_t work, Evaluate evaluate) {
+  using Part = decltype(evaluate(std::size_t{0}, n));
+  std::vector<Part> parts;
+  const std::size_t threads = CurveThreads();
+  if (work < ParallelCurveWork || threads < 2 || n < 2 * threads) {
+    parts.push_back(evaluate(0, n));
+    return parts;
+  }
+  const std::size_t slice = (n + threads - 1) / threads;
+  std::vector<std::future<Part>> pending;
+  for (std::size_t begin = 0; begin < n; begin += slice) {
+    const std::size_t count = std::min(n, begin + slice) - begin;
+    pending.push_back(std::async(std::launch::async, [&evaluate, begin, count] { return evaluate(begin, count); }));
+  }
+  for (auto& part : pending) parts.push_back(part.get());
+  return parts;
+}
 
 // The phase arg H as a continuous function of frequency, in radians. Each root adds the
 // argument of its own factor, taken on the branch on which it is continuous along the

@@ -68,24 +68,16 @@ Range Widened(double low, double high, FrequencyScale scale, Range full) {
 // of its inputs, so the parts are independent; each thread evaluates one contiguous slice
 // of the grid and the slices are joined in order, so the result is the same as one call.
 FilterResponse ResponseOnGrid(const VariantFilter& filter, const std::vector<double>& grid) {
-  // Below this many root evaluations one thread is faster than starting others.
-  constexpr std::size_t ParallelWork = 200000;
   const std::size_t roots = filter.Exact.Zeros.Count() + filter.Exact.Poles.Count();
-  const std::size_t threads = CurveThreads();
-  if (roots * grid.size() < ParallelWork || threads < 2 || grid.size() < 2 * threads) return ResponseOf(filter, grid);
-
-  const std::size_t slice = (grid.size() + threads - 1) / threads;
-  std::vector<std::future<FilterResponse>> parts;
-  for (std::size_t begin = 0; begin < grid.size(); begin += slice) {
-    const std::size_t end = std::min(grid.size(), begin + slice);
-    parts.push_back(std::async(std::launch::async, [&filter, &grid, begin, end] {
-      return ResponseOf(filter, std::vector<double>(grid.begin() + static_cast<std::ptrdiff_t>(begin),
-                                                    grid.begin() + static_cast<std::ptrdiff_t>(end)));
-    }));
-  }
+  if (roots * grid.size() < ParallelCurveWork) return ResponseOf(filter, grid);
+  std::vector<FilterResponse> parts =
+      CurveInSlices(grid.size(), roots * grid.size(), [&filter, &grid](std::size_t begin, std::size_t count) {
+        const auto from = grid.begin() + static_cast<std::ptrdiff_t>(begin);
+        return ResponseOf(filter, std::vector<double>(from, from + static_cast<std::ptrdiff_t>(count)));
+      });
+  if (parts.size() == 1) return std::move(parts.front());
   FilterResponse all;
-  for (auto& part : parts) {
-    FilterResponse r = part.get();
+  for (const FilterResponse& r : parts) {
     all.Frequency.insert(all.Frequency.end(), r.Frequency.begin(), r.Frequency.end());
     all.Attenuation_dB.insert(all.Attenuation_dB.end(), r.Attenuation_dB.begin(), r.Attenuation_dB.end());
     all.Phase_rad.insert(all.Phase_rad.end(), r.Phase_rad.begin(), r.Phase_rad.end());
