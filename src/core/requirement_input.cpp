@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "core/format_number.h"
+#include "engine/band_geometry.h"
 
 namespace kalvorin::core {
 
@@ -39,7 +40,7 @@ std::optional<HeaderLayout> HeaderLayoutOf(std::string_view text) {
 
 long ResponseValuesOf(const RequirementInput& requirement) {
   if (!requirement.Filter.ResponsePoints) return 0;
-  const long variants = requirement.Filter.Variant ? 1 : (engine::HasFourEdges(requirement.FilterKind) ? 11 : 7);
+  const long variants = requirement.Filter.Variant ? 1 : engine::DescriptorOf(requirement.FilterKind).VariantCount;
   return variants * *requirement.Filter.ResponsePoints;
 }
 

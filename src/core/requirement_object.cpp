@@ -332,7 +332,7 @@ Fault ReadFields(const KeyValue& v, RequirementInput& r) {
   if (v.IsNull()) return std::nullopt;
   const bool text = !v.IsArray && !v.Nested && v.Value.Kind == Scalar::Type::String;
   const auto fields = text ? AnswerFieldsOf(v.Value.Text) : std::nullopt;
-  if (!fields) return BadValue("fields", QuotedValue(v) + std::string(messages::ObjectOneOf) + "full|numbers|order");
+  if (!fields) return BadValue("fields", QuotedValue(v) + std::string(messages::ObjectOneOf) + JoinNames(AnswerFieldsNames));
   r.Fields = *fields;
   return std::nullopt;
 }

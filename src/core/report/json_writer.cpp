@@ -182,47 +182,17 @@ void JsonWriter::String(std::string_view text) {
   AppendQuoted(out_, text, "");
 }
 
-void JsonWriter::Number(double x) {
-  BeforeValue();
-  if (!std::isfinite(x)) {
-    out_ += "null";  // JSON has no form for it
-    return;
-  }
-  // A whole number below 10^5 in magnitude is its integer digits and ".0": no shorter
-  // form exists (1e+04 is as long as 10000, and the fixed form wins a tie), so the
-  // integer conversion gives the same text faster. This is most of the record's marks.
-  if (std::fabs(x) < 1e5 && x == static_cast<double>(static_cast<int>(x)) && !(x == 0.0 && std::signbit(x))) {
-    char buffer[16];
-    char* end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<int>(x)).ptr;
-    *end++ = '.';
-    *end++ = '0';
-    out_.append(buffer, end);
-    return;
-  }
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &x, sizeof bits);
-  const auto index = static_cast<unsigned>((bits * 0x9E3779B97F4A7C15ull) >> (64 - RecentSlotsLog2));
-  RecentNumber& slot = recent_[index];
-  if ((recentFilled_ >> index & 1u) == 0 || slot.Bits != bits) {
-    recentFilled_ |= 1u << index;
-    char* buffer = slot.Text;
-    char* end = ShortestDigits(x, buffer);
-    bool floating = false;
-    for (const char* c = buffer; c != end; ++c) floating = floating || *c == '.' || *c == 'e';
-    if (!floating) {
-      *end++ = '.';
-      *end++ = '0';
-    }
-    slot.Bits = bits;
-    slot.Length = static_cast<std::uint8_t>(end - buffer);
-  }
-  out_.append(slot.Text, slot.Length);
-}
-
 namespace {
 
 // The longest text of one number: 24 characters ("-2.2250738585072014e-308") and ".0".
 constexpr std::size_t LongestNumberText = 26;
+
+// A whole number below 10^5 in magnitude is its integer digits and ".0": no shorter
+// form exists (1e+04 is as long as 10000, and the fixed form wins a tie), so the
+// integer conversion gives the same text faster. This is most of the record's marks.
+bool SmallWhole(double x) {
+  return std::fabs(x) < 1e5 && x == static_cast<double>(static_cast<int>(x)) && !(x == 0.0 && std::signbit(x));
+}
 
 // x as Number writes it, at p; returns the end.
 char* PutNumber(char* p, double x) {
@@ -230,7 +200,7 @@ char* PutNumber(char* p, double x) {
     std::memcpy(p, "null", 4);
     return p + 4;
   }
-  if (std::fabs(x) < 1e5 && x == static_cast<double>(static_cast<int>(x)) && !(x == 0.0 && std::signbit(x))) {
+  if (SmallWhole(x)) {
     p = std::to_chars(p, p + 16, static_cast<int>(x)).ptr;
   } else {
     char* const begin = p;
@@ -245,6 +215,25 @@ char* PutNumber(char* p, double x) {
 }
 
 }  // namespace
+
+void JsonWriter::Number(double x) {
+  BeforeValue();
+  if (!std::isfinite(x) || SmallWhole(x)) {
+    char buffer[LongestNumberText];
+    out_.append(buffer, PutNumber(buffer, x));
+    return;
+  }
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  const auto index = static_cast<unsigned>((bits * 0x9E3779B97F4A7C15ull) >> (64 - RecentSlotsLog2));
+  RecentNumber& slot = recent_[index];
+  if ((recentFilled_ >> index & 1u) == 0 || slot.Bits != bits) {
+    recentFilled_ |= 1u << index;
+    slot.Bits = bits;
+    slot.Length = static_cast<std::uint8_t>(PutNumber(slot.Text, x) - slot.Text);
+  }
+  out_.append(slot.Text, slot.Length);
+}
 
 void JsonWriter::NumberArray(std::span<const double> values) {
   BeforeValue();
