@@ -106,13 +106,14 @@ struct RowEdges {
   int count = 1;
 };
 RowEdges EdgesOfRow(const VariantSpec& s) {
-  switch (s.Kind) {
-    case FilterKind::Lowpass: return {{s.F1, 0.0}, {s.F2, 0.0}, 1};
-    case FilterKind::Highpass: return {{s.F2, 0.0}, {s.F1, 0.0}, 1};
-    case FilterKind::Bandpass: return {{s.F2, s.F3}, {s.F1, s.F4}, 2};
-    case FilterKind::Bandstop: break;
-  }
-  return {{s.F1, s.F4}, {s.F2, s.F3}, 2};
+  const double edges[4] = {s.F1, s.F2, s.F3, s.F4};
+  const EdgeIndexes pass = EdgesWithRole(s.Kind, EdgeRole::Passband);
+  const EdgeIndexes stop = EdgesWithRole(s.Kind, EdgeRole::Stopband);
+  RowEdges row;
+  row.count = pass.Count;
+  for (int i = 0; i < pass.Count; ++i) row.pass[i] = edges[pass.Index[static_cast<std::size_t>(i)]];
+  for (int i = 0; i < stop.Count; ++i) row.stop[i] = edges[stop.Index[static_cast<std::size_t>(i)]];
+  return row;
 }
 
 // The attenuation at a stored edge, at the filter's own variable formed in long double
