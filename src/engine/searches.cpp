@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/approximation.h"
+#include "engine/characteristic.h"
 #include "engine/hyperbolic.h"
 #include "engine/margins.h"
 #include "engine/order.h"
@@ -172,8 +173,8 @@ class BandstopUpperPassbandBracket {
     return PrototypeFrequency(FilterKind::Bandstop, f, e);
   }
 
-  // Phi(Omega) as the margin forms it.
-  long double Phi(double omega) const { return 2.0L * LogCosh(static_cast<long double>(p_.N) * Arccosh(omega)); }
+  // Phi(Omega) as the margin forms it: twice the log discrimination of the Chebyshev family.
+  long double Phi(double omega) const { return 2.0L * LogDiscrimination(p_.Approximation, p_.N, omega); }
 
   // The least and greatest Omega(f) over the trial edges [xa, xb]: its values at the two
   // ends, when no pole f² = F1 x lies between them (nor near them, by the slack).
